@@ -1,0 +1,49 @@
+// A back end runs the frame loop against a device: `headless` (no window, no audio device, input
+// from a script or nothing; used by every test) or `sdl` (window, renderer, audio, controllers).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+class Engine;
+
+struct BackendOptions {
+    bool windowed = false;
+    bool fullscreen = false;
+    float fixedFrameTime = 0.0f;  // > 0: every frame advances exactly this long (scripts, tests)
+    std::string screenshotPath;   // write the last rendered frame here (PNG)
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the device. On failure returns false with one line in `error`.
+    virtual bool Open(Engine& engine, const BackendOptions& options, std::string& error) = 0;
+    // Feeds this frame's input into engine.input (after Input::BeginFrame). False: the player quit.
+    virtual bool PollEvents(Engine& engine) = 0;
+    // Seconds since the previous frame (the fixed frame time when one is set).
+    virtual float FrameTime() = 0;
+    // Shows the frame that the engine's drawing systems produced.
+    virtual void Present(Engine& engine) = 0;
+    // Writes the last presented frame as PNG; false when this back end cannot.
+    virtual bool Screenshot(Engine& engine, const std::string& path, std::string& error) {
+        (void)engine; (void)path;
+        error = "this back end draws nothing to capture";
+        return false;
+    }
+    virtual void Close() {}
+};
+
+using BackendFactory = std::unique_ptr<Backend> (*)();
+void RegisterBackend(const std::string& name, BackendFactory factory);
+std::unique_ptr<Backend> CreateBackend(const std::string& name);  // nullptr when not built in
+
+struct BackendRegistrar {
+    BackendRegistrar(const char* name, BackendFactory f) { RegisterBackend(name, f); }
+};
+
+}  // namespace rw

@@ -1,0 +1,371 @@
+#include "platform/data.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/reflect.h"
+
+namespace rw {
+
+namespace fs = std::filesystem;
+
+static std::vector<DataKind>& Kinds() {
+    static std::vector<DataKind> kinds;
+    return kinds;
+}
+
+void RegisterDataKind(DataKind kind) { Kinds().push_back(std::move(kind)); }
+
+std::size_t ObjectDef::CountObjects() const {
+    std::size_t n = 1;
+    for (const auto& c : children) n += c.CountObjects();
+    return n;
+}
+
+bool DataSet::Load(const std::string& dir, DataErrors& errors) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        errors.AddLine(dir + ": the data folder does not exist");
+        return false;
+    }
+    std::vector<fs::path> paths;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+    std::sort(paths.begin(), paths.end());
+    for (const auto& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        AddText(fs::relative(p, dir).generic_string(), ss.str(), errors);
+    }
+    return Finish(errors);
+}
+
+void DataSet::AddText(const std::string& relPath, const std::string& text, DataErrors& errors) {
+    Json j;
+    try {
+        j = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        errors.Add(Label(relPath), "", std::string("not valid JSON: ") + e.what());
+        return;
+    }
+    if (!j.is_object()) {
+        errors.Add(Label(relPath), "", "expected a JSON object at the top");
+        return;
+    }
+    auto fmt = j.find("format");
+    if (fmt == j.end()) {
+        errors.Add(Label(relPath), "/format", "missing required entry \"format\" (the data format version, 1)");
+        return;
+    }
+    if (!fmt->is_number_integer() || fmt->get<int>() != kDataFormat) {
+        errors.Add(Label(relPath), "/format",
+                   "expected format " + std::to_string(kDataFormat) + ", found " + fmt->dump());
+        return;
+    }
+    files_[relPath] = std::move(j);
+}
+
+const Json* DataSet::File(const std::string& relPath) const {
+    auto it = files_.find(relPath);
+    return it == files_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> DataSet::FileNames(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& [name, _] : files_)
+        if (name.rfind(prefix, 0) == 0) out.push_back(name);
+    return out;
+}
+
+int DataSet::SceneIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < sceneTable_.size(); ++i)
+        if (sceneTable_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SceneDef* DataSet::FindScene(const std::string& name) const {
+    auto it = scenes_.find(name);
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
+const ObjectDef* DataSet::FindTemplate(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> DataSet::TemplateNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, _] : templates_) out.push_back(n);
+    return out;
+}
+
+static std::string TemplateName(const std::string& relPath) {
+    // "templates/enemies/skeleton.json" -> "enemies/skeleton"
+    std::string s = relPath.substr(std::string("templates/").size());
+    return s.substr(0, s.size() - 5);
+}
+
+Json DataSet::MergeTemplate(const Json& instance, const std::string& file, const std::string& path,
+                            DataErrors& errors, int depth) const {
+    const auto& nameJ = instance["template"];
+    if (!nameJ.is_string()) {
+        errors.Add(file, path + "/template", "expected a template name (string)");
+        return Json();
+    }
+    const std::string name = nameJ.get<std::string>();
+    const Json* tf = File("templates/" + name + ".json");
+    if (!tf || !tf->contains("object")) {
+        std::vector<std::string> names;
+        for (const auto& f : FileNames("templates/")) names.push_back(TemplateName(f));
+        const std::string hint = ClosestName(name, names);
+        errors.Add(file, path + "/template",
+                   "unknown template \"" + name + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        return Json();
+    }
+    if (depth > 16) {
+        errors.Add(file, path + "/template", "templates instance each other in a loop");
+        return Json();
+    }
+    Json base = (*tf)["object"];
+    if (base.contains("template")) base = MergeTemplate(base, file, path, errors, depth + 1);
+    if (base.is_null()) return Json();
+    for (auto it = instance.begin(); it != instance.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "template") continue;
+        if (key == "components" && it->is_array()) {
+            Json& comps = base["components"];
+            if (!comps.is_array()) comps = Json::array();
+            for (const auto& over : *it) {
+                bool merged = false;
+                if (over.is_object() && over.contains("type")) {
+                    for (auto& c : comps) {
+                        if (c.is_object() && c.value("type", Json()) == over["type"]) {
+                            for (auto f = over.begin(); f != over.end(); ++f) c[f.key()] = f.value();
+                            merged = true;
+                            break;
+                        }
+                    }
+                }
+                if (!merged) comps.push_back(over);
+            }
+        } else if (key == "children" && it->is_array()) {
+            Json& kids = base["children"];
+            if (!kids.is_array()) kids = Json::array();
+            for (const auto& k : *it) kids.push_back(k);
+        } else {
+            base[key] = it.value();
+        }
+    }
+    return base;
+}
+
+bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::string& path, ObjectDef& out,
+                          DataErrors& errors, int depth) {
+    if (!jIn.is_object()) {
+        errors.Add(file, path, std::string("expected an object definition, found ") + jIn.type_name());
+        return false;
+    }
+    Json merged;
+    const Json* jp = &jIn;
+    if (jIn.contains("template")) {
+        merged = MergeTemplate(jIn, file, path, errors, depth);
+        if (merged.is_null()) return false;
+        jp = &merged;
+    }
+    const Json& j = *jp;
+    bool ok = true;
+    out.file = file;
+    out.jsonPath = path;
+    DecodeContext ctx;
+    ctx.errors = &errors;
+    ctx.file = file;
+    static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active", "position",
+                                                  "rotation", "scale", "components", "children", "template"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const std::string p = path + "/" + k;
+        if (k == "name") {
+            ok = Codec<std::string>::Read(*it, out.name, ctx, p) && ok;
+        } else if (k == "tag") {
+            ok = Codec<std::string>::Read(*it, out.tag, ctx, p) && ok;
+        } else if (k == "layer") {
+            ok = Codec<int>::Read(*it, out.layer, ctx, p) && ok;
+            if (out.layer < 0 || out.layer > 31) {
+                errors.Add(file, p, "expected a layer from 0 to 31, found " + it->dump());
+                ok = false;
+            }
+        } else if (k == "active") {
+            ok = Codec<bool>::Read(*it, out.active, ctx, p) && ok;
+        } else if (k == "position") {
+            ok = Codec<glm::vec3>::Read(*it, out.position, ctx, p) && ok;
+        } else if (k == "rotation") {
+            ok = Codec<float>::Read(*it, out.rotation, ctx, p) && ok;
+        } else if (k == "scale") {
+            ok = Codec<glm::vec3>::Read(*it, out.scale, ctx, p) && ok;
+        } else if (k == "components") {
+            if (!it->is_array()) {
+                errors.Add(file, p, "expected a list of components");
+                ok = false;
+                continue;
+            }
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const Json& c = (*it)[i];
+                const std::string cp = p + "/" + std::to_string(i);
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    errors.Add(file, cp + "/type", "missing required entry \"type\" (a component name)");
+                    ok = false;
+                    continue;
+                }
+                const std::string typeName = c["type"].get<std::string>();
+                const TypeInfo* t = Registry::Get().Find(typeName);
+                if (!t || !t->isComponent) {
+                    const std::string hint = ClosestName(typeName, Registry::Get().ComponentNames());
+                    errors.Add(file, cp + "/type",
+                               "unknown component \"" + typeName + "\"" +
+                                   (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                    ok = false;
+                    continue;
+                }
+                ComponentDef cd;
+                cd.type = t;
+                cd.fields = c;
+                cd.fields.erase("type");
+                cd.jsonPath = cp;
+                out.components.push_back(std::move(cd));
+            }
+        } else if (k == "children") {
+            if (!it->is_array()) {
+                errors.Add(file, p, "expected a list of child objects");
+                ok = false;
+                continue;
+            }
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                ObjectDef child;
+                ok = ParseObject((*it)[i], file, p + "/" + std::to_string(i), child, errors, depth + 1) && ok;
+                out.children.push_back(std::move(child));
+            }
+        } else {
+            const std::string hint = ClosestName(k, keys);
+            errors.Add(file, p,
+                       "unknown entry \"" + k + "\" of an object" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Finds a definition by path as the engine will find the built object.
+static const ObjectDef* FindDef(const std::vector<const ObjectDef*>& roots, const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    for (std::string part; std::getline(ss, part, '/');) parts.push_back(part);
+    if (parts.empty()) return nullptr;
+    const ObjectDef* cur = nullptr;
+    for (const ObjectDef* r : roots)
+        if (r->name == parts[0]) {
+            cur = r;
+            break;
+        }
+    for (std::size_t i = 1; cur && i < parts.size(); ++i) {
+        const ObjectDef* next = nullptr;
+        for (const auto& c : cur->children)
+            if (c.name == parts[i]) {
+                next = &c;
+                break;
+            }
+        cur = next;
+    }
+    return cur;
+}
+
+void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots, DataErrors& errors) {
+    for (const auto& cd : def.components) {
+        DecodeContext ctx;
+        ctx.errors = &errors;
+        ctx.file = def.file;
+        ctx.data = this;
+        ctx.checkRef = [&](const std::string& path, const std::type_info* componentType, std::string& why) {
+            const ObjectDef* target = path == "." ? &def : FindDef(roots, path);
+            if (!target) {
+                why = "unknown reference: no object at path \"" + path + "\"";
+                return false;
+            }
+            if (!componentType) return true;
+            const TypeInfo* wanted = Registry::Get().Find(std::type_index(*componentType));
+            for (const auto& c : target->components)
+                if (wanted && c.type->IsA(wanted)) return true;
+            why = "unknown reference: object \"" + path + "\" has no " + (wanted ? wanted->name : "such component");
+            return false;
+        };
+        auto probe = cd.type->create();
+        ReadFields(*cd.type, FieldTarget(probe.get()), cd.fields, ctx, cd.jsonPath);
+    }
+    for (const auto& c : def.children) CheckFields(c, roots, errors);
+}
+
+bool DataSet::Finish(DataErrors& errors) {
+    for (const auto& line : Registry::Get().Finalize()) errors.AddLine("program: " + line);
+
+    // Subsystem kinds first: they make the assets that component fields name.
+    auto kinds = Kinds();
+    std::stable_sort(kinds.begin(), kinds.end(), [](const DataKind& a, const DataKind& b) { return a.order < b.order; });
+    for (const auto& kind : kinds)
+        for (const auto& name : FileNames(kind.prefix)) kind.load(*this, Label(name), files_[name], errors);
+
+    // The scene table.
+    if (const Json* table = File("scenes.json")) {
+        DecodeContext ctx;
+        ctx.errors = &errors;
+        ctx.file = Label("scenes.json");
+        if (!table->contains("scenes")) {
+            errors.Add(ctx.file, "/scenes", "missing required entry \"scenes\" (the scene names by index)");
+        } else {
+            Codec<std::vector<std::string>>::Read((*table)["scenes"], sceneTable_, ctx, "/scenes");
+        }
+    }
+
+    for (const auto& name : FileNames("templates/")) {
+        const Json& j = files_[name];
+        if (!j.contains("object")) {
+            errors.Add(Label(name), "/object", "missing required entry \"object\" (the template's root object)");
+            continue;
+        }
+        auto def = std::make_unique<ObjectDef>();
+        ParseObject(j["object"], Label(name), "/object", *def, errors, 0);
+        templates_[TemplateName(name)] = std::move(def);
+    }
+    for (const auto& name : FileNames("scenes/")) {
+        const Json& j = files_[name];
+        SceneDef scene;
+        scene.name = name.substr(std::string("scenes/").size(), name.size() - std::string("scenes/").size() - 5);
+        scene.file = Label(name);
+        if (!j.contains("objects") || !j["objects"].is_array()) {
+            errors.Add(scene.file, "/objects", "missing required entry \"objects\" (a list of objects)");
+            continue;
+        }
+        for (std::size_t i = 0; i < j["objects"].size(); ++i) {
+            ObjectDef def;
+            ParseObject(j["objects"][i], scene.file, "/objects/" + std::to_string(i), def, errors, 0);
+            scene.objects.push_back(std::move(def));
+        }
+        scenes_[scene.name] = std::move(scene);
+    }
+    for (std::size_t i = 0; i < sceneTable_.size(); ++i)
+        if (!scenes_.count(sceneTable_[i]))
+            errors.Add(Label("scenes.json"), "/scenes/" + std::to_string(i),
+                       "unknown scene \"" + sceneTable_[i] + "\" (no file data/scenes/" + sceneTable_[i] + ".json)");
+
+    // Fields last, when every template and asset is known.
+    for (const auto& [_, def] : templates_) CheckFields(*def, {def.get()}, errors);
+    for (const auto& [_, scene] : scenes_) {
+        std::vector<const ObjectDef*> roots;
+        for (const auto& o : scene.objects) roots.push_back(&o);
+        for (const auto& o : scene.objects) CheckFields(o, roots, errors);
+    }
+    return errors.empty();
+}
+
+}  // namespace rw

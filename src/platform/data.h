@@ -1,0 +1,142 @@
+// The game's data: every file under data/, read once at start-up and checked completely.
+//
+// Files are JSON with comments, each an object carrying "format": 1. Known layouts:
+//   scenes.json              {"scenes": ["start", "village", ...]}  the scene table by index
+//   scenes/<name>.json       {"objects": [ObjectDef, ...]}
+//   templates/<path>.json    {"object": ObjectDef}  named by its path, e.g. "enemies/skeleton"
+// and whatever further kinds subsystems register with RW_DATA_KIND (animation controllers, sounds,
+// realms, ...). An ObjectDef is
+//   {"name", "tag", "layer", "active", "position": [x, y, z], "rotation": degrees about z,
+//    "scale": [x, y, z], "components": [{"type": "Name", field: value, ...}], "children": [...],
+//    "template": "name"}   // an instance of a template; its components merge by type
+// Object references in fields are paths from a root of the scene or template ("HUD/HealthBar"),
+// or "." for the object itself.
+//
+// A fault anywhere rejects the whole data set: Load reports one line per fault and the game
+// refuses to start.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/data_errors.h"
+
+namespace rw {
+
+using Json = nlohmann::json;
+struct TypeInfo;
+
+inline constexpr int kDataFormat = 1;
+
+struct ComponentDef {
+    const TypeInfo* type = nullptr;
+    Json fields = Json::object();  // without "type"
+    std::string jsonPath;          // where the entry stands, for messages
+};
+
+struct ObjectDef {
+    std::string name = "Object";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    glm::vec3 position{0.0f};
+    float rotation = 0.0f;  // degrees about z
+    glm::vec3 scale{1.0f};
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
+    std::string file;      // data file it came from
+    std::string jsonPath;  // its place in that file
+    std::size_t CountObjects() const;
+};
+
+struct SceneDef {
+    std::string name;
+    std::string file;
+    std::vector<ObjectDef> objects;
+};
+
+class DataSet;
+
+// A subsystem's own kind of data file, registered statically:
+//   RW_DATA_KIND(anim, "anim/", 10) { ... }  // (DataSet& data, file, json, errors)
+struct DataKind {
+    std::string prefix;  // files whose relative path starts with this ("anim/") or equals it
+    int order = 0;       // lower runs first; scenes and templates are checked after every kind
+    std::function<void(DataSet&, const std::string& file, const Json&, DataErrors&)> load;
+};
+void RegisterDataKind(DataKind kind);
+struct DataKindRegistrar {
+    DataKindRegistrar(const char* prefix, int order,
+                      void (*fn)(DataSet&, const std::string&, const Json&, DataErrors&)) {
+        RegisterDataKind({prefix, order, fn});
+    }
+};
+#define RW_DATA_KIND(Id, Prefix, Order)                                                             \
+    static void RwDataKind_##Id(::rw::DataSet& data, const std::string& file, const ::rw::Json& json, \
+                                ::rw::DataErrors& errors);                                          \
+    static const ::rw::DataKindRegistrar rwDataKindRegistrar_##Id{Prefix, Order, &RwDataKind_##Id}; \
+    static void RwDataKind_##Id([[maybe_unused]] ::rw::DataSet& data, [[maybe_unused]] const std::string& file, \
+                                [[maybe_unused]] const ::rw::Json& json, [[maybe_unused]] ::rw::DataErrors& errors)
+
+class DataSet {
+public:
+    // Reads every file under `dir` (file names in messages are "data/<relative path>").
+    bool Load(const std::string& dir, DataErrors& errors);
+    // Adds one file from text (tests); call Finish after the last.
+    void AddText(const std::string& relPath, const std::string& text, DataErrors& errors);
+    bool Finish(DataErrors& errors);
+
+    const Json* File(const std::string& relPath) const;
+    std::vector<std::string> FileNames(const std::string& prefix = "") const;
+
+    const std::vector<std::string>& SceneTable() const { return sceneTable_; }
+    int SceneIndex(const std::string& name) const;  // -1 when unknown
+    const SceneDef* FindScene(const std::string& name) const;
+    const ObjectDef* FindTemplate(const std::string& name) const;
+    std::vector<std::string> TemplateNames() const;
+
+    // Assets a data kind produced, by type and name (animation controllers, clips, sounds...).
+    template <class T>
+    void Put(const std::string& name, std::shared_ptr<T> asset) {
+        assets_[std::type_index(typeid(T))][name] = std::move(asset);
+    }
+    template <class T>
+    const T* Get(const std::string& name) const {
+        auto kind = assets_.find(std::type_index(typeid(T)));
+        if (kind == assets_.end()) return nullptr;
+        auto it = kind->second.find(name);
+        return it == kind->second.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
+    template <class T>
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        auto kind = assets_.find(std::type_index(typeid(T)));
+        if (kind != assets_.end())
+            for (const auto& [n, _] : kind->second) out.push_back(n);
+        return out;
+    }
+
+    std::string Label(const std::string& relPath) const { return "data/" + relPath; }
+
+private:
+    bool ParseObject(const Json& j, const std::string& file, const std::string& path, ObjectDef& out,
+                     DataErrors& errors, int depth);
+    Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path, DataErrors& errors,
+                       int depth) const;
+    void CheckFields(const ObjectDef& root, const std::vector<const ObjectDef*>& roots, DataErrors& errors);
+
+    std::map<std::string, Json> files_;
+    std::vector<std::string> sceneTable_;
+    std::map<std::string, SceneDef> scenes_;
+    std::map<std::string, std::unique_ptr<ObjectDef>> templates_;
+    std::map<std::type_index, std::map<std::string, std::shared_ptr<void>>> assets_;
+};
+
+}  // namespace rw

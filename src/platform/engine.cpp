@@ -1,0 +1,692 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+namespace rw {
+
+namespace {
+std::vector<void (*)()>& ResetHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+void RunResetHooks() {
+    for (auto* h : ResetHooks()) h();
+}
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
+void AddEngineResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
+
+namespace {
+std::vector<std::pair<int, void (*)(Engine&)>>& SetupHooks() {
+    static std::vector<std::pair<int, void (*)(Engine&)>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void AddEngineSetupHook(int order, void (*hook)(Engine&)) { SetupHooks().emplace_back(order, hook); }
+
+void InstallSystems(Engine& engine) {
+    auto hooks = SetupHooks();
+    std::stable_sort(hooks.begin(), hooks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [_, hook] : hooks) hook(engine);
+}
+
+const char* FramePhaseName(FramePhase p) {
+    static const char* const names[] = {"pointer", "fixed", "start",       "update",  "routines", "animation",
+                                        "late",    "draw",  "end-of-frame", "destroy", "scene-load"};
+    return names[static_cast<std::size_t>(p)];
+}
+
+struct Engine::Build {
+    std::vector<std::unique_ptr<GameObject>> created;  // depth first
+    std::vector<GameObject*> roots;
+    std::vector<PendingRef> pending;
+    DataErrors errors;
+    const SceneDef* scene = nullptr;
+};
+
+Engine::Engine(EngineConfig config) : random(config.seed), data_(std::move(config.data)) {
+    RunResetHooks();
+    if (!data_) data_ = std::make_shared<DataSet>();
+    settings_ = config.settings;
+    if (!settings_) {
+        ownedSettings_ = std::make_unique<MemorySettings>();
+        settings_ = ownedSettings_.get();
+    }
+    objectsPerLoadFrame_ = std::max(1, config.objectsPerLoadFrame);
+    if (const Json* e = data_->File("engine.json")) {
+        time.fixedDeltaTime = e->value("fixedStep", time.fixedDeltaTime);
+        time.maxStepsPerFrame = e->value("maxStepsPerFrame", time.maxStepsPerFrame);
+    }
+}
+
+Engine::~Engine() {
+    // Components first (their OnDestroy may still look at systems), then the systems.
+    for (auto& r : routines_)
+        if (r.h) r.h.destroy();
+    routines_.clear();
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) c->destroyed_ = true;
+    }
+    objects_.clear();
+    components_.clear();
+    if (asyncBuild_) asyncBuild_->created.clear();
+    systems_.clear();
+    RunResetHooks();
+}
+
+// ---- objects -------------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    auto go = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = go.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    raw->built_ = true;
+    raw->lastActive_ = raw->activeInHierarchy();
+    objects_.push_back(std::move(go));
+    return raw;
+}
+
+GameObject* Engine::BuildObject(const ObjectDef& def, GameObject* parent, Build& b) {
+    auto go = std::make_unique<GameObject>(*this, def.name);
+    GameObject* raw = go.get();
+    raw->tag = def.tag;
+    raw->layer = def.layer;
+    raw->activeSelf_ = def.active;
+    raw->transform.localPosition = def.position;
+    raw->transform.localRotation = glm::angleAxis(glm::radians(def.rotation), glm::vec3(0, 0, 1));
+    raw->transform.localScale = def.scale;
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    } else {
+        b.roots.push_back(raw);
+    }
+    b.created.push_back(std::move(go));
+    for (const auto& cd : def.components) {
+        auto c = Registry::Get().Create(cd.type->name);
+        c->owner_ = raw;
+        DecodeContext ctx;
+        ctx.errors = &b.errors;
+        ctx.file = def.file;
+        ctx.data = data_.get();
+        ctx.self = raw;
+        ctx.pending = &b.pending;
+        ReadFields(*cd.type, FieldTarget(c.get()), cd.fields, ctx, cd.jsonPath);
+        raw->components_.push_back(std::move(c));
+    }
+    for (const auto& child : def.children) BuildObject(child, raw, b);
+    return raw;
+}
+
+void Engine::FinishBuild(Build& b, bool runHooks) {
+    for (auto& p : b.pending) {
+        GameObject* target = nullptr;
+        if (p.path == ".") {
+            target = p.self;
+        } else {
+            const auto slash = p.path.find('/');
+            const std::string first = p.path.substr(0, slash);
+            for (GameObject* r : b.roots)
+                if (r->name == first) {
+                    target = slash == std::string::npos ? r : r->FindChild(p.path.substr(slash + 1));
+                    break;
+                }
+            if (!target) target = FindByPath(p.path);
+        }
+        if (!target || !p.assign(target))
+            b.errors.AddLine(p.jsonPath + ": unresolved reference \"" + p.path + "\" (" + p.expected + ")");
+    }
+    for (const auto& line : b.errors.lines()) std::fprintf(stderr, "realmwave: data: %s\n", line.c_str());
+
+    std::vector<Ref<GameObject>> made;
+    made.reserve(b.created.size());
+    for (auto& go : b.created) {
+        go->built_ = true;
+        made.emplace_back(go.get());
+        for (auto& c : go->components_) components_.push_back(c.get());
+        objects_.push_back(std::move(go));
+    }
+    b.created.clear();
+    for (auto& r : made) {
+        if (GameObject* go = r.get()) go->lastActive_ = go->activeInHierarchy();
+    }
+    if (!runHooks) return;
+    for (auto& r : made) {
+        GameObject* go = r.get();
+        if (!go || go->destroying_ || !go->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < go->components_.size(); ++i) RunCreationHooks(*go->components_[i]);
+    }
+}
+
+GameObject* Engine::Instantiate(const ObjectDef& def, GameObject* parent) {
+    Build b;
+    GameObject* root = BuildObject(def, nullptr, b);
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    }
+    FinishBuild(b, true);
+    return root;
+}
+
+GameObject* Engine::Instantiate(const TemplateRef& t, const glm::vec3& position, const glm::quat& rotation,
+                                GameObject* parent) {
+    const ObjectDef* def = t.def ? t.def : data_->FindTemplate(t.name);
+    if (!def) {
+        std::fprintf(stderr, "realmwave: no template \"%s\"\n", t.name.c_str());
+        return nullptr;
+    }
+    Build b;
+    GameObject* root = BuildObject(*def, nullptr, b);
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    }
+    root->transform.SetPosition(position);
+    root->transform.SetRotation(rotation);
+    FinishBuild(b, true);
+    return root;
+}
+
+GameObject* Engine::Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                                GameObject* parent) {
+    return Instantiate(TemplateRef{templateName, data_->FindTemplate(templateName)}, position, rotation, parent);
+}
+
+void Engine::SubtreeOf(GameObject* go, std::vector<GameObject*>& out) const {
+    out.push_back(go);
+    for (GameObject* c : go->children_) SubtreeOf(c, out);
+}
+
+void Engine::Destroy(GameObject* go, float delay) {
+    if (!go || !go->Alive() || go->destroying_) return;
+    if (delay > 0.0f) {
+        delayed_.push_back({Ref<GameObject>(go), time.time + delay});
+        return;
+    }
+    std::vector<GameObject*> sub;
+    SubtreeOf(go, sub);
+    for (GameObject* o : sub) o->destroying_ = true;
+    destroyQueue_.push_back(go);
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    componentDestroyQueue_.push_back(c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (go) go->Root()->persistent_ = true;
+}
+
+void Engine::DestroyNow(GameObject* go) {
+    if (!go || !go->Alive()) return;
+    std::vector<GameObject*> sub;
+    SubtreeOf(go, sub);
+    for (GameObject* o : sub) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) {
+            if (c->enabledSeen_) {
+                c->enabledSeen_ = false;
+                StopRoutines(*c);
+                c->OnDisable();
+            }
+            StopRoutines(*c);
+            RemoveSceneLoadedListeners(c.get());
+        }
+    }
+    for (GameObject* o : sub) {
+        for (auto& s : systems_) s->OnObjectDestroying(*o);
+        for (auto& c : o->components_) {
+            if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+            c->destroyed_ = true;
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+    if (go->parent_) {
+        auto& sib = go->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), go), sib.end());
+        go->parent_ = nullptr;
+    }
+}
+
+void Engine::FlushDestroys() {
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (!it->go) {
+            it = delayed_.erase(it);
+        } else if (time.time + kTimeEpsilon >= it->due) {
+            Destroy(it->go.get());
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // OnDestroy may destroy more; a few rounds settle it.
+    for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* go : queue) DestroyNow(go);
+        auto cqueue = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : cqueue) {
+            if (c->destroyed_ || !c->Alive()) continue;
+            if (c->enabledSeen_) {
+                c->enabledSeen_ = false;
+                c->OnDisable();
+            }
+            StopRoutines(*c);
+            RemoveSceneLoadedListeners(c);
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            c->MarkDead();
+        }
+    }
+    // Compact: drop dead components and objects.
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->Alive(); }),
+                      components_.end());
+    for (auto& o : objects_) {
+        if (!o->Alive()) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->Alive(); }),
+                 cs.end());
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return !o->Alive(); }),
+                   objects_.end());
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->name == name && !o->destroying_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (o->tag == tag && !o->destroying_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->tag == tag && !o->destroying_ && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::FindByPath(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->parent_ || o->destroying_ || o->name != first) continue;
+        if (slash == std::string::npos) return o.get();
+        if (GameObject* g = o->FindChild(path.substr(slash + 1))) return g;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->parent_) out.push_back(o.get());
+    return out;
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------------
+
+void Engine::AdoptComponent(Component& c, bool runHooks) {
+    components_.push_back(&c);
+    if (runHooks && c.gameObject().activeInHierarchy()) RunCreationHooks(c);
+}
+
+void Engine::RunCreationHooks(Component& c) {
+    if (c.destroyed_ || c.gameObject().destroying_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.destroyed_ || !c.Alive()) return;
+    if (c.enabled_ && !c.enabledSeen_ && c.gameObject().activeInHierarchy()) {
+        c.enabledSeen_ = true;
+        c.OnEnable();
+        if (!c.started_) startQueue_.emplace_back(&c);
+    }
+}
+
+void Engine::OnActiveChanged(GameObject& go, bool /*wasActiveInHierarchy*/) {
+    std::vector<GameObject*> sub;
+    SubtreeOf(&go, sub);
+    std::vector<Ref<GameObject>> refs(sub.begin(), sub.end());
+    for (auto& r : refs) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        const bool now = o->activeInHierarchy();
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (now) {
+                RunCreationHooks(c);
+            } else if (c.enabledSeen_) {
+                c.enabledSeen_ = false;
+                StopRoutines(c);
+                c.OnDisable();
+            }
+        }
+        if (o->lastActive_ != now) {
+            o->lastActive_ = now;
+            for (auto& s : systems_) s->OnObjectActiveChanged(*o, now);
+        }
+    }
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+    if (c.isActiveAndEnabled()) {
+        RunCreationHooks(c);
+    } else if (c.enabledSeen_) {
+        c.enabledSeen_ = false;
+        StopRoutines(c);
+        c.OnDisable();
+    }
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+std::string Engine::activeSceneName() const {
+    const auto& t = data_->SceneTable();
+    return activeScene_ >= 0 && activeScene_ < static_cast<int>(t.size()) ? t[activeScene_] : std::string();
+}
+
+void Engine::UnloadScene() {
+    for (GameObject* r : Roots())
+        if (!r->persistent_) Destroy(r);
+    FlushDestroys();
+}
+
+void Engine::SwitchScene(int index, std::vector<std::unique_ptr<GameObject>> /*unused*/, Build* build) {
+    UnloadScene();
+    activeScene_ = index;
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& r) { return !r; }),
+                      startQueue_.end());
+    if (build) FinishBuild(*build, true);
+    NotifySceneLoaded(index);
+}
+
+bool Engine::StartScene(int index, std::string* error) {
+    const auto& table = data_->SceneTable();
+    if (index < 0 || index >= static_cast<int>(table.size())) {
+        if (error) *error = "no scene with index " + std::to_string(index);
+        return false;
+    }
+    const SceneDef* scene = data_->FindScene(table[index]);
+    if (!scene) {
+        if (error) *error = "no scene \"" + table[index] + "\"";
+        return false;
+    }
+    Build b;
+    for (const auto& def : scene->objects) BuildObject(def, nullptr, b);
+    SwitchScene(index, {}, &b);
+    return true;
+}
+
+void Engine::LoadScene(int index) { pendingScene_ = index; }
+
+void Engine::LoadScene(const std::string& name) {
+    const int i = data_->SceneIndex(name);
+    if (i >= 0) pendingScene_ = i;
+}
+
+std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int index) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->sceneIndex = index;
+    const auto& table = data_->SceneTable();
+    if (index < 0 || index >= static_cast<int>(table.size()) || !data_->FindScene(table[index])) {
+        op->isDone = true;
+        return op;
+    }
+    async_ = op;
+    asyncBuild_ = std::make_unique<Build>();
+    asyncBuild_->scene = data_->FindScene(table[index]);
+    asyncNext_ = 0;
+    return op;
+}
+
+void Engine::StepAsyncLoad() {
+    if (!async_) return;
+    const SceneDef* scene = asyncBuild_->scene;
+    std::size_t total = 0;
+    for (const auto& o : scene->objects) total += o.CountObjects();
+    if (asyncNext_ >= scene->objects.size()) {
+        // Everything was built last frame and the loading screen has seen 100 %: switch now.
+        auto op = async_;
+        auto build = std::move(asyncBuild_);
+        async_.reset();
+        SwitchScene(op->sceneIndex, {}, build.get());
+        op->isDone = true;
+        return;
+    }
+    std::size_t budget = static_cast<std::size_t>(objectsPerLoadFrame_);
+    while (asyncNext_ < scene->objects.size() && budget > 0) {
+        const ObjectDef& def = scene->objects[asyncNext_++];
+        BuildObject(def, nullptr, *asyncBuild_);
+        budget -= std::min(budget, def.CountObjects());
+    }
+    const std::size_t built = asyncBuild_->created.size();
+    async_->progress = total == 0 ? 1.0f : std::min(1.0f, static_cast<float>(built) / static_cast<float>(total));
+    if (asyncNext_ >= scene->objects.size()) async_->progress = 1.0f;
+}
+
+void Engine::AddSceneLoadedListener(Component* owner, std::function<void(int)> handler) {
+    sceneListeners_.push_back({owner, owner ? owner->Life() : nullptr, std::move(handler)});
+}
+
+void Engine::RemoveSceneLoadedListeners(Component* owner) {
+    sceneListeners_.erase(std::remove_if(sceneListeners_.begin(), sceneListeners_.end(),
+                                         [owner](const Listener& l) { return l.owner == owner; }),
+                          sceneListeners_.end());
+}
+
+void Engine::NotifySceneLoaded(int index) {
+    auto listeners = sceneListeners_;
+    for (auto& l : listeners) {
+        if (l.owner && (!l.life->alive || l.owner->destroyed_ || l.owner->gameObject().destroying_)) continue;
+        l.fn(index);
+    }
+    for (auto& s : systems_) s->OnSceneLoaded(index);
+}
+
+// ---- routines ------------------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.isActiveAndEnabled()) return {};
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    RoutineEntry e;
+    e.id = nextRoutineId_++;
+    e.owner = &owner;
+    e.h = h;
+    routines_.push_back(e);
+    const std::uint64_t id = e.id;
+    ResumeRoutine(routines_.size() - 1);
+    return RoutineHandle{id};
+}
+
+void Engine::ResumeRoutine(std::size_t i) {
+    Routine::Handle h = routines_[i].h;
+    routines_[i].running = true;
+    h.resume();
+    RoutineEntry& e = routines_[i];  // the vector may have grown during the resume
+    e.running = false;
+    if (h.done() || e.stop) {
+        h.destroy();
+        e.h = {};
+        return;
+    }
+    ArmWait(e);
+}
+
+void Engine::ArmWait(RoutineEntry& e) {
+    const WaitRequest& w = e.h.promise().wait;
+    e.endOfFrame = false;
+    switch (w.kind) {
+        case WaitKind::Seconds: e.due = time.time + w.seconds; break;
+        case WaitKind::RealSeconds: e.due = time.unscaledTime + w.seconds; break;
+        case WaitKind::EndOfFrame: e.endOfFrame = true; break;
+        default: e.frame = time.frameCount; break;
+    }
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+    for (auto& e : routines_) {
+        if (e.id != handle.id || !e.h) continue;
+        if (e.running) {
+            e.stop = true;
+        } else {
+            e.h.destroy();
+            e.h = {};
+        }
+    }
+}
+
+void Engine::StopRoutines(Component& owner) {
+    for (auto& e : routines_) {
+        if (e.owner != &owner || !e.h) continue;
+        if (e.running) {
+            e.stop = true;
+        } else {
+            e.h.destroy();
+            e.h = {};
+        }
+    }
+}
+
+bool Engine::RoutineRunning(RoutineHandle h) const {
+    for (const auto& e : routines_)
+        if (e.id == h.id) return static_cast<bool>(e.h) && !e.stop;
+    return false;
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+    const bool outer = !iteratingRoutines_;
+    iteratingRoutines_ = true;
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.h || e.running) continue;
+        bool due = false;
+        if (endOfFrame) {
+            due = e.endOfFrame;
+        } else if (!e.endOfFrame) {
+            const WaitRequest& w = e.h.promise().wait;
+            switch (w.kind) {
+                case WaitKind::Seconds: due = time.time + kTimeEpsilon >= e.due; break;
+                case WaitKind::RealSeconds: due = time.unscaledTime + kTimeEpsilon >= e.due; break;
+                case WaitKind::Until: due = !w.until || w.until(); break;
+                default: due = time.frameCount > e.frame; break;
+            }
+        }
+        if (due) ResumeRoutine(i);
+    }
+    if (outer) {
+        iteratingRoutines_ = false;
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.h; }),
+                        routines_.end());
+    }
+}
+
+// ---- the frame -----------------------------------------------------------------------------------
+
+void Engine::Frame(float unscaledDt) {
+    using Clock = std::chrono::steady_clock;
+    auto mark = Clock::now();
+    auto lap = [&](FramePhase p) {
+        const auto now = Clock::now();
+        phaseMs_[static_cast<std::size_t>(p)] = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
+    auto active = [](Component* c) {
+        return c->started_ && c->enabled_ && !c->destroyed_ && !c->gameObject().destroying_ &&
+               c->gameObject().activeInHierarchy();
+    };
+
+    time.unscaledDeltaTime = unscaledDt;
+    time.deltaTime = unscaledDt * time.timeScale;
+    time.unscaledTime += unscaledDt;
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    for (auto& s : systems_) s->PointerPhase();
+    lap(FramePhase::Pointer);
+
+    fixedAccumulator_ += time.deltaTime;
+    int steps = 0;
+    const double step = time.fixedDeltaTime;
+    const float frameDelta = time.deltaTime;
+    while (fixedAccumulator_ + kTimeEpsilon >= step && steps < time.maxStepsPerFrame) {
+        time.inFixedStep = true;
+        time.deltaTime = time.fixedDeltaTime;  // FixedUpdate reads the step as its frame time
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i]; active(c)) c->FixedUpdate();
+        for (auto& s : systems_) s->FixedStep(time.fixedDeltaTime);
+        time.inFixedStep = false;
+        time.deltaTime = frameDelta;
+        fixedAccumulator_ -= step;
+        ++steps;
+    }
+    if (steps == time.maxStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0.0;  // drop the backlog
+    lap(FramePhase::Fixed);
+
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c || c->started_ || !c->isActiveAndEnabled() || c->gameObject().destroying_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                     [](const Ref<Component>& r) { return !r || r->started_; }),
+                      startQueue_.end());
+    lap(FramePhase::Start);
+
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; active(c)) c->Update();
+    lap(FramePhase::Update);
+
+    RunRoutines(false);
+    lap(FramePhase::Routines);
+
+    for (auto& s : systems_) s->AnimationPhase(time.deltaTime);
+    lap(FramePhase::Animation);
+
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; active(c)) c->LateUpdate();
+    for (auto& s : systems_) s->LatePhase();
+    lap(FramePhase::Late);
+
+    for (auto& s : systems_) s->DrawPhase();
+    lap(FramePhase::Draw);
+
+    RunRoutines(true);
+    lap(FramePhase::EndOfFrame);
+
+    FlushDestroys();
+    lap(FramePhase::Destroy);
+
+    if (pendingScene_ >= 0) {
+        const int target = pendingScene_;
+        pendingScene_ = -1;
+        std::string error;
+        if (!StartScene(target, &error)) std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+    } else if (async_) {
+        StepAsyncLoad();
+    }
+    lap(FramePhase::SceneLoad);
+}
+
+}  // namespace rw

@@ -1,0 +1,58 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace rw {
+
+static const char* const kKeyNames[] = {
+    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
+    "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7",
+    "Alpha8", "Alpha9", "Space", "Return", "Escape", "Backspace", "Tab", "Delete", "LeftArrow", "RightArrow",
+    "UpArrow", "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "F1",
+    "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
+
+const char* KeyName(Key k) { return kKeyNames[static_cast<std::size_t>(k)]; }
+
+Key KeyFromName(const std::string& name) {
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    const std::string n = lower(name);
+    for (std::size_t i = 1; i < static_cast<std::size_t>(Key::Count); ++i)
+        if (lower(kKeyNames[i]) == n) return static_cast<Key>(i);
+    if (n.size() == 1 && std::isdigit(static_cast<unsigned char>(n[0])))
+        return static_cast<Key>(static_cast<std::size_t>(Key::Alpha0) + (n[0] - '0'));
+    if (n == "enter") return Key::Return;
+    if (n == "esc") return Key::Escape;
+    if (n == "left") return Key::LeftArrow;
+    if (n == "right") return Key::RightArrow;
+    if (n == "up") return Key::UpArrow;
+    if (n == "down") return Key::DownArrow;
+    return Key::None;
+}
+
+void Input::BeginFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+    pointerEvents_.clear();
+    text_.clear();
+}
+
+void Input::SetKey(Key k, bool down) {
+    const std::size_t i = Index(k);
+    if (down && !held_[i]) pressed_[i] = true;
+    if (!down && held_[i]) released_[i] = true;
+    held_[i] = down;
+}
+
+bool Input::AnyKeyDown() const { return std::any_of(pressed_.begin(), pressed_.end(), [](bool b) { return b; }); }
+
+bool Input::AnyPointerDown() const {
+    return std::any_of(pointerEvents_.begin(), pointerEvents_.end(),
+                       [](const PointerEvent& e) { return e.kind == PointerEvent::Kind::Down; });
+}
+
+}  // namespace rw

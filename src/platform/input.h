@@ -1,0 +1,60 @@
+// Keyboard and pointer state for one frame, fed by the back end (SDL, or a script when headless).
+// GetKeyDown: went down this frame; GetKeyUp: went up this frame; GetKey: held.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace rw {
+
+enum class Key {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Backspace, Tab, Delete,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+const char* KeyName(Key k);
+Key KeyFromName(const std::string& name);  // case-insensitive; Key::None when unknown
+
+struct PointerEvent {
+    enum class Kind { Down, Up, Move } kind = Kind::Move;
+    glm::vec2 canvas{0.0f};  // position on the 1920 x 1080 reference canvas
+    int id = 0;              // 0 = mouse, others = touch fingers
+};
+
+class Input {
+public:
+    // Back end side.
+    void BeginFrame();  // clears this-frame edges; call before feeding the frame's events
+    void SetKey(Key k, bool down);
+    void PushPointer(const PointerEvent& e) { pointerEvents_.push_back(e); }
+    void PushText(const std::string& utf8) { text_ += utf8; }
+
+    // Game side.
+    bool GetKey(Key k) const { return held_[Index(k)]; }
+    bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }
+    bool GetKeyUp(Key k) const { return released_[Index(k)]; }
+    bool AnyKeyDown() const;
+    bool AnyPointerDown() const;
+    const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+    const std::string& TextThisFrame() const { return text_; }
+    glm::vec2 pointerPosition{0.0f};
+
+private:
+    static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> released_{};
+    std::vector<PointerEvent> pointerEvents_;
+    std::string text_;
+};
+
+}  // namespace rw

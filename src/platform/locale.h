@@ -1,0 +1,47 @@
+// Locale and device services: the game's locales (entry 0 English, entry 1 Portuguese), the
+// selected locale, the device language, screen orientation and resolution, quitting.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rw {
+
+struct LocaleInfo {
+    std::string code;  // "en", "pt"
+    std::string name;  // "English", "Portuguese"
+};
+
+class Device {
+public:
+    Device();
+
+    const std::vector<LocaleInfo>& AvailableLocales() const { return locales_; }
+    int SelectedLocale() const { return selected_; }
+    void SelectLocale(int index);  // ignored when out of range
+    // The localisation layer is ready at once here; kept for the callers that wait on it.
+    bool LocalizationReady() const { return true; }
+
+    // "English", "Portuguese" or "Unknown", from the system's preferred locales.
+    std::string DeviceLanguage() const { return deviceLanguage_; }
+    void SetDeviceLanguage(const std::string& language) { deviceLanguage_ = language; }
+    // Reads the preferred locales: SDL's list when the SDL back end provides it, then LANG.
+    static std::string LanguageFromLocaleCodes(const std::vector<std::string>& codes);
+    static std::string DetectFromEnvironment();
+
+    std::string dataFolder;
+    // Screen requests from the game (honoured by the SDL back end).
+    bool landscape = true;
+    int requestedWidth = 1920;
+    int requestedHeight = 1080;
+    bool requestedFullscreen = false;
+    bool quitRequested = false;
+    void Quit() { quitRequested = true; }
+
+private:
+    std::vector<LocaleInfo> locales_{{"en", "English"}, {"pt", "Portuguese"}};
+    int selected_ = 0;
+    std::string deviceLanguage_;
+};
+
+}  // namespace rw
