@@ -1,1 +1,49 @@
-// Shared by every test executable: nothing yet beyond what the headers give.
+#include "test_support.h"
+
+#include <filesystem>
+
+namespace rw::test {
+
+std::shared_ptr<DataSet> MakeData(const std::map<std::string, std::string>& files) {
+    auto data = std::make_shared<DataSet>();
+    DataErrors errors;
+    for (const auto& [name, text] : files) data->AddText(name, text, errors);
+    data->Finish(errors);
+    EXPECT_TRUE(errors.empty()) << errors.Joined();
+    return data;
+}
+
+std::vector<std::string> DataFaults(const std::map<std::string, std::string>& files) {
+    DataSet data;
+    DataErrors errors;
+    for (const auto& [name, text] : files) data.AddText(name, text, errors);
+    data.Finish(errors);
+    return errors.lines();
+}
+
+std::string GameDataDir() { return std::string(RW_SOURCE_DIR) + "/data"; }
+
+std::string TempDir(const std::string& name) {
+    const std::string dir = std::string(RW_BINARY_DIR) + "/test-tmp/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TestGame::TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed) {
+    EngineConfig c;
+    c.data = std::move(data);
+    c.settings = &settings;
+    c.seed = seed;
+    engine = std::make_unique<Engine>(c);
+    InstallSystems(*engine);
+}
+
+void TestGame::Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) {
+        engine->input.BeginFrame();
+        engine->Frame(dt);
+    }
+}
+
+}  // namespace rw::test

@@ -37,8 +37,10 @@ Key KeyFromName(const std::string& name) {
 void Input::BeginFrame() {
     pressed_.fill(false);
     released_.fill(false);
-    pointerEvents_.clear();
-    text_.clear();
+    pointerEvents_ = std::move(queuedPointer_);
+    queuedPointer_.clear();
+    text_ = std::move(queuedText_);
+    queuedText_.clear();
 }
 
 void Input::SetKey(Key k, bool down) {

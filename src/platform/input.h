@@ -37,6 +37,9 @@ public:
     void SetKey(Key k, bool down);
     void PushPointer(const PointerEvent& e) { pointerEvents_.push_back(e); }
     void PushText(const std::string& utf8) { text_ += utf8; }
+    // For scripts and tools acting between frames: delivered by the next BeginFrame.
+    void QueuePointer(const PointerEvent& e) { queuedPointer_.push_back(e); }
+    void QueueText(const std::string& utf8) { queuedText_ += utf8; }
 
     // Game side.
     bool GetKey(Key k) const { return held_[Index(k)]; }
@@ -55,6 +58,8 @@ private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> released_{};
     std::vector<PointerEvent> pointerEvents_;
     std::string text_;
+    std::vector<PointerEvent> queuedPointer_;
+    std::string queuedText_;
 };
 
 }  // namespace rw

@@ -1,0 +1,146 @@
+#include "app/game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace rw {
+
+namespace fs = std::filesystem;
+
+std::string Game::FindGameData(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("REALMWAVE_DATA"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& candidate : {exe.parent_path() / "data", exe.parent_path() / "../../data",
+                                          exe.parent_path() / "../share/realmwave/data"})
+            if (fs::exists(candidate / "scenes.json")) return fs::weakly_canonical(candidate).string();
+    }
+    return std::string(RW_SOURCE_DIR) + "/data";
+}
+
+int Game::Init(const Options& options) {
+    options_ = options;
+
+    // The data first: the game never starts on half-loaded data.
+    const std::string gameData = FindGameData(options.gameData);
+    data_ = std::make_shared<DataSet>();
+    DataErrors errors;
+    if (!data_->Load(gameData, errors)) {
+        std::fprintf(stderr, "realmwave: the game data in %s has %zu fault%s:\n", gameData.c_str(), errors.size(),
+                     errors.size() == 1 ? "" : "s");
+        for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
+        return 2;
+    }
+
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    std::string error;
+    if (!EnsureFolder(dataDir, error)) {
+        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string dbPath = dataDir + "/settings.db";
+    if (options.freshData) {
+        std::error_code ignored;  // a missing file is what we want
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbPath + suffix, ignored);
+    }
+    store_ = SqliteSettings::Open(dbPath, error);
+    if (!store_) {
+        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+        return 1;
+    }
+
+    EngineConfig config;
+    config.data = data_;
+    config.settings = store_.get();
+    config.seed = options.seedGiven ? options.seed
+                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine_ = std::make_unique<Engine>(config);
+    engine_->touchBuild = options.touch;
+    engine_->devBuild = options.dev;
+    engine_->device.dataFolder = dataDir;
+    InstallSystems(*engine_);
+
+    const bool headless = options.headless || (!options.script.empty() && options.screenshot.empty());
+    backend_ = CreateBackend(headless ? "headless" : "sdl");
+    if (!backend_) {
+        std::fprintf(stderr, "realmwave: this build cannot open a window; run with --headless\n");
+        return 1;
+    }
+    BackendOptions bo;
+    bo.windowed = options.windowed;
+    bo.fullscreen = options.fullscreen;
+    bo.screenshotPath = options.screenshot;
+    if (options.dt) {
+        bo.fixedFrameTime = *options.dt;
+    } else if (headless || !options.script.empty() || !options.screenshot.empty()) {
+        bo.fixedFrameTime = 1.0f / 60.0f;
+    }
+    if (!backend_->Open(*engine_, bo, error)) {
+        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+        return 1;
+    }
+
+    int first = 0;
+    if (!options.scene.empty()) {
+        long index = -1;
+        char* end = nullptr;
+        index = std::strtol(options.scene.c_str(), &end, 10);
+        if (*end != '\0') index = data_->SceneIndex(options.scene);
+        if (index < 0 || index >= static_cast<long>(data_->SceneTable().size())) {
+            std::fprintf(stderr, "realmwave: --scene: no scene \"%s\" (scenes:", options.scene.c_str());
+            for (const auto& s : data_->SceneTable()) std::fprintf(stderr, " %s", s.c_str());
+            std::fprintf(stderr, ")\n");
+            return 2;
+        }
+        first = static_cast<int>(index);
+    }
+    if (!engine_->StartScene(first, &error)) {
+        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+bool Game::Frame(const std::function<void(Input&)>& feed) {
+    engine_->input.BeginFrame();
+    if (!backend_->PollEvents(*engine_)) quit_ = true;
+    if (feed) feed(engine_->input);
+    // A stall (a dragged window, a debugger) must not turn into one enormous frame.
+    constexpr float kLongestFrame = 0.1f;
+    engine_->Frame(std::min(backend_->FrameTime(), kLongestFrame));
+    backend_->Present(*engine_);
+    if (engine_->device.quitRequested) quit_ = true;
+    return !quit_;
+}
+
+int Game::Run() {
+    const bool paced = options_.headless && !options_.dt && !options_.frames;
+    long frames = 0;
+    while (Frame()) {
+        ++frames;
+        if (options_.frames && frames >= *options_.frames) break;
+        if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!backend_->Screenshot(*engine_, options_.screenshot, error)) {
+            std::fprintf(stderr, "realmwave: --screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void Game::Shutdown() {
+    if (backend_) backend_->Close();
+    engine_.reset();
+    backend_.reset();
+    store_.reset();
+}
+
+}  // namespace rw

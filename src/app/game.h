@@ -1,0 +1,42 @@
+// One run of the game: the data set, the stored settings, the engine and a back end, and the
+// frame loop that ties them together.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/backend.h"
+#include "platform/engine.h"
+
+namespace rw {
+
+class Game {
+public:
+    // Loads and checks the data, opens the store and the back end, builds the first scene.
+    // Returns 0, or the exit status with the reason already printed (2: bad data or options).
+    int Init(const Options& options);
+    Engine& engine() { return *engine_; }
+    Backend& backend() { return *backend_; }
+
+    // One frame: input from the back end (and `feed`, for scripts), the engine frame, present.
+    // False once the player has quit.
+    bool Frame(const std::function<void(Input&)>& feed = {});
+    // The interactive loop, until quit (or --frames). Returns the exit status.
+    int Run();
+    void Shutdown();
+
+    // The game's data folder: --game-data, $REALMWAVE_DATA, next to the program, or the source tree.
+    static std::string FindGameData(const std::string& given);
+
+private:
+    Options options_;
+    std::shared_ptr<DataSet> data_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Backend> backend_;
+    bool quit_ = false;
+};
+
+}  // namespace rw

@@ -1,0 +1,126 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace rw {
+
+std::string UsageText() {
+    return R"(Usage: realmwave [options]
+
+A 2D side-view action game: fight waves of enemies, grow stronger in the village.
+
+Options:
+  --help                 show this help and exit
+  --version              show the version and exit
+  --headless             run without a window or audio device (tests, scripts)
+  --touch                the touch build: on-screen controls and rewarded advertisements
+  --dev                  developer build: developer keys and panels
+  --windowed             start in a window
+  --fullscreen           start full screen (F11 or Alt+Enter toggles)
+  --seed N               seed of the random source (default: from the clock)
+  --data-dir DIR         where progress is stored (default $XDG_DATA_HOME/realmwave,
+                         else ~/.local/share/realmwave)
+  --game-data DIR        the game's data folder (default: found next to the program)
+  --script FILE          play a scenario script (see docs/scripts.md)
+  --dump FILE            write the script's state snapshots to FILE (JSON)
+  --frames N             stop after N frames
+  --dt SECONDS           fixed frame time (default 1/60 with --script or --headless)
+  --scene NAME|INDEX     start in this scene instead of the start scene
+  --screenshot FILE      write the last frame as a PNG (with --frames)
+  --fresh-data           delete the stored settings before starting (tests)
+)";
+}
+
+static bool ParseInt(const std::string& s, long min, long max, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = static_cast<long>(v);
+    return true;
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--touch") {
+            o.touch = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--windowed") {
+            o.windowed = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--fresh-data") {
+            o.freshData = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || errno != 0 || *end != '\0') {
+                error = "--seed needs a whole number of 0 or more, got \"" + v + "\"";
+                return false;
+            }
+            o.seed = s;
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+        } else if (a == "--game-data") {
+            if (!value(o.gameData)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--dump") {
+            if (!value(o.dump)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            long n = 0;
+            if (!ParseInt(v, 1, 100000000, n)) {
+                error = "--frames needs a whole number from 1 to 100000000, got \"" + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const float f = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(f) || f <= 0.0f || f > 1.0f) {
+                error = "--dt needs seconds above 0 and at most 1, got \"" + v + "\"";
+                return false;
+            }
+            o.dt = f;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace rw

@@ -1,0 +1,327 @@
+#include "app/runner.h"
+
+#include <cmath>
+#include <deque>
+#include <sstream>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/script_commands.h"
+
+namespace rw {
+
+Json Snapshot(Engine& engine, const std::string& label) {
+    Json s;
+    s["label"] = label;
+    s["frame"] = engine.time.frameCount;
+    s["time"] = engine.time.time;
+    s["scene"] = engine.activeSceneIndex();
+    s["sceneName"] = engine.activeSceneName();
+    s["timeScale"] = engine.time.timeScale;
+    Json objects = Json::array();
+    for (const auto& o : engine.objects()) {
+        if (!o->activeInHierarchy() || o->destroying()) continue;
+        Json jo;
+        jo["path"] = o->Path();
+        jo["name"] = o->name;
+        jo["tag"] = o->tag;
+        jo["layer"] = o->layer;
+        const glm::vec3 p = o->transform.position();
+        jo["position"] = {p.x, p.y, p.z};
+        Json comps = Json::object();
+        for (const auto& c : o->components()) {
+            if (!c->type()) continue;
+            Json fields = WriteFields(*c->type(), FieldTarget(c.get()));
+            fields["enabled"] = c->enabled();
+            comps[c->TypeName()] = std::move(fields);
+        }
+        jo["components"] = std::move(comps);
+        objects.push_back(std::move(jo));
+    }
+    s["objects"] = std::move(objects);
+    Json settings = Json::object();
+    for (const auto& [k, v] : engine.settings().All()) settings[k] = v;
+    s["settings"] = std::move(settings);
+    return s;
+}
+
+std::vector<std::string> SplitWords(const std::string& line, std::string& error) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == '\\' && quoted && i + 1 < line.size()) {
+            cur += line[++i];
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any || !cur.empty()) words.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+        }
+    }
+    if (quoted) error = "a quote is not closed";
+    if (any || !cur.empty()) words.push_back(cur);
+    return words;
+}
+
+namespace {
+
+// "OBJECT:Component.member" -> the object, the component and the member name.
+struct Target {
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+    std::string member;
+};
+
+GameObject* FindObject(Engine& engine, const std::string& name) {
+    if (GameObject* g = engine.FindByPath(name)) return g;
+    if (GameObject* g = engine.Find(name)) return g;
+    for (const auto& o : engine.objects())
+        if (o->name == name && !o->destroying()) return o.get();
+    return nullptr;
+}
+
+bool ResolveTarget(Engine& engine, const std::string& text, Target& t, std::string& error) {
+    const auto colon = text.rfind(':');
+    const auto dot = text.rfind('.');
+    if (colon == std::string::npos || dot == std::string::npos || dot < colon) {
+        error = "expected OBJECT:Component.member, got \"" + text + "\"";
+        return false;
+    }
+    const std::string obj = text.substr(0, colon);
+    const std::string comp = text.substr(colon + 1, dot - colon - 1);
+    t.member = text.substr(dot + 1);
+    t.object = FindObject(engine, obj);
+    if (!t.object) {
+        error = "no object \"" + obj + "\"";
+        return false;
+    }
+    t.component = t.object->FindComponentByName(comp);
+    if (!t.component) {
+        error = "object \"" + obj + "\" has no component " + comp;
+        return false;
+    }
+    return true;
+}
+
+bool ParseJsonValue(const std::string& text, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::parse_error&) {
+        // Bare words are strings: `expect X:Y.name == Ana`.
+        out = text;
+        (void)error;
+        return true;
+    }
+}
+
+bool Compare(const Json& found, const std::string& op, const Json& want) {
+    if (found.is_number() && want.is_number()) {
+        const double a = found.get<double>(), b = want.get<double>();
+        const double tol = 1e-4 * std::max(1.0, std::fabs(b));
+        if (op == "==") return std::fabs(a - b) <= tol;
+        if (op == "!=") return std::fabs(a - b) > tol;
+        if (op == "<") return a < b;
+        if (op == ">") return a > b;
+        if (op == "<=") return a <= b + tol;
+        if (op == ">=") return a >= b - tol;
+        return false;
+    }
+    if (found.is_array() && want.is_array() && found.size() == want.size() && (op == "==" || op == "!=")) {
+        bool same = true;
+        for (std::size_t i = 0; i < found.size(); ++i) same = same && Compare(found[i], "==", want[i]);
+        return op == "==" ? same : !same;
+    }
+    if (op == "==") return found == want;
+    if (op == "!=") return found != want;
+    return false;
+}
+
+OpArg ToOpArg(const Json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    return std::monostate{};
+}
+
+}  // namespace
+
+ScriptResult RunScript(Game& game, const std::string& name, const std::string& text) {
+    ScriptResult result;
+    Engine& engine = game.engine();
+    std::deque<std::vector<std::pair<Key, bool>>> keyFrames;  // key changes for coming frames
+    auto keysFor = [&](std::size_t frame) -> std::vector<std::pair<Key, bool>>& {
+        while (keyFrames.size() <= frame) keyFrames.emplace_back();
+        return keyFrames[frame];
+    };
+    auto advance = [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            std::vector<std::pair<Key, bool>> now;
+            if (!keyFrames.empty()) {
+                now = std::move(keyFrames.front());
+                keyFrames.pop_front();
+            }
+            game.Frame([&](Input& in) {
+                for (auto& [k, down] : now) in.SetKey(k, down);
+            });
+        }
+    };
+
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](int status, const std::string& msg) {
+        result.status = status;
+        result.message = name + ":" + std::to_string(lineNo) + ": " + msg;
+        return result;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::string error;
+        const auto w = SplitWords(line, error);
+        if (!error.empty()) return fail(2, error);
+        const std::string& cmd = w[0];
+        auto need = [&](std::size_t n, const char* usage) {
+            if (w.size() < n) {
+                error = std::string("usage: ") + usage;
+                return false;
+            }
+            return true;
+        };
+
+        if (cmd == "frames" || cmd == "seconds") {
+            if (!need(2, "frames N | seconds S")) return fail(2, error);
+            char* end = nullptr;
+            const double v = std::strtod(w[1].c_str(), &end);
+            if (*end != '\0' || v < 0 || !std::isfinite(v)) return fail(2, "expected a number, got \"" + w[1] + "\"");
+            long n = static_cast<long>(v);
+            if (cmd == "seconds") {
+                const double dt = engine.time.unscaledDeltaTime > 0 ? engine.time.unscaledDeltaTime : 1.0 / 60.0;
+                n = static_cast<long>(std::ceil(v / dt - 1e-6));
+            }
+            advance(n);
+        } else if (cmd == "key" || cmd == "tap") {
+            const bool tap = cmd == "tap";
+            if (!need(tap ? 2 : 3, "key down|up NAME | tap NAME")) return fail(2, error);
+            const std::string keyName = tap ? w[1] : w[2];
+            const Key k = KeyFromName(keyName);
+            if (k == Key::None) return fail(2, "unknown key \"" + keyName + "\"");
+            if (tap) {
+                keysFor(0).emplace_back(k, true);
+                keysFor(1).emplace_back(k, false);
+            } else if (w[1] == "down" || w[1] == "up") {
+                keysFor(0).emplace_back(k, w[1] == "down");
+            } else {
+                return fail(2, "expected key down or key up");
+            }
+        } else if (cmd == "set") {
+            if (!need(3, "set OBJECT:Component.field VALUE")) return fail(2, error);
+            Target t;
+            if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
+            const FieldInfo* f = t.component->type()->FindField(t.member);
+            if (!f) return fail(1, "no field \"" + t.member + "\" in " + t.component->TypeName());
+            Json v;
+            ParseJsonValue(w[2], v, error);
+            DataErrors errs;
+            DecodeContext ctx;
+            ctx.errors = &errs;
+            ctx.file = name;
+            ctx.data = &engine.data();
+            ctx.self = t.object;
+            ctx.liveEngine = &engine;
+            if (!f->read(FieldTarget(t.component), v, ctx, "/" + t.member)) return fail(1, errs.Joined());
+        } else if (cmd == "call") {
+            if (!need(2, "call OBJECT:Component.Operation [ARG]")) return fail(2, error);
+            Target t;
+            if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
+            const OpInfo* op = t.component->type()->FindOp(t.member);
+            if (!op) return fail(1, "no operation \"" + t.member + "\" in " + t.component->TypeName());
+            Json arg;
+            if (w.size() > 2) ParseJsonValue(w[2], arg, error);
+            op->call(FieldTarget(t.component), ToOpArg(arg));
+        } else if (cmd == "scene") {
+            if (!need(2, "scene INDEX|NAME")) return fail(2, error);
+            char* end = nullptr;
+            const long idx = std::strtol(w[1].c_str(), &end, 10);
+            if (*end == '\0') {
+                engine.LoadScene(static_cast<int>(idx));
+            } else {
+                engine.LoadScene(w[1]);
+            }
+            advance(1);
+        } else if (cmd == "dump") {
+            result.snapshots.push_back(Snapshot(engine, w.size() > 1 ? w[1] : ""));
+        } else if (cmd == "expect") {
+            if (!need(4, "expect WHAT OP VALUE")) return fail(2, error);
+            const std::string& what = w[1];
+            std::string op = w[2];
+            Json found;
+            if (what == "scene") {
+                found = engine.activeSceneIndex();
+                if (w[3].find_first_not_of("0123456789") != std::string::npos) found = engine.activeSceneName();
+            } else if (what == "timescale") {
+                found = engine.time.timeScale;
+            } else if (what == "setting") {
+                // expect setting KEY == VALUE | expect setting KEY exists|missing
+                const std::string& key = w[2];
+                if (w[3] == "exists" || w[3] == "missing") {
+                    const bool has = engine.settings().HasKey(key);
+                    if (has != (w[3] == "exists"))
+                        return fail(1, "expect setting " + key + " " + w[3] + ": it is " + (has ? "there" : "missing"));
+                    continue;
+                }
+                if (!need(5, "expect setting KEY OP VALUE")) return fail(2, error);
+                auto v = engine.settings().Get(key);
+                if (!v) return fail(1, "expect setting " + key + ": no such stored setting");
+                found = *v;
+                op = w[3];
+                Json want;
+                ParseJsonValue(w[4], want, error);
+                if (want.is_number()) {
+                    Json num;
+                    if (ParseJsonValue(*v, num, error) && num.is_number()) found = num;
+                }
+                if (!Compare(found, op, want))
+                    return fail(1, "expect setting " + key + " " + op + " " + want.dump() + ": found " + found.dump());
+                continue;
+            } else {
+                Target t;
+                if (!ResolveTarget(engine, what, t, error)) return fail(1, "expect " + what + ": " + error);
+                const FieldInfo* f = t.component->type()->FindField(t.member);
+                if (t.member == "enabled") {
+                    found = t.component->enabled();
+                } else if (!f) {
+                    return fail(1, "expect " + what + ": no field \"" + t.member + "\" in " + t.component->TypeName());
+                } else {
+                    found = f->write(FieldTarget(t.component));
+                }
+            }
+            Json want;
+            ParseJsonValue(w[3], want, error);
+            static const char* const ops[] = {"==", "!=", "<", ">", "<=", ">="};
+            if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops))
+                return fail(2, "unknown comparison \"" + op + "\"");
+            if (!Compare(found, op, want))
+                return fail(1, "expect " + what + " " + op + " " + want.dump() + ": found " + found.dump());
+        } else if (ScriptCommandFn fn = FindScriptCommand(cmd)) {
+            // Commands of other subsystems act on the next frame's input.
+            std::vector<std::string> args(w.begin() + 1, w.end());
+            if (!fn(engine, args, error)) return fail(1, cmd + ": " + error);
+        } else {
+            return fail(2, "unknown command \"" + cmd + "\"");
+        }
+    }
+    return result;
+}
+
+}  // namespace rw

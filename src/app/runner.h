@@ -1,0 +1,31 @@
+// The scenario runner: plays a line-based script against the real game and writes snapshots.
+// The language is described in docs/scripts.md.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace rw {
+
+class Engine;
+class Game;
+
+// A snapshot of the running game: frame, time, scene, time scale, every active object with its
+// components' reflected fields, and the stored settings.
+nlohmann::json Snapshot(Engine& engine, const std::string& label);
+
+struct ScriptResult {
+    int status = 0;  // 0 passed, 1 an expect failed or a command failed, 2 the script is malformed
+    std::string message;
+    std::vector<nlohmann::json> snapshots;
+};
+
+// Runs `text` (named `name` in messages) against a game whose first scene is built.
+ScriptResult RunScript(Game& game, const std::string& name, const std::string& text);
+
+// Splits a line into words; double quotes group words ("portal (1)").
+std::vector<std::string> SplitWords(const std::string& line, std::string& error);
+
+}  // namespace rw

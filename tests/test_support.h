@@ -1,0 +1,31 @@
+// Small helpers shared by the engine and game tests.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+
+namespace rw::test {
+
+// A data set from inline files ({"scenes.json", "..."}); faults fail the calling test.
+std::shared_ptr<DataSet> MakeData(const std::map<std::string, std::string>& files);
+// The same, returning the fault lines instead.
+std::vector<std::string> DataFaults(const std::map<std::string, std::string>& files);
+// The game's real data folder.
+std::string GameDataDir();
+// A fresh, empty folder under the build tree for one test.
+std::string TempDir(const std::string& name);
+
+// An engine with every system installed, on the given data and an in-memory store.
+struct TestGame {
+    explicit TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed = 1);
+    MemorySettings settings;
+    std::unique_ptr<Engine> engine;
+    void Frames(int n, float dt = 1.0f / 60.0f);
+};
+
+}  // namespace rw::test
