@@ -1,0 +1,103 @@
+// Bad data is rejected whole, one line per fault naming the file, the JSON path and what was expected.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace rw {
+
+class Gauge : public Component {
+public:
+    int level = 0;
+    float speed = 1.0f;
+    std::vector<int> steps;
+    Ref<Gauge> buddy;
+    TemplateRef spawn;
+};
+RW_COMPONENT(Gauge) {
+    t.Field("level", &Gauge::level);
+    t.Field("speed", &Gauge::speed);
+    t.Field("steps", &Gauge::steps);
+    t.Field("buddy", &Gauge::buddy);
+    t.Field("spawn", &Gauge::spawn);
+}
+
+namespace {
+
+const char* kTable = R"({"format": 1, "scenes": ["main"]})";
+const char* kTemplate = R"({"format": 1, "object": {"name": "Spark"}})";
+
+std::string Scene(const std::string& objects) { return R"({"format": 1, "objects": [)" + objects + "]}"; }
+
+struct FaultCase {
+    const char* what;
+    std::string objects;
+    std::string expected;  // the whole fault line
+};
+
+TEST(DataTest, EachKindOfFaultIsReportedWithItsPath) {
+    const std::vector<FaultCase> cases = {
+        {"unknown component", R"({"name": "A", "components": [{"type": "Gauje"}]})",
+         "data/scenes/main.json: /objects/0/components/0/type: unknown component \"Gauje\" (did you mean \"Gauge\"?)"},
+        {"misspelt field", R"({"name": "A", "components": [{"type": "Gauge", "levle": 3}]})",
+         "data/scenes/main.json: /objects/0/components/0/levle: unknown field \"levle\" of Gauge (did you mean \"level\"?)"},
+        {"wrong type", R"({"name": "A", "components": [{"type": "Gauge", "speed": "fast"}]})",
+         "data/scenes/main.json: /objects/0/components/0/speed: expected a number, found string \"fast\""},
+        {"wrong type in a list", R"({"name": "A", "components": [{"type": "Gauge", "steps": [1, 2.5]}]})",
+         "data/scenes/main.json: /objects/0/components/0/steps/1: expected an integer, found number 2.5"},
+        {"unknown template", R"({"name": "A", "components": [{"type": "Gauge", "spawn": "Sprak"}]})",
+         "data/scenes/main.json: /objects/0/components/0/spawn: unknown template \"Sprak\" (did you mean \"spark\"?)"},
+        {"unknown reference", R"({"name": "A", "components": [{"type": "Gauge", "buddy": "B"}]})",
+         "data/scenes/main.json: /objects/0/components/0/buddy: unknown reference: no object at path \"B\""},
+        {"reference without the component",
+         R"({"name": "A", "components": [{"type": "Gauge", "buddy": "B"}]}, {"name": "B"})",
+         "data/scenes/main.json: /objects/0/components/0/buddy: unknown reference: object \"B\" has no Gauge"},
+        {"missing type", R"({"name": "A", "components": [{"level": 1}]})",
+         "data/scenes/main.json: /objects/0/components/0/type: missing required entry \"type\" (a component name)"},
+        {"unknown object entry", R"({"name": "A", "postion": [1, 2]})",
+         "data/scenes/main.json: /objects/0/postion: unknown entry \"postion\" of an object (did you mean \"position\"?)"},
+    };
+    for (const auto& c : cases) {
+        const auto faults =
+            test::DataFaults({{"scenes.json", kTable}, {"scenes/main.json", Scene(c.objects)}, {"templates/spark.json", kTemplate}});
+        ASSERT_EQ(faults.size(), 1u) << c.what;
+        EXPECT_EQ(faults[0], c.expected) << c.what;
+    }
+}
+
+TEST(DataTest, FileLevelFaults) {
+    auto faults = test::DataFaults({{"scenes.json", R"({"format": 1, "scenes": ["main", "gone"]})"},
+                                    {"scenes/main.json", R"({"format": 2, "objects": []})"},
+                                    {"broken.json", "{ \"format\": 1, "}});
+    ASSERT_EQ(faults.size(), 4u);
+    EXPECT_NE(faults[0].find("data/broken.json: /: not valid JSON"), std::string::npos) << faults[0];
+    EXPECT_EQ(faults[1], "data/scenes/main.json: /format: expected format 1, found 2");
+    EXPECT_EQ(faults[2], "data/scenes.json: /scenes/0: unknown scene \"main\" (no file data/scenes/main.json)");
+    EXPECT_EQ(faults[3], "data/scenes.json: /scenes/1: unknown scene \"gone\" (no file data/scenes/gone.json)");
+}
+
+TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
+    auto data = test::MakeData(
+        {{"scenes.json", kTable},
+         {"templates/gauge.json",
+          R"({"format": 1, /* comments are fine */ "object": {"name": "G", "components": [{"type": "Gauge", "level": 1, "speed": 2}]}})"},
+         {"scenes/main.json", Scene(R"({"template": "gauge", "name": "Mine", "position": [3, 4],
+                                       "components": [{"type": "Gauge", "level": 5}]})")}});
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(0));
+    GameObject* mine = g.engine->Find("Mine");
+    ASSERT_NE(mine, nullptr);
+    auto* gauge = mine->GetComponent<Gauge>();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->level, 5);
+    EXPECT_EQ(gauge->speed, 2.0f);
+    EXPECT_EQ(mine->transform.position(), glm::vec3(3, 4, 0));
+}
+
+TEST(DataTest, TheGameDataLoadsClean) {
+    DataSet data;
+    DataErrors errors;
+    EXPECT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
+}
+
+}  // namespace
+}  // namespace rw
