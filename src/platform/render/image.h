@@ -1,0 +1,52 @@
+// Pictures the drawing engine knows: RGBA images in memory (sprites rasterised from the art
+// recipes in data/art/, rendered text) and named sprites that point at a region of one.
+//
+// Images are plain pixels so that everything up to the draw list works without a window; the
+// SDL back end uploads them to textures on first use, keyed by Image::id (never reused).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace rw {
+
+class DataSet;
+
+struct Image {
+    Image() = default;
+    Image(int w, int h);
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4, rows top to bottom, straight alpha
+    std::uint64_t id = 0;            // unique per image for the life of the process
+
+    std::uint8_t* At(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
+    // Pixels with alpha > 0.
+    std::size_t OpaqueCount() const;
+};
+
+std::uint64_t NextImageId();
+
+// A named picture: a region of an image, its pivot and its size in world units.
+struct SpriteAsset {
+    std::string name;
+    std::shared_ptr<const Image> image;
+    int x = 0, y = 0, width = 0, height = 0;  // region of `image` in pixels
+    glm::vec2 pivot{0.5f, 0.5f};              // 0..1 from the left / bottom edge of the region
+    float pixelsPerUnit = 16.0f;              // how many image pixels make one world unit
+    glm::vec2 WorldSize() const { return glm::vec2(width, height) / pixelsPerUnit; }
+};
+
+// A sprite by name: the data set's art first, then the built-in pictures ("builtin/square",
+// a white 4x4 square; "builtin/circle", a soft white disc used by particles). Null when unknown
+// or when `name` is empty (nothing is drawn).
+const SpriteAsset* FindSprite(const DataSet& data, const std::string& name);
+
+}  // namespace rw

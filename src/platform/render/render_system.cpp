@@ -1,0 +1,303 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/render/effects.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/rich_text.h"
+
+namespace rw {
+
+RW_ENGINE_SETUP(render, kRenderSetupOrder) {
+    if (!engine.GetSystem<RenderSystem>()) engine.AddSystem<RenderSystem>(engine);
+}
+
+namespace {
+
+// Items whose bounding circle lies wholly outside the canvas are not drawn.
+bool OffCanvas(glm::vec2 centre, float radius) {
+    return centre.x + radius < 0.0f || centre.y + radius < 0.0f || centre.x - radius > kCanvasWidth ||
+           centre.y - radius > kCanvasHeight;
+}
+
+struct Builder {
+    const DataSet& data;
+    const Camera* cam;
+    glm::vec3 camPos{0.0f};
+    float ppu = 108.0f;
+    DrawList& out;
+    std::vector<float>& depth;  // z of each item, for the tie-break
+    std::vector<std::shared_ptr<const Image>>& keep;
+    std::uint64_t& sequence;
+
+    glm::vec2 ToCanvas(const glm::vec3& w) const {
+        return {kCanvasHalfWidth + (w.x - camPos.x) * ppu, kCanvasHalfHeight - (w.y - camPos.y) * ppu};
+    }
+
+    void Push(DrawItem it, float z, const std::string& layer, int order, const char* source) {
+        it.sortingLayer = SortingLayerIndex(data, layer);
+        it.sortingOrder = order;
+        it.sequence = sequence++;
+        it.source = source;
+        out.items.push_back(it);
+        depth.push_back(z);
+    }
+
+    void Sprite(const SpriteRenderer& sr) {
+        const SpriteAsset* s = FindSprite(data, sr.sprite);
+        if (!s || sr.color.a <= 0.0f) return;
+        const Transform& t = sr.transform();
+        const glm::vec3 scale = t.lossyScale();
+        const glm::vec2 size = s->WorldSize();
+        // The object's position sits on the pivot; a mirrored sprite mirrors about it.
+        glm::vec2 offset = (glm::vec2(0.5f) - s->pivot) * size;
+        if (sr.flipX) offset.x = -offset.x;
+        if (sr.flipY) offset.y = -offset.y;
+        const glm::vec3 centre = t.TransformPoint(glm::vec3(offset, 0.0f));
+        DrawItem it;
+        it.image = s->image.get();
+        it.colour = sr.color;
+        it.flatTint = sr.flatTint;
+        it.src = {static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->width),
+                  static_cast<float>(s->height)};
+        const glm::vec2 px = glm::abs(glm::vec2(scale)) * size * ppu;
+        const glm::vec2 c = ToCanvas(centre);
+        if (px.x <= 0.0f || px.y <= 0.0f || OffCanvas(c, 0.5f * (px.x + px.y))) return;
+        it.dst = {c.x - px.x / 2.0f, c.y - px.y / 2.0f, px.x, px.y};
+        it.rotation = -t.EulerZ();
+        it.flipX = sr.flipX != (scale.x < 0.0f);
+        it.flipY = sr.flipY != (scale.y < 0.0f);
+        Push(it, centre.z, sr.sortingLayerName, sr.sortingOrder, "sprite");
+    }
+
+    // A strip along canvas points with a width and colour at each; u runs 0..1 along it.
+    void Ribbon(const std::vector<glm::vec2>& pts, const std::vector<float>& widths,
+                const std::vector<glm::vec4>& colours, const SpriteAsset* tex, float z,
+                const std::string& layer, int order, const char* source) {
+        const std::size_t n = pts.size();
+        if (n < 2) return;
+        float total = 0.0f;
+        for (std::size_t i = 1; i < n; ++i) total += glm::length(pts[i] - pts[i - 1]);
+        if (total <= 0.0f) return;
+        DrawItem it;
+        it.kind = DrawItem::Kind::Triangles;
+        it.image = tex ? tex->image.get() : nullptr;
+        it.firstVertex = static_cast<std::uint32_t>(out.vertices.size());
+        const float u0 = tex ? static_cast<float>(tex->x) / tex->image->width : 0.0f;
+        const float uw = tex ? static_cast<float>(tex->width) / tex->image->width : 1.0f;
+        const float v0 = tex ? static_cast<float>(tex->y) / tex->image->height : 0.0f;
+        const float vh = tex ? static_cast<float>(tex->height) / tex->image->height : 1.0f;
+        std::vector<DrawVertex> edge(2 * n);
+        float run = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0) run += glm::length(pts[i] - pts[i - 1]);
+            const glm::vec2 d = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
+            const float len = glm::length(d);
+            const glm::vec2 normal = len > 0.0f ? glm::vec2(-d.y, d.x) / len : glm::vec2(0.0f, 1.0f);
+            const glm::vec2 h = normal * (widths[i] * 0.5f);
+            const float u = u0 + uw * run / total;
+            edge[2 * i] = {pts[i] + h, {u, v0}, colours[i]};
+            edge[2 * i + 1] = {pts[i] - h, {u, v0 + vh}, colours[i]};
+        }
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const DrawVertex& a = edge[2 * i];
+            const DrawVertex& b = edge[2 * i + 1];
+            const DrawVertex& c = edge[2 * i + 2];
+            const DrawVertex& d = edge[2 * i + 3];
+            out.vertices.insert(out.vertices.end(), {a, b, c, c, b, d});
+        }
+        it.vertexCount = static_cast<std::uint32_t>(out.vertices.size()) - it.firstVertex;
+        Push(it, z, layer, order, source);
+    }
+
+    void Line(const LineRenderer& lr) {
+        const std::size_t n = lr.positions.size();
+        if (n < 2) return;
+        std::vector<glm::vec2> pts(n);
+        std::vector<float> widths(n);
+        std::vector<glm::vec4> colours(n);
+        std::vector<float> along(n, 0.0f);
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec3 w =
+                lr.useWorldSpace ? lr.positions[i] : lr.transform().TransformPoint(lr.positions[i]);
+            pts[i] = ToCanvas(w);
+            if (i > 0) along[i] = along[i - 1] + glm::length(pts[i] - pts[i - 1]);
+        }
+        const float total = along.back() > 0.0f ? along.back() : 1.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float f = along[i] / total;
+            widths[i] = (lr.startWidth + (lr.endWidth - lr.startWidth) * f) * ppu;
+            colours[i] = glm::mix(lr.startColor, lr.endColor, f);
+        }
+        Ribbon(pts, widths, colours, FindSprite(data, lr.texture), lr.transform().position().z,
+               lr.sortingLayerName, lr.sortingOrder, "line");
+    }
+
+    void Trail(const TrailRenderer& tr, double now) {
+        const auto& p = tr.points();
+        std::vector<glm::vec2> pts;
+        std::vector<float> widths;
+        std::vector<glm::vec4> colours;
+        // Newest first: the head is the start of the trail.
+        auto add = [&](const glm::vec3& w, double born) {
+            const float f =
+                tr.time > 0.0f ? std::clamp(static_cast<float>((now - born) / tr.time), 0.0f, 1.0f) : 1.0f;
+            pts.push_back(ToCanvas(w));
+            widths.push_back((tr.startWidth + (tr.endWidth - tr.startWidth) * f) * ppu);
+            colours.push_back(glm::mix(tr.startColor, tr.endColor, f));
+        };
+        if (tr.emitting) add(tr.transform().position(), now);
+        for (auto it = p.rbegin(); it != p.rend(); ++it)
+            if (pts.empty() || glm::length(ToCanvas(it->pos) - pts.back()) > 0.01f) add(it->pos, it->born);
+        Ribbon(pts, widths, colours, FindSprite(data, tr.texture), tr.transform().position().z,
+               tr.sortingLayerName, tr.sortingOrder, "trail");
+    }
+
+    void Particles(const ParticleSystem& ps) {
+        const SpriteAsset* s = FindSprite(data, ps.sprite);
+        for (const auto& p : ps.particles()) {
+            const float f = ps.lifetime > 0.0f ? std::clamp(p.age / ps.lifetime, 0.0f, 1.0f) : 1.0f;
+            const float size = (ps.startSize + (ps.endSize - ps.startSize) * f) * ppu;
+            const glm::vec2 c = ToCanvas(p.pos);
+            if (size <= 0.0f || OffCanvas(c, size)) continue;
+            DrawItem it;
+            it.colour = glm::mix(ps.startColor, ps.endColor, f);
+            if (it.colour.a <= 0.0f) continue;
+            if (s) {
+                it.image = s->image.get();
+                it.src = {static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->width),
+                          static_cast<float>(s->height)};
+            }
+            it.dst = {c.x - size / 2.0f, c.y - size / 2.0f, size, size};
+            Push(it, p.pos.z, ps.sortingLayerName, ps.sortingOrder, "particle");
+        }
+    }
+
+    void Text(const TextMesh& tm) {
+        if (tm.text.empty() || tm.color.a <= 0.0f) return;
+        const float base = tm.characterSize * ppu;
+        const auto lines = ui::ParseRichText(tm.text, base, tm.color, tm.richText);
+        // Measure every line, then place the block so that `anchor` sits on the object.
+        struct Placed {
+            float width = 0.0f, height = 0.0f;
+        };
+        std::vector<Placed> dims(lines.size());
+        glm::vec2 block{0.0f};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            float h = TextLineHeight(lines[i].size);
+            for (const auto& r : lines[i].runs) {
+                dims[i].width += MeasureText(r.text, r.size).x;
+                h = std::max(h, TextLineHeight(r.size));
+            }
+            dims[i].height = h;
+            block.x = std::max(block.x, dims[i].width);
+            block.y += h;
+        }
+        const glm::vec3 pos = tm.transform().position();
+        const glm::vec2 at = ToCanvas(pos);
+        const int col = tm.anchor % 3, row = tm.anchor / 3;
+        glm::vec2 topLeft = at - glm::vec2(block.x * 0.5f * col, block.y * 0.5f * row);
+        float y = topLeft.y;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            float x = topLeft.x +
+                      (block.x - dims[i].width) * 0.5f * static_cast<float>(std::clamp(tm.alignment, 0, 2));
+            for (const auto& r : lines[i].runs) {
+                auto img = TextImage(r.text, r.size);
+                const float w = MeasureText(r.text, r.size).x;
+                if (img) {
+                    keep.push_back(img);
+                    DrawItem it;
+                    it.image = img.get();
+                    it.colour = r.color;
+                    it.src = {0.0f, 0.0f, static_cast<float>(img->width), static_cast<float>(img->height)};
+                    // Runs of one line share a baseline at the bottom of the line.
+                    const float top = y + dims[i].height - static_cast<float>(img->height);
+                    it.dst = {x, top, it.src.w, it.src.h};
+                    Push(it, pos.z, tm.sortingLayerName, tm.sortingOrder, "text");
+                }
+                x += w;
+            }
+            y += dims[i].height;
+        }
+    }
+};
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), canvas_(engine) {}
+
+void RenderSystem::LatePhase() {
+    const float dt = engine_.time.deltaTime;
+    const double now = engine_.time.time;
+    for (const auto& o : engine_.objects()) {
+        if (o->destroying() || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (c->destroyed_ || !c->enabled()) continue;
+            const std::type_info& t = typeid(*c);
+            if (t == typeid(ParticleSystem))
+                static_cast<ParticleSystem*>(c.get())->Tick(dt);
+            else if (t == typeid(TrailRenderer))
+                static_cast<TrailRenderer*>(c.get())->Tick(now);
+        }
+    }
+}
+
+void RenderSystem::DrawPhase() {
+    BuildWorld();
+}
+
+const DrawList& RenderSystem::canvasItems() {
+    return canvas_.Current();
+}
+
+void RenderSystem::BuildWorld() {
+    world_.Clear();
+    keep_.clear();
+    depth_.clear();
+    sequence_ = 0;
+    const Camera* cam = Camera::Main(engine_);
+    if (!cam) return;  // nothing shows the world: only the canvas is drawn
+    world_.clearColour = cam->backgroundColor;
+    Builder b{engine_.data(), cam,      cam->transform().position(), cam->PixelsPerUnit(), world_, depth_,
+              keep_,          sequence_};
+    const double now = engine_.time.time;
+    for (const auto& o : engine_.objects()) {
+        if (o->destroying() || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (c->destroyed_ || !c->enabled()) continue;
+            const std::type_info& t = typeid(*c);
+            if (t == typeid(SpriteRenderer))
+                b.Sprite(*static_cast<const SpriteRenderer*>(c.get()));
+            else if (t == typeid(LineRenderer))
+                b.Line(*static_cast<const LineRenderer*>(c.get()));
+            else if (t == typeid(TrailRenderer))
+                b.Trail(*static_cast<const TrailRenderer*>(c.get()), now);
+            else if (t == typeid(ParticleSystem))
+                b.Particles(*static_cast<const ParticleSystem*>(c.get()));
+            else if (t == typeid(TextMesh))
+                b.Text(*static_cast<const TextMesh*>(c.get()));
+        }
+    }
+    // Layer, then order, then farther z first, then the order of collection (stable).
+    order_.resize(world_.items.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const DrawItem& x = world_.items[a];
+        const DrawItem& y = world_.items[b];
+        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+        if (depth_[a] != depth_[b]) return depth_[a] > depth_[b];
+        return x.sequence < y.sequence;
+    });
+    sorted_.clear();
+    sorted_.reserve(order_.size());
+    for (std::uint32_t i : order_) sorted_.push_back(world_.items[i]);
+    world_.items.swap(sorted_);
+    world_.worldCount = world_.items.size();
+}
+
+}  // namespace rw

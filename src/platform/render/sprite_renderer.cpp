@@ -1,0 +1,92 @@
+#include "platform/render/sprite_renderer.h"
+
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/reflect.h"
+
+namespace rw {
+
+namespace {
+
+struct SortingLayers {
+    std::vector<std::string> names;
+};
+
+const std::vector<std::string>& DefaultLayers() {
+    static const std::vector<std::string> layers{"Background", "Default", "Foreground"};
+    return layers;
+}
+
+}  // namespace
+
+// data/sorting_layers.json: {"format": 1, "layers": ["Background", "Default", ...]}, back to front.
+RW_DATA_KIND(sortingLayers, "sorting_layers.json", 5) {
+    auto layers = std::make_shared<SortingLayers>();
+    const auto it = json.find("layers");
+    if (it == json.end() || !it->is_array() || it->empty()) {
+        errors.Add(file, "/layers", "expected a non-empty list of sorting layer names");
+        return;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& n = (*it)[i];
+        if (!n.is_string()) {
+            errors.Add(file, "/layers/" + std::to_string(i), "expected a string");
+            continue;
+        }
+        layers->names.push_back(n.get<std::string>());
+    }
+    data.Put<SortingLayers>("layers", layers);
+}
+
+int SortingLayerIndex(const DataSet& data, const std::string& name) {
+    const SortingLayers* custom = data.Get<SortingLayers>("layers");
+    const std::vector<std::string>& names = custom ? custom->names : DefaultLayers();
+    int fallback = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<int>(i);
+        if (names[i] == "Default") fallback = static_cast<int>(i);
+    }
+    return fallback;
+}
+
+glm::vec2 Camera::WorldToCanvas(const glm::vec3& world) const {
+    const glm::vec3 c = transform().position();
+    const float ppu = PixelsPerUnit();
+    return {kCanvasHalfWidth + (world.x - c.x) * ppu, kCanvasHalfHeight - (world.y - c.y) * ppu};
+}
+
+glm::vec3 Camera::CanvasToWorld(const glm::vec2& canvas, float z) const {
+    const glm::vec3 c = transform().position();
+    const float ppu = PixelsPerUnit();
+    return {c.x + (canvas.x - kCanvasHalfWidth) / ppu, c.y - (canvas.y - kCanvasHalfHeight) / ppu, z};
+}
+
+Camera* Camera::Main(Engine& engine) {
+    Camera* first = nullptr;
+    for (const auto& o : engine.objects()) {
+        if (o->destroying() || !o->activeInHierarchy()) continue;
+        Camera* cam = o->GetComponent<Camera>();
+        if (!cam || !cam->enabled()) continue;
+        if (o->CompareTag("MainCamera")) return cam;
+        if (!first) first = cam;
+    }
+    return first;
+}
+
+RW_COMPONENT(SpriteRenderer) {
+    t.Field("sprite", &SpriteRenderer::sprite);
+    t.Field("color", &SpriteRenderer::color);
+    t.Field("flipX", &SpriteRenderer::flipX);
+    t.Field("flipY", &SpriteRenderer::flipY);
+    t.Field("sortingLayerName", &SpriteRenderer::sortingLayerName);
+    t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    t.Field("flatTint", &SpriteRenderer::flatTint);
+}
+
+RW_COMPONENT(Camera) {
+    t.Field("orthographicSize", &Camera::orthographicSize);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+}
+
+}  // namespace rw

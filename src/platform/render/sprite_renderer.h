@@ -1,0 +1,50 @@
+// World drawing components: sprites and the camera.
+//
+// World units: a sprite of W x H image pixels covers W / pixelsPerUnit x H / pixelsPerUnit units
+// (its art's value), times the object's world scale; a negative x scale mirrors it like flipX.
+// The camera shows 2 x orthographicSize units from top to bottom on the 1080-pixel-high canvas,
+// 16:9 wide, centred on its object's position.
+//
+// Draw order of every world item (sprites, lines, trails, particles, text meshes): sorting layer
+// (the order of data/sorting_layers.json, default Background, Default, Foreground), then
+// sortingOrder, then a stable tie-break (z further away first, then creation order).
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+#include "platform/render/draw_list.h"
+
+namespace rw {
+
+// Sorting layer index by name (unknown names sort as "Default").
+int SortingLayerIndex(const class DataSet& data, const std::string& name);
+
+class SpriteRenderer final : public Component {
+  public:
+    std::string sprite;  // frame name from data/art ("" draws nothing); the Animator sets it
+    glm::vec4 color{1.0f};
+    bool flipX = false;
+    bool flipY = false;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    // Flat tint: the sprite's opaque shape filled with `color` (frozen enemies, white flashes).
+    bool flatTint = false;
+};
+
+class Camera final : public Component {
+  public:
+    float orthographicSize = 5.0f;  // half the view height in world units
+    glm::vec4 backgroundColor{0.1f, 0.1f, 0.12f, 1.0f};
+
+    float PixelsPerUnit() const { return kCanvasHeight / (2.0f * orthographicSize); }
+    // Canvas pixels (origin top left, y down) <-> world position (z kept / 0).
+    glm::vec2 WorldToCanvas(const glm::vec3& world) const;
+    glm::vec3 CanvasToWorld(const glm::vec2& canvas, float z = 0.0f) const;
+    // The camera drawing the world: the active one tagged "MainCamera", else the first active one.
+    static Camera* Main(class Engine& engine);
+};
+
+}  // namespace rw

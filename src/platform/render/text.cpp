@@ -1,0 +1,169 @@
+#include "platform/render/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <unordered_map>
+
+namespace rw {
+
+namespace {
+
+constexpr std::size_t kTextCacheLimit = 1024;
+
+struct FontState {
+    bool tried = false;
+    bool ok = false;
+    std::string path;
+    std::string error;
+    std::map<int, TTF_Font*> bySize;
+};
+
+FontState& Fonts() {
+    static FontState s;
+    return s;
+}
+
+struct CacheEntry {
+    std::string key;
+    std::shared_ptr<const Image> image;
+};
+
+struct TextCache {
+    std::list<CacheEntry> lru;  // most recent first
+    std::unordered_map<std::string, std::list<CacheEntry>::iterator> index;
+    std::size_t renders = 0;
+};
+
+TextCache& Cache() {
+    static TextCache c;
+    return c;
+}
+
+TTF_Font* FontAt(int px) {
+    FontState& f = Fonts();
+    if (!f.tried) {
+        std::string ignored;
+        InitFonts(ignored);
+    }
+    if (!f.ok) return nullptr;
+    auto it = f.bySize.find(px);
+    if (it != f.bySize.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(f.path.c_str(), px);
+    f.bySize[px] = font;
+    return font;
+}
+
+}  // namespace
+
+std::vector<std::string> FontCandidates() {
+    std::vector<std::string> out;
+    if (const char* env = std::getenv("REALMWAVE_FONT"); env && *env) out.emplace_back(env);
+    out.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    out.emplace_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");
+    out.emplace_back("/usr/local/share/fonts/DejaVuSans.ttf");
+    return out;
+}
+
+std::string FindFontFile(const std::vector<std::string>& candidates, std::string& error) {
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(c, ec)) return c;
+    }
+    std::string tried;
+    for (const auto& c : candidates) tried += (tried.empty() ? "" : ", ") + c;
+    error = "font DejaVu Sans not found (tried " + tried + "); install the package fonts-dejavu-core";
+    return "";
+}
+
+bool InitFonts(std::string& error) {
+    FontState& f = Fonts();
+    if (!f.tried) {
+        f.tried = true;
+        f.path = FindFontFile(FontCandidates(), f.error);
+        if (!f.path.empty()) {
+            if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+                f.error = std::string("cannot start the font library: ") + TTF_GetError();
+            } else if (TTF_Font* probe = TTF_OpenFont(f.path.c_str(), 16)) {
+                f.bySize[16] = probe;
+                f.ok = true;
+            } else {
+                f.error = "cannot open the font " + f.path + ": " + TTF_GetError();
+            }
+        }
+    }
+    if (!f.ok) error = f.error;
+    return f.ok;
+}
+
+const std::string& FontPath() {
+    return Fonts().path;
+}
+
+int TextPixelSize(float fontSize) {
+    if (!std::isfinite(fontSize)) return 4;
+    return std::clamp(static_cast<int>(std::lround(fontSize)), 4, 400);
+}
+
+std::shared_ptr<const Image> TextImage(const std::string& utf8, float fontSize) {
+    if (utf8.empty()) return nullptr;
+    const int px = TextPixelSize(fontSize);
+    TextCache& cache = Cache();
+    std::string key = std::to_string(px) + '\x1f' + utf8;
+    if (auto it = cache.index.find(key); it != cache.index.end()) {
+        cache.lru.splice(cache.lru.begin(), cache.lru, it->second);
+        return it->second->image;
+    }
+    TTF_Font* font = FontAt(px);
+    if (!font) return nullptr;
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!raw) return nullptr;
+    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!surf) return nullptr;
+    auto img = std::make_shared<Image>(surf->w, surf->h);
+    SDL_LockSurface(surf);
+    for (int y = 0; y < surf->h; ++y)
+        std::copy_n(
+            static_cast<const std::uint8_t*>(surf->pixels) + static_cast<std::size_t>(y) * surf->pitch,
+            static_cast<std::size_t>(surf->w) * 4, img->At(0, y));
+    SDL_UnlockSurface(surf);
+    SDL_FreeSurface(surf);
+    ++cache.renders;
+
+    cache.lru.push_front({key, img});
+    cache.index[std::move(key)] = cache.lru.begin();
+    if (cache.lru.size() > kTextCacheLimit) {
+        cache.index.erase(cache.lru.back().key);
+        cache.lru.pop_back();
+    }
+    return img;
+}
+
+glm::vec2 MeasureText(const std::string& utf8, float fontSize) {
+    TTF_Font* font = FontAt(TextPixelSize(fontSize));
+    if (!font) return {0.0f, 0.0f};
+    int w = 0, h = 0;
+    if (!utf8.empty()) TTF_SizeUTF8(font, utf8.c_str(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(TTF_FontHeight(font))};
+}
+
+float TextLineHeight(float fontSize) {
+    TTF_Font* font = FontAt(TextPixelSize(fontSize));
+    return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
+}
+
+std::size_t TextCacheSize() {
+    return Cache().lru.size();
+}
+std::size_t TextRenderCount() {
+    return Cache().renders;
+}
+
+}  // namespace rw
