@@ -233,6 +233,15 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 cd.type = t;
                 cd.fields = c;
                 cd.fields.erase("type");
+                if (auto en = c.find("enabled"); en != c.end()) {
+                    if (!en->is_boolean()) {
+                        errors.Add(file, cp + "/enabled", "expected a boolean, found " + en->dump());
+                        ok = false;
+                    } else {
+                        cd.enabled = en->get<bool>();
+                    }
+                    cd.fields.erase("enabled");
+                }
                 cd.jsonPath = cp;
                 out.components.push_back(std::move(cd));
             }

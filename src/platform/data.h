@@ -37,7 +37,8 @@ inline constexpr int kDataFormat = 1;
 
 struct ComponentDef {
     const TypeInfo* type = nullptr;
-    Json fields = Json::object();  // without "type"
+    Json fields = Json::object();  // without "type" and "enabled"
+    bool enabled = true;           // "enabled": false starts the component switched off
     std::string jsonPath;          // where the entry stands, for messages
 };
 

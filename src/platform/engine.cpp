@@ -113,6 +113,7 @@ GameObject* Engine::BuildObject(const ObjectDef& def, GameObject* parent, Build&
     for (const auto& cd : def.components) {
         auto c = Registry::Get().Create(cd.type->name);
         c->owner_ = raw;
+        c->enabled_ = cd.enabled;
         DecodeContext ctx;
         ctx.errors = &b.errors;
         ctx.file = def.file;

@@ -1,5 +1,7 @@
 #include "platform/locale.h"
 
+#include <SDL2/SDL_locale.h>
+
 #include <cstdlib>
 
 namespace rw {
@@ -24,6 +26,12 @@ std::string Device::LanguageFromLocaleCodes(const std::vector<std::string>& code
 std::string Device::DetectFromEnvironment() {
     // LANGUAGE may list several ("pt_BR:en"); then LC_ALL, LC_MESSAGES and LANG.
     std::vector<std::string> codes;
+    // SDL asks the system first (it needs no initialisation for this).
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = list; l->language; ++l) codes.emplace_back(l->language);
+        SDL_free(list);
+        if (!codes.empty()) return LanguageFromLocaleCodes(codes);
+    }
     if (const char* l = std::getenv("LANGUAGE"); l && *l) {
         std::string s = l;
         std::size_t start = 0;

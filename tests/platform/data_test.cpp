@@ -93,6 +93,19 @@ TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
     EXPECT_EQ(mine->transform.position(), glm::vec3(3, 4, 0));
 }
 
+TEST(DataTest, AComponentSwitchedOffInDataAwakesButDoesNotRun) {
+    auto data = test::MakeData({{"scenes.json", kTable},
+                                {"scenes/main.json", Scene(R"({"name": "A", "components": [{"type": "Gauge", "enabled": false}]})")}});
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(0));
+    auto* gauge = g.engine->Find("A")->GetComponent<Gauge>();
+    EXPECT_FALSE(gauge->enabled());
+    EXPECT_TRUE(gauge->awoken_);
+    EXPECT_FALSE(gauge->enabledSeen_);
+    g.Frames(1);
+    EXPECT_FALSE(gauge->started_);
+}
+
 TEST(DataTest, TheGameDataLoadsClean) {
     DataSet data;
     DataErrors errors;
