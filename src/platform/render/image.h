@@ -23,6 +23,7 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4, rows top to bottom, straight alpha
     std::uint64_t id = 0;            // unique per image for the life of the process
+    bool smooth = false;             // filtered when scaled (text); pixel art stays sharp
 
     std::uint8_t* At(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
     const std::uint8_t* At(int x, int y) const {

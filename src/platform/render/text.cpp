@@ -128,6 +128,7 @@ std::shared_ptr<const Image> TextImage(const std::string& utf8, float fontSize) 
     SDL_FreeSurface(raw);
     if (!surf) return nullptr;
     auto img = std::make_shared<Image>(surf->w, surf->h);
+    img->smooth = true;
     SDL_LockSurface(surf);
     for (int y = 0; y < surf->h; ++y)
         std::copy_n(

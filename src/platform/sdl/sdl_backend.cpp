@@ -1,0 +1,398 @@
+// The windowed back end: one resizable window letterboxed to the 16:9 canvas, an SDL renderer
+// with vsync, keyboard, mouse, touch and game controllers fed into engine.input, the audio
+// device opened through the mixer, F12 screenshots.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/render/text.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace rw {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDefaultRefresh = 60.0f;
+// Share of the usable desktop a new window may take.
+constexpr float kWindowShare = 0.85f;
+
+class SdlBackend final : public Backend {
+  public:
+    ~SdlBackend() override { Close(); }
+
+    bool Open(Engine& engine, const BackendOptions& options, std::string& error) override {
+        engine_ = &engine;
+        fixed_ = options.fixedFrameTime;
+        if (!InitFonts(error)) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("no display available (") + SDL_GetError() +
+                    "); run with --headless to play without a window";
+            return false;
+        }
+        videoUp_ = true;
+        if (SDL_GetNumVideoDisplays() < 1) {
+            error = "no display found; run with --headless to play without a window";
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsUp_ = true;
+
+        fullscreen_ = !options.windowed && (options.fullscreen || engine.device.requestedFullscreen);
+        engine.device.requestedFullscreen = fullscreen_;
+        seenFullscreen_ = fullscreen_;
+        seenSize_ = {engine.device.requestedWidth, engine.device.requestedHeight};
+
+        int w = 1920, h = 1080;
+        FitWindow(w, h);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Realmwave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            error = std::string("cannot open a window (") + SDL_GetError() +
+                    "); run with --headless to play without a window";
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 320, 180);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot start drawing in the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+            refresh_ = static_cast<float>(mode.refresh_rate);
+        SdlDrawer::SetCanvasSize(renderer_);
+        drawer_ = std::make_unique<SdlDrawer>(renderer_);
+        SDL_StartTextInput();
+
+        if (AudioMixer* mixer = engine.GetSystem<AudioMixer>()) {
+            std::string audioError;
+            if (!mixer->OpenDevice(audioError))
+                std::fprintf(stderr, "realmwave: no sound: %s\n", audioError.c_str());
+        }
+        last_ = lastPresent_ = Clock::now();
+        return true;
+    }
+
+    bool PollEvents(Engine& engine) override {
+        SyncDeviceRequests(engine);
+        SDL_Event e;
+        bool running = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    OnKey(engine, e.key);
+                    break;
+                case SDL_TEXTINPUT:
+                    engine.input.PushText(e.text.text);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        Pointer(engine, PointerEvent::Kind::Move, e.motion.x, e.motion.y, 0);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        Pointer(
+                            engine,
+                            e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                            e.button.x, e.button.y, 0);
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION:
+                    OnFinger(engine, e.tfinger, e.type);
+                    break;
+                case SDL_CONTROLLERDEVICEADDED:
+                    OpenPad(e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    ClosePad(engine, e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                    if (auto it = pads_.find(e.cbutton.which); it != pads_.end()) {
+                        it->second.state.Button(static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                                                e.type == SDL_CONTROLLERBUTTONDOWN);
+                        RefreshKeys(engine);
+                    }
+                    break;
+                case SDL_CONTROLLERAXISMOTION:
+                    if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
+                        it->second.state.Axis(static_cast<SDL_GameControllerAxis>(e.caxis.axis),
+                                              e.caxis.value);
+                        RefreshKeys(engine);
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    OnWindow(engine, e.window);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return running;
+    }
+
+    float FrameTime() override {
+        if (fixed_ > 0.0f) return fixed_;
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        // Jitter around the display's interval is noise: a steady step keeps motion smooth.
+        const float interval = 1.0f / refresh_;
+        if (dt > interval * 0.9f && dt < interval * 1.1f) dt = interval;
+        return dt < 0.0f ? 0.0f : dt;
+    }
+
+    void Present(Engine& engine) override {
+        if (!renderer_) return;
+        drawer_->DrawEngine(engine);
+        if (screenshotPending_) {
+            screenshotPending_ = false;
+            std::string error, path = ScreenshotName(engine);
+            Image img;
+            if (path.empty() || !ReadRendererPixels(renderer_, img, error) || !WritePng(path, img, error)) {
+                std::fprintf(stderr, "realmwave: screenshot: %s\n",
+                             path.empty() ? "no data folder" : error.c_str());
+            } else {
+                std::fprintf(stderr, "realmwave: screenshot written to %s\n", path.c_str());
+            }
+            drawer_->DrawEngine(engine);  // reading back may have disturbed the frame
+        }
+        SDL_RenderPresent(renderer_);
+        Pace();
+    }
+
+    bool Screenshot(Engine& engine, const std::string& path, std::string& error) override {
+        if (!renderer_) {
+            error = "no window is open";
+            return false;
+        }
+        // The back buffer is undefined after a present: draw the last frame again and read it.
+        drawer_->DrawEngine(engine);
+        Image img;
+        return ReadRendererPixels(renderer_, img, error) && WritePng(path, img, error);
+    }
+
+    void Close() override {
+        if (engine_) {
+            if (AudioMixer* mixer = engine_->GetSystem<AudioMixer>()) mixer->CloseDevice();
+        }
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+        pads_.clear();
+        drawer_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        padsUp_ = videoUp_ = false;
+        engine_ = nullptr;
+    }
+
+  private:
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        PadState state;
+    };
+
+    // The largest 16:9 window up to the reference size that fits the usable desktop.
+    static void FitWindow(int& w, int& h) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+        const float maxW = usable.w * kWindowShare, maxH = usable.h * kWindowShare;
+        float s = std::min({1.0f, maxW / 1920.0f, maxH / 1080.0f});
+        w = static_cast<int>(1920.0f * s);
+        h = static_cast<int>(1080.0f * s);
+    }
+
+    void SetFullscreen(Engine& engine, bool on) {
+        if (!window_ || on == fullscreen_) return;
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+        engine.device.requestedFullscreen = seenFullscreen_ = fullscreen_;
+    }
+
+    // The game may ask for full screen or a window size through the device.
+    void SyncDeviceRequests(Engine& engine) {
+        if (engine.device.requestedFullscreen != seenFullscreen_) {
+            seenFullscreen_ = engine.device.requestedFullscreen;
+            SetFullscreen(engine, seenFullscreen_);
+        }
+        const glm::ivec2 size{engine.device.requestedWidth, engine.device.requestedHeight};
+        if (size != seenSize_) {
+            seenSize_ = size;
+            if (!fullscreen_ && size.x > 0 && size.y > 0) SDL_SetWindowSize(window_, size.x, size.y);
+        }
+    }
+
+    void OnKey(Engine& engine, const SDL_KeyboardEvent& k) {
+        const bool down = k.type == SDL_KEYDOWN;
+        const SDL_Keycode code = k.keysym.sym;
+        if (down && !k.repeat) {
+            if (code == SDLK_F11 ||
+                ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT))) {
+                SetFullscreen(engine, !fullscreen_);
+                if (code != SDLK_F11) return;  // Alt+Enter is not an Enter for the game
+            }
+            if (code == SDLK_F12) screenshotPending_ = true;
+        }
+        if (k.repeat) return;
+        const Key key = KeyFromSdl(code);
+        if (key == Key::None) return;
+        keyboard_[static_cast<std::size_t>(key)] = down;
+        RefreshKeys(engine);
+    }
+
+    // A key is held while the keyboard or any controller holds it.
+    void RefreshKeys(Engine& engine) {
+        for (std::size_t i = 1; i < static_cast<std::size_t>(Key::Count); ++i) {
+            const Key k = static_cast<Key>(i);
+            bool held = keyboard_[i];
+            for (const auto& [id, pad] : pads_) held = held || pad.state.Holds(k);
+            if (held != engine.input.GetKey(k)) engine.input.SetKey(k, held);
+        }
+    }
+
+    void Pointer(Engine& engine, PointerEvent::Kind kind, float x, float y, int id) {
+        PointerEvent e;
+        e.kind = kind;
+        e.canvas = {x, y};
+        e.id = id;
+        engine.input.PushPointer(e);
+        engine.input.pointerPosition = e.canvas;
+    }
+
+    void OnFinger(Engine& engine, const SDL_TouchFingerEvent& f, Uint32 type) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        float lx = 0.0f, ly = 0.0f;
+        SDL_RenderWindowToLogical(renderer_, static_cast<int>(f.x * w), static_cast<int>(f.y * h), &lx, &ly);
+        auto it = fingers_.find(f.fingerId);
+        if (it == fingers_.end()) {
+            if (type != SDL_FINGERDOWN) return;
+            int id = 1;
+            for (bool taken = true; taken; ++id) {
+                taken = false;
+                for (const auto& [fid, used] : fingers_) taken = taken || used == id;
+                if (!taken) break;
+            }
+            it = fingers_.emplace(f.fingerId, id).first;
+        }
+        const int id = it->second;
+        if (type == SDL_FINGERUP) fingers_.erase(it);
+        Pointer(engine,
+                type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                : type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                       : PointerEvent::Kind::Move,
+                lx, ly, id);
+    }
+
+    void OpenPad(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (!c) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(c);  // already open (added twice at start-up)
+            return;
+        }
+        pads_[id].controller = c;
+    }
+
+    void ClosePad(Engine& engine, SDL_JoystickID id) {
+        auto it = pads_.find(id);
+        if (it == pads_.end()) return;
+        SDL_GameControllerClose(it->second.controller);
+        pads_.erase(it);
+        RefreshKeys(engine);  // whatever it held is let go
+    }
+
+    void OnWindow(Engine& engine, const SDL_WindowEvent& w) {
+        AudioMixer* mixer = engine.GetSystem<AudioMixer>();
+        if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (mixer) mixer->SetPaused(true);
+            // Keys let go while away would otherwise stay held.
+            keyboard_.fill(false);
+            RefreshKeys(engine);
+        } else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (mixer) mixer->SetPaused(false);
+        }
+    }
+
+    std::string ScreenshotName(Engine& engine) const {
+        const std::string& dir = engine.device.dataFolder;
+        if (dir.empty()) return "";
+        const std::time_t t = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+        std::string path = dir + "/screenshot-" + stamp + ".png";
+        for (int n = 2; std::filesystem::exists(path); ++n)
+            path = dir + "/screenshot-" + stamp + "-" + std::to_string(n) + ".png";
+        return path;
+    }
+
+    // Without working vsync, sleep to the display's interval so frames come evenly.
+    void Pace() {
+        const auto now = Clock::now();
+        const auto interval = std::chrono::duration<float>(1.0f / refresh_);
+        if (fixed_ > 0.0f) {
+            lastPresent_ = now;
+            return;
+        }
+        if (vsync_) {
+            // A driver that reports vsync but returns at once (a virtual display) gets paced too.
+            fastFrames_ = now - lastPresent_ < interval * 0.5f ? fastFrames_ + 1 : 0;
+            if (fastFrames_ > 30) vsync_ = false;
+        }
+        if (!vsync_) {
+            const auto due = lastPresent_ + std::chrono::duration_cast<Clock::duration>(interval);
+            if (now < due) std::this_thread::sleep_until(due);
+            lastPresent_ = std::max(due, now - std::chrono::duration_cast<Clock::duration>(interval));
+            return;
+        }
+        lastPresent_ = now;
+    }
+
+    Engine* engine_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+    bool videoUp_ = false, padsUp_ = false;
+    bool fullscreen_ = false, seenFullscreen_ = false;
+    glm::ivec2 seenSize_{0};
+    bool vsync_ = false;
+    int fastFrames_ = 0;
+    float refresh_ = kDefaultRefresh;
+    float fixed_ = 0.0f;
+    bool screenshotPending_ = false;
+    Clock::time_point last_, lastPresent_;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard_{};
+    std::map<SDL_JoystickID, Pad> pads_;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+const BackendRegistrar sdlRegistrar{"sdl", [] { return std::unique_ptr<Backend>(new SdlBackend()); }};
+
+}  // namespace
+}  // namespace rw

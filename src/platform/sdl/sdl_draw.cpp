@@ -1,0 +1,243 @@
+#include "platform/sdl/sdl_draw.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render/render_system.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO_UNUSED
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace rw {
+
+namespace {
+
+// Textures not drawn for this many frames are let go (mostly text that changed).
+constexpr std::int64_t kTextureIdleFrames = 300;
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Texture* Upload(SDL_Renderer* r, const Image& img, bool flat) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!t) return nullptr;
+    if (flat) {
+        // The silhouette: white wherever the picture has coverage, tinted when drawn.
+        std::vector<std::uint8_t> px(img.rgba.size());
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            px[i] = px[i + 1] = px[i + 2] = 255;
+            px[i + 3] = img.rgba[i + 3];
+        }
+        SDL_UpdateTexture(t, nullptr, px.data(), img.width * 4);
+    } else {
+        SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, img.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    const std::uint32_t px = 0xffffffffu;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        SDL_UpdateTexture(white_, nullptr, &px, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+SdlDrawer::~SdlDrawer() {
+    for (auto& [id, e] : textures_) {
+        if (e.normal) SDL_DestroyTexture(e.normal);
+        if (e.flat) SDL_DestroyTexture(e.flat);
+    }
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void SdlDrawer::SetCanvasSize(SDL_Renderer* renderer) {
+    SDL_RenderSetLogicalSize(renderer, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+}
+
+SDL_Texture* SdlDrawer::TextureFor(const Image* image, bool flat) {
+    if (!image || image->width <= 0 || image->height <= 0) return white_;
+    Entry& e = textures_[image->id];
+    e.lastUsed = frame_;
+    SDL_Texture*& slot = flat ? e.flat : e.normal;
+    if (!slot) slot = Upload(renderer_, *image, flat);
+    return slot ? slot : white_;
+}
+
+void SdlDrawer::Evict() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
+            if (it->second.normal) SDL_DestroyTexture(it->second.normal);
+            if (it->second.flat) SDL_DestroyTexture(it->second.flat);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlDrawer::DrawList_(const DrawList& list) {
+    int clip = -1;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const DrawItem& it : list.items) {
+        if (it.clip != clip) {
+            clip = it.clip;
+            if (clip < 0 || clip >= static_cast<int>(list.clips.size())) {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            } else {
+                const Rect& c = list.clips[static_cast<std::size_t>(clip)];
+                const SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                                 static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+                SDL_RenderSetClipRect(renderer_, &r);
+            }
+        }
+        SDL_Texture* tex = TextureFor(it.image, it.flatTint);
+        if (it.kind == DrawItem::Kind::Triangles) {
+            scratch_.clear();
+            for (std::uint32_t i = 0; i < it.vertexCount; ++i) {
+                const DrawVertex& v = list.vertices[it.firstVertex + i];
+                scratch_.push_back(
+                    SDL_Vertex{{v.pos.x, v.pos.y},
+                               {Byte(v.colour.r), Byte(v.colour.g), Byte(v.colour.b), Byte(v.colour.a)},
+                               {v.uv.x, v.uv.y}});
+            }
+            if (!it.image) {
+                for (auto& v : scratch_) v.tex_coord = {0.5f, 0.5f};
+            }
+            SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), nullptr,
+                               0);
+            continue;
+        }
+        SDL_SetTextureColorMod(tex, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b));
+        SDL_SetTextureAlphaMod(tex, Byte(it.colour.a));
+        const SDL_FRect dst{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
+        if (!it.image) {
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, it.rotation, nullptr, SDL_FLIP_NONE);
+            continue;
+        }
+        const SDL_Rect src{static_cast<int>(it.src.x), static_cast<int>(it.src.y),
+                           std::max(1, static_cast<int>(std::lround(it.src.w))),
+                           std::max(1, static_cast<int>(std::lround(it.src.h)))};
+        const int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (it.rotation == 0.0f && flip == 0) {
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, it.rotation, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
+    ++frame_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const glm::vec4& c = world.clearColour;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+    const SDL_FRect all{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
+    SDL_RenderFillRectF(renderer_, &all);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawList_(world);
+    DrawList_(canvas);
+    if (frame_ % 60 == 0) Evict();
+}
+
+void SdlDrawer::DrawEngine(Engine& engine) {
+    RenderSystem* rs = engine.GetSystem<RenderSystem>();
+    if (!rs) {
+        const DrawList empty;
+        Draw(empty, empty);
+        return;
+    }
+    Draw(rs->world(), rs->canvasItems());
+}
+
+bool ReadRendererPixels(SDL_Renderer* renderer, Image& out, std::string& error) {
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer, &vp);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    // The viewport is in logical units; the pixels are read in output pixels.
+    const SDL_Rect px{static_cast<int>(std::lround(vp.x * sx)), static_cast<int>(std::lround(vp.y * sy)),
+                      static_cast<int>(std::lround(vp.w * sx)), static_cast<int>(std::lround(vp.h * sy))};
+    if (px.w <= 0 || px.h <= 0) {
+        error = "nothing to read: the renderer has no picture";
+        return false;
+    }
+    out = Image(px.w, px.h);
+    // Read with scaling off so the rectangle is taken as output pixels.
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_RenderSetViewport(renderer, nullptr);
+    const int rc = SDL_RenderReadPixels(renderer, &px, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), px.w * 4);
+    SdlDrawer::SetCanvasSize(renderer);
+    if (rc != 0) {
+        error = std::string("cannot read the picture back: ") + SDL_GetError();
+        return false;
+    }
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the screen is opaque
+    return true;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
+    if (image.width <= 0 || image.height <= 0) {
+        error = "empty picture";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool RenderOffscreen(Engine& engine, int width, int height, Image& out, std::string& error) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        error = "picture size out of range";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = std::string("cannot make a picture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        error = std::string("cannot start the software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SdlDrawer::SetCanvasSize(r);
+    bool ok = true;
+    {
+        SdlDrawer drawer(r);
+        drawer.DrawEngine(engine);
+        ok = ReadRendererPixels(r, out, error);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool WriteOffscreenPng(Engine& engine, const std::string& path, std::string& error, int width, int height) {
+    Image img;
+    return RenderOffscreen(engine, width, height, img, error) && WritePng(path, img, error);
+}
+
+}  // namespace rw

@@ -1,0 +1,41 @@
+// How SDL's keyboard and game controllers map onto the game's keys. Kept apart from the back end
+// so the tables can be tested without a device.
+//
+// Controllers (SDL's controller API, any pad it knows):
+//   d-pad and left stick      arrows
+//   A (south)  Z  sword        X (west)  X  bow        B (east)  C  shield     Y (north)  W  potion
+//   left shoulder  A  slot 1   right shoulder  S  slot 2   either trigger  D  slot 3
+//   start      Escape and P (menu, pause)              back  Space (dialogue, pause)
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace rw {
+
+Key KeyFromSdl(SDL_Keycode key);
+// The keys a controller button presses (empty when unmapped).
+std::vector<Key> KeysFromPadButton(SDL_GameControllerButton button);
+
+// One controller's held keys from its buttons and axes. Stick and triggers use a dead zone with
+// a little hysteresis so a stick resting near the edge does not flicker.
+class PadState {
+  public:
+    void Button(SDL_GameControllerButton b, bool down);
+    void Axis(SDL_GameControllerAxis a, int value);  // -32768..32767
+    bool Holds(Key k) const { return count_[static_cast<std::size_t>(k)] > 0; }
+    void ReleaseAll();
+
+  private:
+    void Hold(Key k, bool on, bool& state);
+    std::array<int, static_cast<std::size_t>(Key::Count)> count_{};
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons_{};
+    bool stickLeft_ = false, stickRight_ = false, stickUp_ = false, stickDown_ = false;
+    bool triggerL_ = false, triggerR_ = false;
+};
+
+}  // namespace rw
