@@ -1,0 +1,256 @@
+#include "platform/ui/graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render/canvas.h"
+#include "platform/render/image.h"
+
+namespace rw::ui {
+
+RW_COMPONENT(Graphic) {
+    t.Field("color", &Graphic::color);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
+    t.Op("SetAlpha", &Graphic::SetAlpha);
+}
+
+RW_COMPONENT_BASE(Image, Graphic) {
+    t.Field("sprite", &Image::sprite);
+    t.Field("fillMethod", &Image::fillMethod);
+    t.Field("fillAmount", &Image::fillAmount);
+    t.Field("fillOrigin", &Image::fillOrigin);
+    t.Field("fillClockwise", &Image::fillClockwise);
+    t.Field("preserveAspect", &Image::preserveAspect);
+    t.Op("SetSprite", &Image::SetSprite);
+    t.Op("SetFillAmount", &Image::SetFillAmount);
+    t.Op("SetNativeSize", &Image::SetNativeSize);
+}
+
+RW_COMPONENT_BASE(Text, Graphic) {
+    t.Field("text", &Text::text);
+    t.Field("fontSize", &Text::fontSize);
+    t.Field("alignment", &Text::alignment);
+    t.Field("richText", &Text::richText);
+    t.Field("wrap", &Text::wrap);
+    t.Field("lineSpacing", &Text::lineSpacing);
+    t.Op("SetText", &Text::SetText);
+}
+
+// ---- fill shapes ---------------------------------------------------------------------------------
+
+namespace {
+
+void Quad(std::vector<FillVertex>& out, glm::vec2 a, glm::vec2 b) {
+    out.push_back({{a.x, a.y}});
+    out.push_back({{b.x, a.y}});
+    out.push_back({{b.x, b.y}});
+    out.push_back({{a.x, a.y}});
+    out.push_back({{b.x, b.y}});
+    out.push_back({{a.x, b.y}});
+}
+
+// Where a ray from the centre at `angle` (radians, counter-clockwise from +x) leaves the unit square.
+glm::vec2 Edge(float angle) {
+    const glm::vec2 d{std::cos(angle), std::sin(angle)};
+    const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+    return glm::clamp(glm::vec2(0.5f) + d * t, glm::vec2(0.0f), glm::vec2(1.0f));
+}
+
+}  // namespace
+
+std::vector<FillVertex> FillShape(FillMethod method, float amount, int origin, bool clockwise) {
+    std::vector<FillVertex> out;
+    const float a = std::clamp(std::isfinite(amount) ? amount : 0.0f, 0.0f, 1.0f);
+    if (method == FillMethod::None) {
+        Quad(out, {0.0f, 0.0f}, {1.0f, 1.0f});
+        return out;
+    }
+    if (a <= 0.0f) return out;
+    switch (method) {
+        case FillMethod::Horizontal:
+            if (origin == 1)
+                Quad(out, {1.0f - a, 0.0f}, {1.0f, 1.0f});
+            else
+                Quad(out, {0.0f, 0.0f}, {a, 1.0f});
+            break;
+        case FillMethod::Vertical:
+            if (origin == 1)
+                Quad(out, {0.0f, 1.0f - a}, {1.0f, 1.0f});
+            else
+                Quad(out, {0.0f, 0.0f}, {1.0f, a});
+            break;
+        case FillMethod::Radial: {
+            constexpr float kPi = 3.14159265358979f;
+            static const std::array<float, 4> kStart = {-kPi / 2, 0.0f, kPi / 2,
+                                                        kPi};  // bottom, right, top, left
+            const float start = kStart[static_cast<std::size_t>(std::clamp(origin, 0, 3))];
+            const float dir = clockwise ? -1.0f : 1.0f;
+            const float sweep = a * 2.0f * kPi;
+            // Sweep offsets where the edge turns a corner, so the fan follows the square exactly.
+            std::vector<float> cuts = {0.0f};
+            for (int k = 0; k < 4; ++k) {
+                const float corner = kPi / 4 + k * kPi / 2;
+                float off = std::fmod(dir * (corner - start), 2.0f * kPi);
+                if (off < 0.0f) off += 2.0f * kPi;
+                if (off > 1e-6f && off < sweep - 1e-6f) cuts.push_back(off);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            cuts.push_back(sweep);
+            for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+                out.push_back({{0.5f, 0.5f}});
+                out.push_back({Edge(start + dir * cuts[i])});
+                out.push_back({Edge(start + dir * cuts[i + 1])});
+            }
+            break;
+        }
+        case FillMethod::None:
+            break;
+    }
+    return out;
+}
+
+float ShapeArea(const std::vector<FillVertex>& tris) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const glm::vec2 u = tris[i + 1].p - tris[i].p;
+        const glm::vec2 v = tris[i + 2].p - tris[i].p;
+        area += std::abs(u.x * v.y - u.y * v.x) * 0.5f;
+    }
+    return area;
+}
+
+// ---- Image ---------------------------------------------------------------------------------------
+
+glm::vec2 Image::SpritePixelSize() const {
+    const SpriteAsset* s = FindSprite(engine().data(), sprite);
+    return s ? glm::vec2(s->width, s->height) : glm::vec2(0.0f);
+}
+
+void Image::SetNativeSize() {
+    const glm::vec2 px = SpritePixelSize();
+    if (px.x <= 0.0f) return;
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->SetSize(px);
+}
+
+void Image::Draw(rw::Canvas& canvas, const UiPlacement& placement) {
+    const glm::vec4 c = DrawColor();
+    if (c.a <= 0.0f) return;
+    UiPlacement p = placement;
+    if (preserveAspect) {
+        const glm::vec2 px = SpritePixelSize();
+        const glm::vec2 size = p.local.size();
+        if (px.x > 0.0f && px.y > 0.0f && size.x > 0.0f && size.y > 0.0f) {
+            const float k = std::min(size.x / px.x, size.y / px.y);
+            const glm::vec2 fit = px * k;
+            const glm::vec2 centre = p.local.center();
+            p.local = {centre - fit * 0.5f, centre + fit * 0.5f};
+        }
+    }
+    const bool plain = !p.flipX() && !p.flipY() && (fillMethod == FillMethod::None || fillAmount >= 1.0f);
+    if (plain) {
+        const UiRect r = p.SurfaceRect();
+        canvas.Image({r.min.x, r.min.y, r.size().x, r.size().y}, sprite, c);
+        return;
+    }
+    const auto shape = FillShape(fillMethod, fillAmount, fillOrigin, fillClockwise);
+    if (shape.empty()) return;
+    std::vector<DrawVertex> verts;
+    verts.reserve(shape.size());
+    const glm::vec2 size = p.local.size();
+    for (const auto& v : shape) {
+        DrawVertex d;
+        d.pos = p.SurfacePoint(p.local.min + size * v.p);
+        d.uv = {v.p.x, 1.0f - v.p.y};  // sprite regions run top to bottom
+        d.colour = c;
+        verts.push_back(d);
+    }
+    canvas.Triangles(sprite, verts);
+}
+
+// ---- Text ----------------------------------------------------------------------------------------
+
+const TextLayout& Text::Layout(const UiPlacement& placement, const TextMetrics& metrics) {
+    Key k;
+    k.text = text;
+    k.size = fontSize * std::abs(placement.scale.y);
+    k.color = DrawColor();
+    k.box = placement.SurfaceRect();
+    k.anchor = alignment;
+    k.rich = richText;
+    k.wrap = wrap;
+    k.spacing = lineSpacing;
+    k.metrics = &metrics;
+    if (cached_ && k == key_) return layout_;
+    layout_ = LayoutText(ParseRichText(k.text, k.size, k.color, k.rich), k.box, k.anchor, k.wrap, k.spacing,
+                         metrics);
+    key_ = std::move(k);
+    cached_ = true;
+    return layout_;
+}
+
+void Text::Draw(rw::Canvas& canvas, const UiPlacement& placement) {
+    if (text.empty() || DrawColor().a <= 0.0f) return;
+    for (const auto& r : Layout(placement).runs)
+        if (!r.run.text.empty() && r.run.color.a > 0.0f)
+            canvas.Text(r.topLeft, r.run.text, r.run.size, r.run.color);
+}
+
+}  // namespace rw::ui
+
+// ---- enumerations by name ------------------------------------------------------------------------
+
+namespace rw {
+
+namespace {
+
+template <class E, std::size_t N>
+bool ReadNamed(const Json& j, E& out, const std::array<const char*, N>& names, DecodeContext& ctx,
+               const std::string& path, const std::string& what) {
+    if (j.is_number_integer()) {
+        const auto v = j.get<long long>();
+        if (v >= 0 && v < static_cast<long long>(N)) {
+            out = static_cast<E>(v);
+            return true;
+        }
+    } else if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (std::size_t i = 0; i < N; ++i)
+            if (s == names[i]) {
+                out = static_cast<E>(i);
+                return true;
+            }
+        const std::string hint = ClosestName(s, std::vector<std::string>(names.begin(), names.end()));
+        ctx.Fail(path, "unknown " + what + " \"" + s + "\"" +
+                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        return false;
+    }
+    ctx.Fail(path, "expected " + what + ", found " + j.dump());
+    return false;
+}
+
+const std::array<const char*, 4> kFillNames = {"None", "Horizontal", "Vertical", "Radial"};
+const std::array<const char*, 9> kAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
+
+}  // namespace
+
+bool Codec<ui::FillMethod>::Read(const Json& j, ui::FillMethod& out, DecodeContext& ctx,
+                                 const std::string& path) {
+    return ReadNamed(j, out, kFillNames, ctx, path, "fill method");
+}
+Json Codec<ui::FillMethod>::Write(const ui::FillMethod& v) {
+    return kFillNames[static_cast<std::size_t>(v)];
+}
+
+bool Codec<ui::TextAnchor>::Read(const Json& j, ui::TextAnchor& out, DecodeContext& ctx,
+                                 const std::string& path) {
+    return ReadNamed(j, out, kAnchorNames, ctx, path, "text alignment");
+}
+Json Codec<ui::TextAnchor>::Write(const ui::TextAnchor& v) {
+    return kAnchorNames[static_cast<std::size_t>(v)];
+}
+
+}  // namespace rw

@@ -1,0 +1,298 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/render/canvas.h"
+#include "platform/render/render_system.h"
+#include "platform/script_commands.h"
+
+namespace rw::ui {
+
+// After the drawing engine, so its canvas exists when the UI first draws.
+RW_ENGINE_SETUP(ui, 60) {
+    engine.AddSystem<UiSystem>(engine);
+}
+
+UiSystem& UiOf(Engine& engine) {
+    if (UiSystem* s = engine.GetSystem<UiSystem>()) return *s;
+    return engine.AddSystem<UiSystem>(engine);
+}
+
+std::vector<PointerListener*> ListenersOf(const GameObject& go) {
+    std::vector<PointerListener*> out;
+    if (go.destroying() || !go.activeInHierarchy()) return out;
+    for (const auto& c : go.components())
+        if (!c->destroyed_ && c->enabled())
+            if (auto* l = dynamic_cast<PointerListener*>(c.get())) out.push_back(l);
+    return out;
+}
+
+// ---- walking the canvases ------------------------------------------------------------------------
+
+namespace {
+
+bool UnderCanvas(const GameObject& go) {
+    for (const GameObject* o = go.parent(); o; o = o->parent())
+        if (o->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+glm::vec2 Scale2(const GameObject& go) {
+    return {go.transform.localScale.x, go.transform.localScale.y};
+}
+
+void Walk(const GameObject& go, const UiPlacement& p, glm::vec2 surface,
+          const std::function<void(Graphic&, const UiPlacement&)>& fn) {
+    for (const auto& c : go.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->destroyed_ && c->enabled()) fn(*g, p);
+    for (GameObject* child : go.children()) {
+        if (!child->activeSelf() || child->destroying()) continue;
+        const Canvas* nested = child->GetComponent<Canvas>();
+        const UiPlacement cp = nested
+                                   ? CanvasPlacement(*nested, surface)
+                                   : ChildPlacement(p, child->GetComponent<RectTransform>(), Scale2(*child));
+        Walk(*child, cp, surface, fn);
+    }
+}
+
+}  // namespace
+
+void UiSystem::ForEachGraphic(const std::function<void(Graphic&, const UiPlacement&)>& fn) const {
+    std::vector<Canvas*> roots;
+    for (const auto& o : engine_.objects()) {
+        if (o->destroying() || !o->activeInHierarchy()) continue;
+        Canvas* c = o->GetComponent<Canvas>();
+        if (c && c->enabled() && !UnderCanvas(*o)) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots) Walk(c->gameObject(), CanvasPlacement(*c, surfaceSize), surfaceSize, fn);
+}
+
+GameObject* UiSystem::Raycast(glm::vec2 p) const {
+    GameObject* hit = nullptr;
+    ForEachGraphic([&](Graphic& g, const UiPlacement& place) {
+        if (g.raycastTarget && place.SurfaceRect().Contains(p)) hit = &g.gameObject();
+    });
+    return hit;
+}
+
+// ---- pointer routing -----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<GameObject*> ChainOf(GameObject* hit) {
+    std::vector<GameObject*> chain;
+    for (GameObject* o = hit; o; o = o->parent()) chain.push_back(o);
+    return chain;
+}
+
+bool Contains(const std::vector<GameObject*>& chain, const GameObject* go) {
+    return std::find(chain.begin(), chain.end(), go) != chain.end();
+}
+
+GameObject* PressTargetOf(const std::vector<GameObject*>& chain) {
+    for (GameObject* o : chain)
+        if (!ListenersOf(*o).empty()) return o;
+    return nullptr;
+}
+
+}  // namespace
+
+void UiSystem::UpdateHover(PointerState& s, const std::vector<GameObject*>& chain, const PointerData& d) {
+    std::vector<GameObject*> old;
+    for (const auto& r : s.hovered)
+        if (GameObject* g = r.get()) old.push_back(g);
+    s.hovered.clear();
+    for (GameObject* g : chain) s.hovered.emplace_back(g);
+    for (GameObject* g : old)
+        if (!Contains(chain, g))
+            for (PointerListener* l : ListenersOf(*g)) l->OnPointerExit(d);
+    for (GameObject* g : chain)
+        if (!Contains(old, g))
+            for (PointerListener* l : ListenersOf(*g)) l->OnPointerEnter(d);
+}
+
+void UiSystem::Route(const PointerEvent& e) {
+    PointerState& s = pointers_[e.id];
+    PointerData d{e.id, e.canvas, s.pressPosition};
+    const std::vector<GameObject*> chain = ChainOf(Raycast(e.canvas));
+
+    switch (e.kind) {
+        case PointerEvent::Kind::Move:
+            // A finger only hovers while it touches.
+            if (e.id == 0 || s.down) UpdateHover(s, chain, d);
+            if (s.down)
+                if (GameObject* t = s.pressTarget.get())
+                    for (PointerListener* l : ListenersOf(*t)) l->OnDrag(d);
+            break;
+        case PointerEvent::Kind::Down: {
+            UpdateHover(s, chain, d);
+            s.down = true;
+            s.pressPosition = d.pressPosition = e.canvas;
+            GameObject* target = PressTargetOf(chain);
+            s.pressTarget.reset(target);
+            if (InputField* f = focused_.get(); f && target != &f->gameObject()) Focus(nullptr);
+            if (target)
+                for (PointerListener* l : ListenersOf(*target)) l->OnPointerDown(d);
+            break;
+        }
+        case PointerEvent::Kind::Up: {
+            if (e.id == 0) UpdateHover(s, chain, d);
+            GameObject* target = s.pressTarget.get();
+            s.down = false;
+            s.pressTarget.reset();
+            if (target) {
+                for (PointerListener* l : ListenersOf(*target)) l->OnPointerUp(d);
+                if (Contains(chain, target))
+                    for (PointerListener* l : ListenersOf(*target)) l->OnPointerClick(d);
+            }
+            if (e.id != 0) {
+                UpdateHover(s, {}, d);
+                pointers_.erase(e.id);
+            }
+            break;
+        }
+    }
+}
+
+void UiSystem::Focus(InputField* field) {
+    InputField* previous = focused_.get();
+    if (previous == field) return;
+    focused_.reset(field);
+    if (previous) previous->onEndEdit.Invoke(&previous->gameObject(), OpArg{previous->text});
+}
+
+void UiSystem::TypeText() {
+    InputField* f = focused_.get();
+    if (!f) return;
+    if (!f->IsInteractable()) {
+        Focus(nullptr);
+        return;
+    }
+    if (!engine_.input.TextThisFrame().empty()) f->Insert(engine_.input.TextThisFrame());
+    if (engine_.input.GetKeyDown(Key::Backspace)) f->DeleteBack();
+    if (engine_.input.GetKeyDown(Key::Return)) Focus(nullptr);
+}
+
+void UiSystem::PointerPhase() {
+    for (const PointerEvent& e : engine_.input.PointerEvents()) Route(e);
+    TypeText();
+}
+
+// ---- looks and drawing ---------------------------------------------------------------------------
+
+void UiSystem::RefreshLooks() {
+    for (Selectable* s : engine_.FindObjectsOfType<Selectable>()) {
+        s->ApplyLook();
+        if (auto* t = dynamic_cast<Toggle*>(s)) t->ApplyToggleLook();
+        if (auto* f = dynamic_cast<InputField*>(s)) f->ApplyFieldLook();
+    }
+}
+
+void UiSystem::DrawPhase() {
+    RefreshLooks();
+    if (!engine_.GetSystem<RenderSystem>()) return;
+    rw::Canvas& canvas = CanvasOf(engine_);
+    ForEachGraphic([&](Graphic& g, const UiPlacement& p) { g.Draw(canvas, p); });
+}
+
+// ---- buttons in bulk -----------------------------------------------------------------------------
+
+void ForEachButton(Engine& engine, bool includeHidden, const std::function<void(Button&)>& fn) {
+    for (const auto& o : engine.objects()) {
+        if (o->destroying() || (!includeHidden && !o->activeInHierarchy())) continue;
+        for (Button* b : o->GetComponents<Button>()) fn(*b);
+    }
+}
+
+void SetAllButtonsUsable(Engine& engine, bool usable, bool includeHidden) {
+    ForEachButton(engine, includeHidden, [usable](Button& b) { b.interactable = usable; });
+}
+
+void SetButtonsUsableWhere(Engine& engine, const std::function<bool(const Button&)>& usable,
+                           bool includeHidden) {
+    ForEachButton(engine, includeHidden, [&](Button& b) { b.interactable = usable(b); });
+}
+
+Selectable* FindClickable(Engine& engine, const std::string& name, std::string& why) {
+    bool named = false, shown = false, control = false;
+    for (const auto& o : engine.objects()) {
+        if (o->destroying() || o->name != name) continue;
+        named = true;
+        if (!o->activeInHierarchy()) continue;
+        shown = true;
+        for (Selectable* s : o->GetComponents<Selectable>()) {
+            control = true;
+            if (s->IsInteractable()) return s;
+        }
+    }
+    if (!named)
+        why = "no object named \"" + name + "\"";
+    else if (!shown)
+        why = "\"" + name + "\" is not shown";
+    else if (!control)
+        why = "\"" + name + "\" has no button";
+    else
+        why = "the button \"" + name + "\" is not usable";
+    return nullptr;
+}
+
+// ---- runner commands -----------------------------------------------------------------------------
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const auto& a : args) s += (s.empty() ? "" : " ") + a;
+    return s;
+}
+
+}  // namespace
+
+// click NAME: a pointer press and release at the centre of the first shown, usable button (or
+// toggle, or text input) of that name, delivered with the next frame's input.
+RW_SCRIPT_COMMAND(uiClick, "click") {
+    const std::string name = Joined(args);
+    if (name.empty()) {
+        error = "usage: click NAME";
+        return false;
+    }
+    UiSystem& ui = UiOf(engine);
+    Selectable* s = FindClickable(engine, name, error);
+    if (!s) return false;
+    UiPlacement p;
+    if (!PlacementOf(s->gameObject(), p)) {
+        error = "\"" + name + "\" is not on a canvas";
+        return false;
+    }
+    const glm::vec2 at = p.SurfaceRect().center();
+    GameObject* hit = ui.Raycast(at);
+    GameObject* target = PressTargetOf(ChainOf(hit));
+    if (target != &s->gameObject()) {
+        error = "\"" + name + "\" is covered at its centre by \"" +
+                (hit ? hit->Path() : std::string("nothing")) + "\"";
+        return false;
+    }
+    engine.input.QueuePointer({PointerEvent::Kind::Move, at, 0});
+    engine.input.QueuePointer({PointerEvent::Kind::Down, at, 0});
+    engine.input.QueuePointer({PointerEvent::Kind::Up, at, 0});
+    return true;
+}
+
+// type TEXT: text input for the focused text input, delivered with the next frame's input.
+RW_SCRIPT_COMMAND(uiType, "type") {
+    InputField* f = UiOf(engine).focused();
+    if (!f) {
+        error = "no text input has focus (click one first)";
+        return false;
+    }
+    if (!f->IsInteractable()) {
+        error = "the focused text input \"" + f->gameObject().name + "\" is not usable";
+        return false;
+    }
+    engine.input.QueueText(Joined(args));
+    return true;
+}
+
+}  // namespace rw::ui
