@@ -1,0 +1,379 @@
+#include "core/general_game_manager.h"
+
+#include <thread>
+
+#include "core/save_manager.h"
+#include "platform/engine.h"
+
+namespace rw {
+
+namespace {
+
+// Conversations the scene entry starts on its own.
+constexpr int kIntroConversation = 0;        // the village's first conversation, before the portal opens
+constexpr int kAfterBattleConversation = 1;  // every return from a battle until the first death's story
+constexpr int kFirstBossConversation = 7;    // left by the battle after the first boss
+constexpr int kNoConversationToo = 5;        // a request value that, like kNoRequest, plays nothing
+
+constexpr int kLeastPotionBag = 5;
+constexpr int kWavesPerSkill = 10;  // skill i unlocks once wave 10 (i + 1) has been cleared
+constexpr int kPortalWave = 9;      // passing this wave opens the portal
+constexpr int kPortalLevelOpen = 10;
+constexpr int kTouchWidth = 1920;
+constexpr int kTouchHeight = 1080;
+
+}  // namespace
+
+GeneralGameManager* GeneralGameManager::gmmInstance = nullptr;
+
+RW_COMPONENT(GeneralGameManager) {
+    // convStarter, audioManager, startUI and skills are registered by the subsystems that own
+    // those types.
+    t.Field("buildPlatform", &GeneralGameManager::buildPlatform);
+    t.Field("lastScene", &GeneralGameManager::lastScene);
+    t.Field("mainManager", &GeneralGameManager::mainManager);
+    t.Field("totalGold", &GeneralGameManager::totalGold);
+    t.Field("potions", &GeneralGameManager::potions);
+    t.Field("mpPotions", &GeneralGameManager::mpPotions);
+    t.Field("swordLevel", &GeneralGameManager::swordLevel);
+    t.Field("healthLevel", &GeneralGameManager::healthLevel);
+    t.Field("bowLevel", &GeneralGameManager::bowLevel);
+    t.Field("atk", &GeneralGameManager::atk);
+    t.Field("mag", &GeneralGameManager::mag);
+    t.Field("end", &GeneralGameManager::end);
+    t.Field("dex", &GeneralGameManager::dex);
+    t.Field("spe", &GeneralGameManager::spe);
+    t.Field("maxPotions", &GeneralGameManager::maxPotions);
+    t.Field("Stats", &GeneralGameManager::Stats);
+    t.Field("Equips", &GeneralGameManager::Equips);
+    t.Field("highestWave", &GeneralGameManager::highestWave);
+    t.Field("highestAbyssWave", &GeneralGameManager::highestAbyssWave);
+    t.Field("portalLevel", &GeneralGameManager::portalLevel);
+    t.Field("circles", &GeneralGameManager::circles);
+    t.Field("enterWave", &GeneralGameManager::enterWave);
+    t.Field("bagLevel", &GeneralGameManager::bagLevel);
+    t.Field("buyedTeleport", &GeneralGameManager::buyedTeleport);
+    t.Field("equippedSkillsID", &GeneralGameManager::equippedSkillsID);
+    t.Field("s2unlocked", &GeneralGameManager::s2unlocked);
+    t.Field("s3unlocked", &GeneralGameManager::s3unlocked);
+    t.Field("isDevBuild", &GeneralGameManager::isDevBuild);
+    t.Field("paused", &GeneralGameManager::paused);
+    t.Field("firstTime", &GeneralGameManager::firstTime);
+    t.Field("enteredPortal", &GeneralGameManager::enteredPortal);
+    t.Field("diedOnce", &GeneralGameManager::diedOnce);
+    t.Field("talkWithSmith", &GeneralGameManager::talkWithSmith);
+    t.Field("talkWithSage", &GeneralGameManager::talkWithSage);
+    t.Field("talkWithShop", &GeneralGameManager::talkWithShop);
+    t.Field("diedTo1Boss", &GeneralGameManager::diedTo1Boss);
+    t.Field("defeated1Boss", &GeneralGameManager::defeated1Boss);
+    t.Field("defeated10Boss", &GeneralGameManager::defeated10Boss);
+    t.Field("nBossesDefeated", &GeneralGameManager::nBossesDefeated);
+    t.Field("hasLoaded", &GeneralGameManager::hasLoaded);
+    t.Field("dialogueToPlay", &GeneralGameManager::dialogueToPlay);
+    t.Field("skillToUnlock", &GeneralGameManager::skillToUnlock);
+    t.Field("skillsUnlocked", &GeneralGameManager::skillsUnlocked);
+    t.Field("systemLanguage", &GeneralGameManager::systemLanguage);
+    t.Field("controlType", &GeneralGameManager::controlType);
+    t.Field("gameMode", &GeneralGameManager::gameMode);
+    t.Field("bgmMuted", &GeneralGameManager::bgmMuted);
+    t.Field("sfxMuted", &GeneralGameManager::sfxMuted);
+    t.Field("name", &GeneralGameManager::name);
+    t.Field("audManagerFound", &GeneralGameManager::audManagerFound);
+    t.Op("Save", &GeneralGameManager::Save);
+    t.Op("Load", &GeneralGameManager::Load);
+    t.Op("SetLockedSkills", &GeneralGameManager::SetLockedSkills);
+    t.Op("PopulateStats", &GeneralGameManager::PopulateStats);
+    t.Op("PopulateEquips", &GeneralGameManager::PopulateEquips);
+    t.Op("SetHightestWave", &GeneralGameManager::SetHightestWave);
+    t.Op("PauseGame", &GeneralGameManager::PauseGame);
+    t.Op("LoadFirstScene", &GeneralGameManager::LoadFirstScene);
+}
+RW_ON_ENGINE_RESET(GeneralGameManager) {
+    GeneralGameManager::gmmInstance = nullptr;
+}
+
+// ---- creation and lifetime ---------------------------------------------------------------------
+
+void GeneralGameManager::Awake() {
+    // A second copy arrives each time the village scene is loaded again; the first one stays.
+    if (gmmInstance && gmmInstance != this) {
+        discarded_ = true;
+        engine().Destroy(&gameObject());
+        return;
+    }
+    gmmInstance = this;
+
+    // The build decides the platform: the touch build is the phone game.
+    buildPlatform = engine().touchBuild ? 0 : 1;
+    Device& device = engine().device;
+    if (buildPlatform != 0) {
+        systemLanguage = 0;
+    } else {
+        TakeLanguageFromLocale();
+        device.landscape = true;
+        device.requestedWidth = kTouchWidth;
+        device.requestedHeight = kTouchHeight;
+        device.requestedFullscreen = true;
+    }
+    engine().DontDestroyOnLoad(&gameObject());
+    while (!device.LocalizationReady()) std::this_thread::yield();
+    FindVillageMenu();
+
+    portalLevel = 0;
+    totalGold = 0;
+    potions = 0;
+    mag = end = dex = spe = 1;
+    maxPotions = kLeastPotionBag;
+    highestWave = 0;
+    highestAbyssWave = 0;
+    enterWave = 0;
+    bagLevel = 1;
+    swordLevel = healthLevel = bowLevel = 0;
+    atk = 1;
+    buyedTeleport = false;
+    equippedSkillsID = {kEmptySkill, kEmptySkill, kEmptySkill};
+    hasLoaded = false;
+    skillsUnlocked = false;
+    s2unlocked = s3unlocked = false;
+    // Developer keys (deleting every stored setting, clearing waves) only in developer builds.
+    isDevBuild = engine().devBuild;
+    paused = false;
+    dialogueToPlay = kNoRequest;
+    skillToUnlock = kNoRequest;
+    bgmMuted = false;
+    name = "Character";
+}
+
+void GeneralGameManager::OnEnable() {
+    if (discarded_) return;
+    engine().AddSceneLoadedListener(this, [this](int index) { OnSceneLoaded(index); });
+}
+
+void GeneralGameManager::OnDisable() {
+    engine().RemoveSceneLoadedListeners(this);
+}
+
+void GeneralGameManager::OnDestroy() {
+    if (gmmInstance == this) gmmInstance = nullptr;
+}
+
+// ---- each frame --------------------------------------------------------------------------------
+
+void GeneralGameManager::Update() {
+    if (discarded_) return;
+    if (!audManagerFound) FindAudioManager();
+    if (hasLoaded) return;
+    StartUp();
+}
+
+void GeneralGameManager::StartUp() {
+    if (engine().settings().HasKey(SaveManager::kSaveKey)) {
+        Load();
+    } else {
+        TakeLanguageFromDevice();
+    }
+    if (firstTime) {
+        lastScene = scenes::kVillage;
+        engine().LoadScene(scenes::kStory);
+    } else if (!diedOnce && !defeated1Boss) {
+        // Left the story or the first battles before either flag was set: the story starts over.
+        firstTime = true;
+        enteredPortal = false;
+        Save();
+        lastScene = scenes::kVillage;
+        engine().LoadScene(scenes::kStory);
+    }
+    hasLoaded = true;
+}
+
+void GeneralGameManager::TakeLanguageFromLocale() {
+    if (buildPlatform != 0) {
+        systemLanguage = 0;
+        return;
+    }
+    // Entries 0 and 1 of the locale list are English and Portuguese; any other keeps the language.
+    const int selected = engine().device.SelectedLocale();
+    if (selected == 0 || selected == 1) systemLanguage = selected;
+}
+
+void GeneralGameManager::TakeLanguageFromDevice() {
+    const std::string language = engine().device.DeviceLanguage();
+    if (language == "English") {
+        systemLanguage = 0;
+    } else if (language == "Portuguese") {
+        systemLanguage = 1;
+    }
+}
+
+// ---- scene entry -------------------------------------------------------------------------------
+
+void GeneralGameManager::OnSceneLoaded(int /*index*/) {
+    if (discarded_) return;
+    TakeLanguageFromLocale();
+    paused = false;
+    if (!mainManager) return;
+
+    // The menu found at creation went with its scene; a village loaded later brings its own.
+    if (!startUI) FindVillageMenu();
+    GiveHeroSkills();
+    FindConversationTable();
+    SetLockedSkills();
+    if (hasLoaded && !enteredPortal && convStarter) PlayConversation(kIntroConversation, false);
+    if (lastScene == scenes::kBattle) Save();
+    // A request stays pending when the scene cannot play it (no menu, no conversation table).
+    const int conversation = PendingConversation();
+    if (conversation != kNoConversation && PlayConversation(conversation, true)) dialogueToPlay = kNoRequest;
+    if (skillToUnlock != kNoRequest && AnnounceSkill(skillToUnlock)) skillToUnlock = kNoRequest;
+}
+
+int GeneralGameManager::PendingConversation() const {
+    if (lastScene == scenes::kBattle && !diedOnce && dialogueToPlay != kFirstBossConversation)
+        return kAfterBattleConversation;
+    if (dialogueToPlay != kNoConversationToo && dialogueToPlay != kNoRequest) return dialogueToPlay;
+    return kNoConversation;
+}
+
+// ---- the record --------------------------------------------------------------------------------
+
+void GeneralGameManager::Save() {
+    SaveManager* store = SaveManager::Instance();
+    if (!store) return;
+    SaveState& s = store->state;
+    s.totalGold = totalGold;
+    s.potions = potions;
+    s.mpPotions = mpPotions;
+    s.swordLevel = swordLevel;
+    s.healthLevel = healthLevel;
+    s.bowLevel = bowLevel;
+    s.atk = atk;
+    s.mag = mag;
+    s.end = end;
+    s.dex = dex;
+    s.spe = spe;
+    s.maxPotions = maxPotions;
+    s.highestWave = highestWave;
+    s.highestAbyssWave = highestAbyssWave;
+    s.portalLevel = portalLevel;
+    s.circles = circles;
+    s.enterWave = enterWave;
+    s.bagLevel = bagLevel;
+    s.buyedTeleport = buyedTeleport;
+    const auto slot = [this](std::size_t i) {
+        return i < equippedSkillsID.size() ? equippedSkillsID[i] : kEmptySkill;
+    };
+    s.equippedSkill1 = slot(0);
+    s.equippedSkill2 = slot(1);
+    s.equippedSkill3 = slot(2);
+    s.s2unlocked = s2unlocked;
+    s.s3unlocked = s3unlocked;
+    s.firstTime = firstTime;
+    s.enteredPortal = enteredPortal;
+    s.diedOnce = diedOnce;
+    s.talkWithSmith = talkWithSmith;
+    s.talkWithSage = talkWithSage;
+    s.talkWithShop = talkWithShop;
+    s.diedTo1Boss = diedTo1Boss;
+    s.defeated1Boss = defeated1Boss;
+    s.defeated10Boss = defeated10Boss;
+    s.nBossesDefeated = nBossesDefeated;
+    s.systemLanguage = systemLanguage;
+    s.controlType = controlType;
+    s.bgmMuted = bgmMuted;
+    s.sfxMuted = sfxMuted;
+    if (name.empty()) {
+        s.name.reset();
+    } else {
+        s.name = name;
+    }
+    store->Save();
+}
+
+void GeneralGameManager::Load() {
+    if (!engine().settings().HasKey(SaveManager::kSaveKey)) return;
+    SaveManager* store = SaveManager::Instance();
+    if (!store) return;
+    store->Load();
+    const SaveState& s = store->state;
+    totalGold = s.totalGold;
+    potions = s.potions;
+    mpPotions = s.mpPotions;
+    swordLevel = s.swordLevel;
+    healthLevel = s.healthLevel;
+    bowLevel = s.bowLevel;
+    atk = s.atk;
+    mag = s.mag;
+    end = s.end;
+    dex = s.dex;
+    spe = s.spe;
+    maxPotions = s.maxPotions > kLeastPotionBag ? s.maxPotions : kLeastPotionBag;
+    highestWave = s.highestWave;
+    highestAbyssWave = s.highestAbyssWave;
+    portalLevel = s.portalLevel;
+    circles = s.circles;
+    enterWave = s.enterWave;
+    bagLevel = s.bagLevel;
+    buyedTeleport = s.buyedTeleport;
+    if (equippedSkillsID.size() < 3) equippedSkillsID.resize(3, kEmptySkill);
+    equippedSkillsID[0] = s.equippedSkill1;
+    equippedSkillsID[1] = s.equippedSkill2;
+    equippedSkillsID[2] = s.equippedSkill3;
+    s2unlocked = s.s2unlocked;
+    s3unlocked = s.s3unlocked;
+    firstTime = s.firstTime;
+    enteredPortal = s.enteredPortal;
+    diedOnce = s.diedOnce;
+    talkWithSmith = s.talkWithSmith;
+    talkWithSage = s.talkWithSage;
+    talkWithShop = s.talkWithShop;
+    diedTo1Boss = s.diedTo1Boss;
+    defeated1Boss = s.defeated1Boss;
+    defeated10Boss = s.defeated10Boss;
+    nBossesDefeated = s.nBossesDefeated;
+    // The field itself follows at the next scene entry, from the selected locale.
+    engine().device.SelectLocale(s.systemLanguage);
+    bgmMuted = s.bgmMuted;
+    sfxMuted = s.sfxMuted;
+    ShowSoundToggles();
+    SetMixerVolumes();
+    name = s.name.value_or("");
+    controlType = s.controlType;
+}
+
+// ---- shared helpers ----------------------------------------------------------------------------
+
+void GeneralGameManager::SetLockedSkills() {
+    for (std::size_t i = 0; i < skills.size(); ++i) ApplySkillLock(i, SkillLocked(static_cast<int>(i)));
+}
+
+bool GeneralGameManager::SkillLocked(int position) const {
+    return !skillsUnlocked && position * kWavesPerSkill + kWavesPerSkill > highestWave;
+}
+
+void GeneralGameManager::PopulateStats() {
+    Stats = {atk, mag, end, dex, spe};
+}
+
+void GeneralGameManager::PopulateEquips() {
+    Equips = {swordLevel, bowLevel, healthLevel};
+}
+
+void GeneralGameManager::SetHightestWave(int w) {
+    if (w > kPortalWave && highestWave <= kPortalWave) portalLevel = kPortalLevelOpen;
+    highestWave = w;
+}
+
+std::string GeneralGameManager::SimplifiedValue(int realValue) {
+    if (realValue >= 10'000'000) return std::to_string(realValue / 1'000'000) + "M";
+    if (realValue >= 10'000) return std::to_string(realValue / 1'000) + "K";
+    return std::to_string(realValue);
+}
+
+void GeneralGameManager::PauseGame(bool q) {
+    engine().time.timeScale = q ? 0.0f : 1.0f;
+}
+
+void GeneralGameManager::LoadFirstScene() {
+    engine().LoadScene(scenes::kVillage);
+}
+
+}  // namespace rw

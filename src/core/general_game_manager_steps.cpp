@@ -1,0 +1,52 @@
+// The game state's steps that work with other subsystems' objects: the village menu, the hero,
+// the conversation table, the skills and the sound catalogue. Each one reaches its object through
+// that subsystem's own header; where a scene (or this build) has no such object the step finds
+// nothing and does nothing, and the steps around it still run.
+#include "core/general_game_manager.h"
+
+#include "platform/engine.h"
+
+namespace rw {
+
+// Creation, and scene entry when the menu went with its scene: startUI = the scene's StartUI.
+// This build has no village menu yet, so there is none to find.
+void GeneralGameManager::FindVillageMenu() {}
+
+// Each frame until found: audioManager = AudioManager.instance, then audManagerFound = true.
+// This build has no sound catalogue yet.
+void GeneralGameManager::FindAudioManager() {}
+
+// Scene entry: a scene with a hero gets every id of equippedSkillsID appended to its skillsID,
+// and s2unlocked, s3unlocked and buildPlatform copied into its s2unlocked, s3unlocked and platform.
+// This build has no hero yet.
+void GeneralGameManager::GiveHeroSkills() {}
+
+// Scene entry: convStarter = the scene's ConversationStarter, or none. This build has no
+// conversation table yet, so convStarter stays empty.
+void GeneralGameManager::FindConversationTable() {
+    convStarter = nullptr;
+}
+
+// SetLockedSkills: skills[position].locked = locked. This build has no skill records yet, so
+// `skills` is empty.
+void GeneralGameManager::ApplySkillLock(std::size_t /*position*/, bool /*locked*/) {}
+
+// Hides the village menu's desktopMenu when asked, shows its dialogueBox and starts conversation
+// `index` in systemLanguage on convStarter. False when the scene lacks the menu or the table,
+// which is always so while this build has neither.
+bool GeneralGameManager::PlayConversation(int /*index*/, bool /*hideDesktopMenu*/) {
+    return false;
+}
+
+// Hides the village menu's dialogueBox and calls StartUI.UnlockSkill(skill). False without a menu.
+bool GeneralGameManager::AnnounceSkill(int /*skill*/) {
+    return false;
+}
+
+// Load: the menu's bgmToggle and sfxToggle are on when the matching flag is not set.
+void GeneralGameManager::ShowSoundToggles() {}
+
+// Load: the mixers' "bgmVol" and "sfxVol" at -80 dB when muted, else 0 dB.
+void GeneralGameManager::SetMixerVolumes() {}
+
+}  // namespace rw
