@@ -2,6 +2,7 @@
 // the joystick and the runner's click and type commands.
 #include <gtest/gtest.h>
 
+#include "platform/render/render_system.h"
 #include "platform/script_commands.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_system.h"
@@ -352,6 +353,46 @@ TEST_F(UiFixture, JoystickAxisFollowsTheDrag) {
     ui().Route(Ev(PointerEvent::Kind::Up, At({-900, -300}), 1));
     EXPECT_EQ(stick->Horizontal(), 0.0f);
     EXPECT_EQ(knob->GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0.0f));
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+TEST_F(UiFixture, DrawsShownGraphicsInTreeOrderWithTheirLooks) {
+    const glm::vec4 red{1, 0, 0, 1};
+    GameObject* a = Box("Back", nullptr, {0, 0}, {100, 50});
+    a->GetComponent<Image>()->color = red;
+    auto* locked = a->AddComponent<Button>();
+    locked->interactable = false;
+    // A mirrored quarter fill from the top: clockwise on its own, so it shows on the upper left.
+    GameObject* b = Box("Fill", nullptr, {0, 0}, {40, 40});
+    b->transform.localScale = {-1, 1, 1};
+    auto* fill = b->GetComponent<Image>();
+    fill->fillMethod = FillMethod::Radial;
+    fill->fillOrigin = 2;
+    fill->fillAmount = 0.25f;
+    Box("Hidden", nullptr, {0, 0}, {10, 10})->SetActive(false);
+    game.Frames(1);
+
+    const DrawList& list = e().GetSystem<RenderSystem>()->canvasItems();
+    ASSERT_EQ(list.items.size(), 2u);
+    const DrawItem& back = list.items[0];
+    EXPECT_EQ(back.kind, DrawItem::Kind::Quad);
+    EXPECT_EQ(back.dst, (Rect{910, 515, 100, 50}));
+    EXPECT_EQ(back.colour, red * locked->disabledColor);
+
+    const DrawItem& tri = list.items[1];
+    ASSERT_EQ(tri.kind, DrawItem::Kind::Triangles);
+    ASSERT_GT(tri.vertexCount, 0u);
+    glm::vec2 centroid{0.0f};
+    for (std::uint32_t i = 0; i < tri.vertexCount; ++i) {
+        const glm::vec2 v = list.vertices[tri.firstVertex + i].pos;
+        EXPECT_GE(v.x, 940 - 1e-3);
+        EXPECT_LE(v.x, 980 + 1e-3);
+        EXPECT_GE(v.y, 520 - 1e-3);
+        EXPECT_LE(v.y, 540 + 1e-3);  // the upper half only
+        centroid += v;
+    }
+    EXPECT_LT(centroid.x / static_cast<float>(tri.vertexCount), 960.0f);
 }
 
 // ---- runner commands -----------------------------------------------------------------------------

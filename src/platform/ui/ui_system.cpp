@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/canvas.h"
 #include "platform/render/render_system.h"
@@ -190,11 +191,41 @@ void UiSystem::RefreshLooks() {
     }
 }
 
+namespace {
+
+constexpr float kCaretWidth = 3.0f;
+constexpr double kCaretBlinkSeconds = 0.5;
+
+// The caret after the last character of a text element (at its aligned start when empty).
+Rect CaretRect(Text& text, const UiPlacement& p) {
+    const TextLayout& layout = text.Layout(p);
+    const float size = text.fontSize * std::abs(p.scale.y);
+    const float h = FontMetrics().lineHeight(size);
+    const UiRect box = p.SurfaceRect();
+    if (!layout.runs.empty()) {
+        const PlacedRun& last = layout.runs.back();
+        const float w = FontMetrics().measure(last.run.text, last.run.size).x;
+        return {last.topLeft.x + w, last.topLeft.y, kCaretWidth, FontMetrics().lineHeight(last.run.size)};
+    }
+    const int a = static_cast<int>(text.alignment);
+    const float x = a % 3 == 0 ? box.min.x : a % 3 == 1 ? box.center().x : box.max.x - kCaretWidth;
+    const float y = a / 3 == 0 ? box.min.y : a / 3 == 1 ? box.center().y - h * 0.5f : box.max.y - h;
+    return {x, y, kCaretWidth, h};
+}
+
+}  // namespace
+
 void UiSystem::DrawPhase() {
     RefreshLooks();
     if (!engine_.GetSystem<RenderSystem>()) return;
     rw::Canvas& canvas = CanvasOf(engine_);
-    ForEachGraphic([&](Graphic& g, const UiPlacement& p) { g.Draw(canvas, p); });
+    InputField* field = focused_.get();
+    Text* caretText = field ? field->textComponent.get() : nullptr;
+    const bool caretOn = std::fmod(engine_.time.unscaledTime, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    ForEachGraphic([&](Graphic& g, const UiPlacement& p) {
+        g.Draw(canvas, p);
+        if (&g == caretText && caretOn) canvas.FillRect(CaretRect(*caretText, p), caretText->DrawColor());
+    });
 }
 
 // ---- buttons in bulk -----------------------------------------------------------------------------
