@@ -82,6 +82,9 @@ void SaveManager::Clear() {
 }
 
 void SaveManager::KeepUnreadable(const std::string& value, const std::string& why) {
+    // The game state reads the record again on its first frame; one report per damaged value.
+    if (value == reportedUnreadable_) return;
+    reportedUnreadable_ = value;
     SettingsStore& store = engine().settings();
     // An earlier unreadable value stays where it is; this one takes the next free key.
     std::string key = kUnreadableKey;

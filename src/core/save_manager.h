@@ -37,6 +37,7 @@ class SaveManager : public Component {
 
     static SaveManager* instance_;
     bool discarded_ = false;
+    std::string reportedUnreadable_;  // the damaged value already copied aside and reported
 
     friend void ResetSaveManagerInstance();
 };

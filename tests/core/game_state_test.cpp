@@ -1,0 +1,349 @@
+// The game state and the save store in a running engine: start-up, scene entry, the record's
+// trip through the stored settings, damaged values, developer keys.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/general_game_manager.h"
+#include "core/save_helper.h"
+#include "core/save_manager.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+constexpr const char* kScenes =
+    R"({"format": 1, "scenes": ["start", "village", "battle", "loading", "story"]})";
+constexpr const char* kEmpty = R"({"format": 1, "objects": []})";
+// Scene data says touch build (0) on purpose: the build's own flag decides.
+constexpr const char* kVillage = R"({"format": 1, "objects": [
+    {"name": "SaveStore", "components": [{"type": "SaveManager"}]},
+    {"name": "GameManager", "components": [{"type": "GeneralGameManager", "buildPlatform": 0, "mainManager": true}]}]})";
+
+std::shared_ptr<DataSet> Data() {
+    return test::MakeData({{"scenes.json", kScenes},
+                           {"scenes/start.json", kEmpty},
+                           {"scenes/village.json", kVillage},
+                           {"scenes/battle.json", kEmpty},
+                           {"scenes/loading.json", kEmpty},
+                           {"scenes/story.json", kEmpty}});
+}
+
+struct Options {
+    bool dev = false;
+    bool touch = false;
+    std::string deviceLanguage = "English";
+};
+
+struct GameState : ::testing::Test {
+    std::unique_ptr<test::TestGame> game;
+
+    Engine& engine() { return *game->engine; }
+    SettingsStore& store() { return game->settings; }
+    GeneralGameManager& gm() { return *GeneralGameManager::gmmInstance; }
+
+    void Store(const SaveState& s) { store().Set("save", *Helper::WriteStored(s)); }
+    SaveState Stored() {
+        const SaveRead r = Helper::ReadStored(store().GetString("save"));
+        EXPECT_TRUE(r.state) << r.error;
+        return r.state.value_or(SaveState{});
+    }
+    // Builds the village (creation and first scene entry), without running a frame.
+    void Open(const Options& o = {}) {
+        game = std::make_unique<test::TestGame>(Data());
+        engine().devBuild = o.dev;
+        engine().touchBuild = o.touch;
+        engine().device.SetDeviceLanguage(o.deviceLanguage);
+        ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+        ASSERT_NE(GeneralGameManager::gmmInstance, nullptr);
+        ASSERT_NE(SaveManager::Instance(), nullptr);
+    }
+    void Frames(int n) { game->Frames(n); }
+    void Press(Key k) {
+        engine().input.BeginFrame();
+        engine().input.SetKey(k, true);
+        engine().Frame(1.0f / 60.0f);
+        engine().input.BeginFrame();
+        engine().input.SetKey(k, false);
+        engine().Frame(1.0f / 60.0f);
+    }
+};
+
+SaveState Record(bool firstTime, bool diedOnce, bool defeated1Boss) {
+    SaveState s;
+    s.firstTime = firstTime;
+    s.diedOnce = diedOnce;
+    s.defeated1Boss = defeated1Boss;
+    s.enteredPortal = true;
+    return s;
+}
+
+TEST_F(GameState, FirstFrameSendsAPlayerWhoHasNotFinishedTheStoryIntoIt) {
+    struct Case {
+        const char* what;
+        std::optional<SaveState> stored;  // none: a fresh install
+        bool deleteBeforeFirstFrame;
+        int scene;
+        bool firstTime;
+        bool enteredPortal;
+    };
+    const Case cases[] = {
+        {"fresh install", std::nullopt, false, scenes::kStory, true, false},
+        {"no save key at the first frame", std::nullopt, true, scenes::kStory, true, false},
+        {"story still to complete", Record(true, false, false), false, scenes::kStory, true, true},
+        {"left before dying or the first boss", Record(false, false, false), false, scenes::kStory, true,
+         false},
+        {"died once", Record(false, true, false), false, scenes::kVillage, false, true},
+        {"beat the first boss", Record(false, false, true), false, scenes::kVillage, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = std::make_unique<test::TestGame>(Data());
+        if (c.stored) Store(*c.stored);
+        ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+        EXPECT_TRUE(store().HasKey("save")) << "the store leaves a record behind at its creation";
+        if (c.deleteBeforeFirstFrame) store().DeleteAll();
+        Frames(1);
+        EXPECT_TRUE(gm().hasLoaded);
+        Frames(1);
+        EXPECT_EQ(engine().activeSceneIndex(), c.scene);
+        EXPECT_EQ(gm().firstTime, c.firstTime);
+        EXPECT_EQ(gm().enteredPortal, c.enteredPortal);
+        if (c.scene == scenes::kStory) {
+            EXPECT_EQ(gm().lastScene, scenes::kVillage);
+        }
+        ASSERT_TRUE(store().HasKey("save"));
+        EXPECT_EQ(Stored().firstTime, c.firstTime);
+    }
+}
+
+TEST_F(GameState, LanguageComesFromTheDeviceOnlyWithoutARecord) {
+    Open({.deviceLanguage = "Portuguese"});
+    Frames(1);
+    EXPECT_EQ(gm().systemLanguage, 0) << "a record was there: its locale, English";
+    // The start-up stores the device's language with the new record (the next scene entry then
+    // follows the build: English on the desktop, the selected locale on the touch build).
+    Open({.deviceLanguage = "Portuguese"});
+    store().DeleteAll();
+    Frames(1);
+    EXPECT_EQ(Stored().systemLanguage, 1);
+    Open({.deviceLanguage = "Unknown"});
+    store().DeleteAll();
+    Frames(1);
+    EXPECT_EQ(Stored().systemLanguage, 0) << "an unknown language leaves it as it was";
+}
+
+TEST_F(GameState, LoadCopiesTheRecordAndClampsThePotionBag) {
+    for (const auto& [stored, loaded] : {std::pair{3, 5}, {5, 5}, {7, 7}, {INT_MIN, 5}}) {
+        SaveState s = Record(false, true, false);
+        s.maxPotions = stored;
+        s.name = "Ana";
+        s.totalGold = 4321;
+        s.equippedSkill1 = 2;
+        s.equippedSkill3 = 7;
+        s.controlType = 1;
+        s.sfxMuted = true;
+        s.systemLanguage = 1;
+        game = std::make_unique<test::TestGame>(Data());
+        Store(s);
+        ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+        Frames(1);
+        EXPECT_EQ(gm().maxPotions, loaded) << stored;
+        EXPECT_EQ(gm().name, "Ana");
+        EXPECT_EQ(gm().totalGold, 4321);
+        EXPECT_EQ(gm().equippedSkillsID, (std::vector<int>{2, 10, 7}));
+        EXPECT_EQ(gm().controlType, 1);
+        EXPECT_TRUE(gm().sfxMuted);
+        EXPECT_EQ(engine().device.SelectedLocale(), 1) << "the record's language selects the locale";
+    }
+}
+
+TEST_F(GameState, SaveWritesTheStateIntoTheStoredRecord) {
+    Open();
+    Frames(1);
+    gm().totalGold = 999;
+    gm().atk = 4;
+    gm().equippedSkillsID = {1, 2};  // a short list leaves the missing slot empty
+    gm().name = "";
+    gm().isDevBuild = true;
+    gm().paused = true;
+    gm().Save();
+    const SaveState s = Stored();
+    EXPECT_EQ(s.totalGold, 999);
+    EXPECT_EQ(s.atk, 4);
+    EXPECT_EQ(s.equippedSkill1, 1);
+    EXPECT_EQ(s.equippedSkill2, 2);
+    EXPECT_EQ(s.equippedSkill3, 10);
+    EXPECT_FALSE(s.name) << "an empty name is stored as no name";
+    EXPECT_FALSE(s.isDevBuild);
+    EXPECT_FALSE(s.paused);
+}
+
+TEST_F(GameState, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
+    game = std::make_unique<test::TestGame>(Data());
+    store().Set("save", "this is not what the game wrote");
+    store().Set("save.unreadable", "an older damaged value");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+    Frames(2);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store().GetString("save.unreadable"), "an older damaged value");
+    EXPECT_EQ(store().GetString("save.unreadable.2"), "this is not what the game wrote");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("save.unreadable.2"), std::string::npos) << log;
+    EXPECT_EQ(engine().activeSceneIndex(), scenes::kStory);
+    gm().Save();
+    EXPECT_TRUE(Helper::ReadStored(store().GetString("save")).state) << "the next save is a readable record";
+    EXPECT_EQ(store().GetString("save.unreadable.2"), "this is not what the game wrote");
+}
+
+TEST_F(GameState, DeveloperDeleteKeyWorksOnlyInDeveloperBuilds) {
+    for (const bool dev : {false, true}) {
+        Open({.dev = dev});
+        Frames(1);
+        EXPECT_EQ(gm().isDevBuild, dev);
+        store().Set("other", "x");
+        SaveManager::Instance()->state.totalGold = 77;
+        Press(Key::Delete);
+        EXPECT_EQ(store().HasKey("save"), !dev);
+        EXPECT_EQ(store().HasKey("other"), !dev);
+        EXPECT_EQ(SaveManager::Instance()->state.totalGold, 77) << "the record in memory stays";
+    }
+}
+
+TEST_F(GameState, TheBuildFlagDecidesThePlatformAndTheTouchBuildTakesTheLocale) {
+    Open();
+    EXPECT_EQ(gm().buildPlatform, 1);
+    EXPECT_FALSE(engine().device.requestedFullscreen);
+    Open({.touch = true});
+    EXPECT_EQ(gm().buildPlatform, 0);
+    EXPECT_TRUE(engine().device.requestedFullscreen);
+    EXPECT_EQ(engine().device.requestedWidth, 1920);
+    EXPECT_EQ(engine().device.requestedHeight, 1080);
+    // The scene entry follows the selected locale on the touch build, English on the desktop.
+    Frames(1);
+    engine().device.SelectLocale(1);
+    engine().LoadScene(scenes::kBattle);
+    Frames(1);
+    EXPECT_EQ(gm().systemLanguage, 1);
+}
+
+TEST_F(GameState, ItSurvivesSceneChangesAndASecondCopyDiscardsItself) {
+    Open();
+    SaveState s = Record(false, true, false);
+    Store(s);
+    Frames(1);
+    GeneralGameManager* first = &gm();
+    SaveManager* store0 = SaveManager::Instance();
+    first->totalGold = 5;
+    engine().LoadScene(scenes::kBattle);
+    Frames(1);
+    engine().LoadScene(scenes::kVillage);
+    Frames(2);
+    EXPECT_EQ(&gm(), first);
+    EXPECT_EQ(SaveManager::Instance(), store0);
+    EXPECT_EQ(engine().FindObjectsOfType<GeneralGameManager>().size(), 1u);
+    EXPECT_EQ(engine().FindObjectsOfType<SaveManager>().size(), 1u);
+    EXPECT_EQ(gm().totalGold, 5) << "the state is not reset by the copy";
+}
+
+TEST_F(GameState, ReturningFromABattleSavesAndKeepsARequestTheSceneCannotPlay) {
+    Open();
+    Store(Record(false, true, false));
+    Frames(1);
+    gm().paused = true;
+    gm().totalGold = 1200;
+    gm().lastScene = scenes::kBattle;
+    gm().dialogueToPlay = 7;
+    engine().LoadScene(scenes::kVillage);
+    Frames(1);
+    EXPECT_FALSE(gm().paused);
+    EXPECT_EQ(Stored().totalGold, 1200);
+    EXPECT_EQ(gm().dialogueToPlay, 7) << "no conversation table here: the request waits";
+}
+
+TEST(GameStateRules, ConversationStartedAtSceneEntry) {
+    struct Case {
+        int lastScene;
+        bool diedOnce;
+        int dialogueToPlay;
+        int expected;
+    };
+    const Case cases[] = {
+        {scenes::kBattle, false, 100, 1}, {scenes::kBattle, false, 7, 7}, {scenes::kBattle, true, 100, -1},
+        {scenes::kBattle, true, 8, 8},    {scenes::kBattle, false, 8, 1}, {scenes::kVillage, false, 100, -1},
+        {scenes::kVillage, true, 3, 3},   {scenes::kStory, false, 5, -1}, {scenes::kBattle, true, 5, -1},
+    };
+    GeneralGameManager gm;
+    for (const Case& c : cases) {
+        gm.lastScene = c.lastScene;
+        gm.diedOnce = c.diedOnce;
+        gm.dialogueToPlay = c.dialogueToPlay;
+        EXPECT_EQ(gm.PendingConversation(), c.expected)
+            << "lastScene " << c.lastScene << " diedOnce " << c.diedOnce << " dialogueToPlay "
+            << c.dialogueToPlay;
+    }
+}
+
+TEST(GameStateRules, SimplifiedValue) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"},          {9999, "9999"},    {10000, "10K"},     {12345, "12K"}, {9999999, "9999K"},
+        {10000000, "10M"}, {12345678, "12M"}, {INT_MAX, "2147M"}, {-5, "-5"},     {-20000, "-20000"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(GeneralGameManager::SimplifiedValue(value), text) << value;
+}
+
+TEST(GameStateRules, SkillLocksFollowTheWaveRecord) {
+    GeneralGameManager gm;
+    gm.highestWave = 19;
+    EXPECT_FALSE(gm.SkillLocked(0));
+    EXPECT_TRUE(gm.SkillLocked(1));
+    gm.highestWave = 20;
+    EXPECT_FALSE(gm.SkillLocked(1));
+    EXPECT_TRUE(gm.SkillLocked(2));
+    gm.highestWave = 0;
+    gm.skillsUnlocked = true;
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(gm.SkillLocked(i)) << i;
+}
+
+TEST(GameStateRules, HighestWaveOpensThePortalOnlyOnFirstPassingWaveNine) {
+    struct Case {
+        int before, wave, portalAfter;
+    };
+    for (const Case& c : {Case{9, 10, 10}, Case{0, 9, 0}, Case{12, 25, 3}, Case{5, 11, 10}}) {
+        GeneralGameManager gm;
+        gm.highestWave = c.before;
+        gm.portalLevel = 3;
+        if (c.portalAfter == 0) gm.portalLevel = 0;
+        gm.SetHightestWave(c.wave);
+        EXPECT_EQ(gm.highestWave, c.wave);
+        EXPECT_EQ(gm.portalLevel, c.portalAfter) << c.before << " -> " << c.wave;
+    }
+}
+
+TEST(GameStateRules, StatsAndEquipsListsKeepTheirOrder) {
+    GeneralGameManager gm;
+    gm.atk = 1, gm.mag = 2, gm.end = 3, gm.dex = 4, gm.spe = 5;
+    gm.swordLevel = 6, gm.healthLevel = 7, gm.bowLevel = 8;
+    gm.PopulateStats();
+    gm.PopulateEquips();
+    EXPECT_EQ(gm.Stats, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(gm.Equips, (std::vector<int>{6, 8, 7})) << "sword, bow, armour";
+}
+
+TEST(GameStateRealData, TheVillageOfTheGameLeavesAReadableRecordOnItsFirstFrame) {
+    auto data = std::make_shared<DataSet>();
+    DataErrors errors;
+    ASSERT_TRUE(data->Load(test::GameDataDir(), errors)) << errors.Joined();
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(data->SceneIndex("village")));
+    g.Frames(2);
+    const SaveRead r = Helper::ReadStored(g.settings.GetString("save"));
+    ASSERT_TRUE(r.state) << r.error;
+    EXPECT_TRUE(r.state->firstTime);
+    EXPECT_EQ(g.engine->activeSceneName(), "story");
+}
+
+}  // namespace
+}  // namespace rw
