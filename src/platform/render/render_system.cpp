@@ -188,10 +188,12 @@ struct Builder {
         std::vector<Placed> dims(lines.size());
         glm::vec2 block{0.0f};
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            float h = TextLineHeight(lines[i].size);
+            // Lines are as tall as their tallest run's picture, so the block hugs the glyphs.
+            float h = lines[i].runs.empty() ? MeasureText("", lines[i].size).y : 0.0f;
             for (const auto& r : lines[i].runs) {
-                dims[i].width += MeasureText(r.text, r.size).x;
-                h = std::max(h, TextLineHeight(r.size));
+                const glm::vec2 m = MeasureText(r.text, r.size);
+                dims[i].width += m.x;
+                h = std::max(h, m.y);
             }
             dims[i].height = h;
             block.x = std::max(block.x, dims[i].width);

@@ -1,0 +1,112 @@
+// Art recipes: rasterising palette rows and shapes, and the faults a bad recipe reports.
+#include <gtest/gtest.h>
+
+#include "platform/render/image.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+std::string Art(const std::string& sprites, const std::string& extra = "") {
+    return R"({"format": 1, "pixelsPerUnit": 8, "palette": {"r": "#ff0000", "g": "#00ff0080"}, )" + extra +
+           R"("sprites": {)" + sprites + "}}";
+}
+
+glm::u8vec4 Px(const SpriteAsset& s, int x, int y) {
+    const std::uint8_t* p = s.image->At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(Art, RowsUsePaletteAndScale) {
+    auto data = test::MakeData(
+        {{"art/a.json", Art(R"("t": {"rows": ["r.", ".g"], "scale": 3, "pivot": [0.5, 0]})")}});
+    const SpriteAsset* s = FindSprite(*data, "t");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 6);
+    EXPECT_EQ(s->height, 6);
+    EXPECT_FLOAT_EQ(s->pixelsPerUnit, 24.0f);  // scale keeps the world size of the recipe
+    EXPECT_EQ(s->WorldSize(), glm::vec2(0.25f, 0.25f));
+    EXPECT_EQ(s->pivot, glm::vec2(0.5f, 0.0f));
+    EXPECT_EQ(Px(*s, 0, 0), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(Px(*s, 2, 2), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(Px(*s, 3, 0).a, 0);  // '.' is transparent
+    EXPECT_EQ(Px(*s, 5, 5), glm::u8vec4(0, 255, 0, 128));
+}
+
+TEST(Art, ShapesPaintInOrderAndBlend) {
+    auto data = test::MakeData({{"art/a.json", Art(R"("s": {"size": [20, 20], "shapes": [
+        {"rect": [0, 0, 20, 20], "color": "#0000ff"},
+        {"circle": [10, 10, 5], "color": "r"},
+        {"circle": [10, 10, 8], "width": 1, "color": "#ffffff"},
+        {"polygon": [[0, 0], [4, 0], [0, 4]], "color": "g"},
+        {"line": [0, 19, 19, 19], "color": "#000000"}]})")}});
+    const SpriteAsset* s = FindSprite(*data, "s");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Px(*s, 10, 10), glm::u8vec4(255, 0, 0, 255));      // disc over the fill
+    EXPECT_EQ(Px(*s, 16, 10), glm::u8vec4(0, 0, 255, 255));      // between disc and ring
+    EXPECT_EQ(Px(*s, 17, 10), glm::u8vec4(255, 255, 255, 255));  // the ring
+    EXPECT_EQ(Px(*s, 10, 19), glm::u8vec4(0, 0, 0, 255));        // the line
+    const glm::u8vec4 blended = Px(*s, 0, 0);                    // half green over blue
+    EXPECT_EQ(blended.a, 255);
+    EXPECT_NEAR(blended.g, 128, 1);
+    EXPECT_NEAR(blended.b, 127, 1);
+    EXPECT_EQ(Px(*s, 5, 5), glm::u8vec4(0, 0, 255, 255));  // outside the triangle
+}
+
+TEST(Art, BuiltinsAndUnknownNames) {
+    auto data = test::MakeData({});
+    EXPECT_NE(FindSprite(*data, "builtin/square"), nullptr);
+    EXPECT_NE(FindSprite(*data, "builtin/circle"), nullptr);
+    EXPECT_EQ(FindSprite(*data, "nope"), nullptr);
+    EXPECT_EQ(FindSprite(*data, ""), nullptr);
+}
+
+TEST(Art, FaultsNameTheirPlace) {
+    struct Case {
+        std::string sprites;
+        std::string where;
+        std::string what;
+    };
+    const std::vector<Case> cases{
+        {R"("a": {"rows": ["rx"]})", "/sprites/a/rows/0", "'x' at column 1 is not in the palette"},
+        {R"("a": {"rows": ["rr", "r"]})", "/sprites/a/rows/1", "row is 1 long"},
+        {R"("a": {"size": [4, 4], "shapes": [{"circle": [1, 1, 1], "color": "#12"}]})",
+         "/sprites/a/shapes/0/color", "expected a colour"},
+        {R"("a": {"size": [4, 4], "shapes": [{"star": [1, 1]}]})", "/sprites/a/shapes/0", "unknown shape"},
+        {R"("a": {"size": [4, 4], "shapes": [{"rect": [1, 1]}]})", "/sprites/a/shapes/0/rect",
+         "list of 4 numbers"},
+        {R"("a": {"size": [4000, 4]})", "/sprites/a", "size must be"},
+        {R"("a": {"rows": ["r"], "scale": "big"})", "/sprites/a/scale", "expected a number"},
+        {R"("a": {"rows": ["r"], "colour": 1})", "/sprites/a/colour", "unknown entry"},
+        {R"("a": 3)", "/sprites/a", "expected a sprite object"},
+    };
+    for (const auto& c : cases) {
+        const auto faults = test::DataFaults({{"art/a.json", Art(c.sprites)}});
+        ASSERT_FALSE(faults.empty()) << c.sprites;
+        EXPECT_NE(faults[0].find("data/art/a.json"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.where), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.what), std::string::npos) << faults[0];
+    }
+}
+
+TEST(Art, SameNameInTwoFilesIsAFault) {
+    const auto faults = test::DataFaults(
+        {{"art/a.json", Art(R"("dup": {"rows": ["r"]})")}, {"art/b.json", Art(R"("dup": {"rows": ["r"]})")}});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("defined twice"), std::string::npos);
+}
+
+TEST(Art, TheGamesArtLoads) {
+    DataSet data;
+    DataErrors errors;
+    ASSERT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
+    for (const char* name :
+         {"demo/hero", "demo/slime", "demo/coin", "demo/tree", "demo/ground", "demo/sun", "demo/bolt"}) {
+        const SpriteAsset* s = FindSprite(data, name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_GT(s->image->OpaqueCount(), 0u) << name;
+    }
+}
+
+}  // namespace
+}  // namespace rw
