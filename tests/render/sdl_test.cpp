@@ -1,0 +1,186 @@
+// Pictures on SDL's software renderer, the controller and keyboard tables, and a real window
+// under a virtual X display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_input.h"
+#include "test_support.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace rw {
+namespace {
+
+const char* kArt = R"({"format": 1, "pixelsPerUnit": 1, "sprites": {
+    "red": {"size": [2, 2], "shapes": [{"rect": [0, 0, 2, 2], "color": "#ff0000"}]},
+    "dot": {"size": [4, 4], "shapes": [{"circle": [2, 2, 2], "color": "#00ff00"}]}}})";
+
+glm::u8vec4 PixelAt(const Image& img, int x, int y) {
+    const std::uint8_t* p = img.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+struct Scene {
+    test::TestGame game{test::MakeData({{"art/a.json", kArt}})};
+    Engine& e = *game.engine;
+    Scene() {
+        GameObject* c = e.CreateObject("Cam");
+        c->tag = "MainCamera";
+        c->transform.SetPosition({0, 0, -10});
+        auto* cam = c->AddComponent<Camera>();
+        cam->orthographicSize = 5.0f;
+        cam->backgroundColor = {0, 0, 1, 1};
+    }
+    SpriteRenderer* Sprite(const char* sprite, glm::vec3 pos) {
+        GameObject* o = e.CreateObject(sprite);
+        o->transform.SetPosition(pos);
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = sprite;
+        return sr;
+    }
+};
+
+TEST(Offscreen, SpritesTintAndLetterbox) {
+    Scene s;
+    s.Sprite("red", {-4, 0, 0});                          // 2 x 2 units left of centre
+    SpriteRenderer* frozen = s.Sprite("dot", {4, 0, 0});  // flat tint: the disc in the tint only
+    frozen->flatTint = true;
+    frozen->color = {1, 1, 1, 1};
+    s.Sprite("red", {0, 0, 0})->color = {1, 1, 1, 0.5f};  // half see-through over the blue
+    s.game.Frames(1);
+    CanvasOf(s.e).FillRect({0, 0, 192, 108}, {1, 1, 0, 1});
+
+    Image img;
+    std::string error;
+    ASSERT_TRUE(RenderOffscreen(s.e, 192, 108, img, error)) << error;
+    ASSERT_EQ(img.width, 192);
+    // 10.8 px per unit at this size: the centre of the left sprite is 4 units left of centre.
+    EXPECT_EQ(PixelAt(img, 96 - 43, 54), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(PixelAt(img, 96 + 43, 54), glm::u8vec4(255, 255, 255, 255));  // silhouette in white
+    const glm::u8vec4 mid = PixelAt(img, 96, 54);
+    EXPECT_NEAR(mid.r, 128, 2);
+    EXPECT_NEAR(mid.b, 127, 2);
+    EXPECT_EQ(PixelAt(img, 150, 100), glm::u8vec4(0, 0, 255, 255));  // the camera's background
+    EXPECT_EQ(PixelAt(img, 5, 5), glm::u8vec4(255, 255, 0, 255));    // the canvas, over the world
+
+    // A square picture letterboxes the 16:9 canvas: black bars above and below.
+    Image square;
+    ASSERT_TRUE(RenderOffscreen(s.e, 160, 160, square, error)) << error;
+    EXPECT_EQ(square.height, 90);                    // only the canvas area is read back
+    EXPECT_NEAR(PixelAt(square, 80, 45).r, 128, 2);  // the same half-red-over-blue middle
+    EXPECT_NEAR(PixelAt(square, 80, 45).b, 127, 2);
+}
+
+TEST(Offscreen, WritesAPng) {
+    Scene s;
+    s.Sprite("red", {0, 0, 0});
+    s.game.Frames(1);
+    const std::string path = test::TempDir("offscreen") + "/shot.png";
+    std::string error;
+    ASSERT_TRUE(WriteOffscreenPng(s.e, path, error, 320, 180)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    EXPECT_EQ(px[(90 * 320 + 160) * 4], 255);  // red in the middle
+    stbi_image_free(px);
+    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", Image(2, 2), error));
+}
+
+TEST(SdlInput, KeyboardTable) {
+    const std::vector<std::pair<SDL_Keycode, Key>> table{
+        {SDLK_z, Key::Z},
+        {SDLK_a, Key::A},
+        {SDLK_0, Key::Alpha0},
+        {SDLK_F12, Key::F12},
+        {SDLK_LEFT, Key::LeftArrow},
+        {SDLK_KP_ENTER, Key::Return},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_CAPSLOCK, Key::None},
+    };
+    for (const auto& [sdl, key] : table) EXPECT_EQ(KeyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
+}
+
+TEST(SdlInput, ControllerMapsOntoTheGamesKeys) {
+    const std::vector<std::pair<SDL_GameControllerButton, std::vector<Key>>> table{
+        {SDL_CONTROLLER_BUTTON_A, {Key::Z}},
+        {SDL_CONTROLLER_BUTTON_X, {Key::X}},
+        {SDL_CONTROLLER_BUTTON_B, {Key::C}},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {Key::A}},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {Key::S}},
+        {SDL_CONTROLLER_BUTTON_START, {Key::Escape, Key::P}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::LeftArrow}},
+        {SDL_CONTROLLER_BUTTON_GUIDE, {}},
+    };
+    for (const auto& [b, keys] : table) EXPECT_EQ(KeysFromPadButton(b), keys) << b;
+
+    PadState pad;
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    EXPECT_TRUE(pad.Holds(Key::D));
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    EXPECT_TRUE(pad.Holds(Key::D));  // the other trigger still holds the third slot
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    EXPECT_FALSE(pad.Holds(Key::D));
+
+    // The stick and the d-pad both hold the arrow; letting one go keeps it held.
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    EXPECT_TRUE(pad.Holds(Key::LeftArrow));
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    EXPECT_FALSE(pad.Holds(Key::LeftArrow));
+
+    // Hysteresis: once pushed, the stick lets go only well inside the dead zone.
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 17000);
+    EXPECT_TRUE(pad.Holds(Key::RightArrow));
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 14000);
+    EXPECT_TRUE(pad.Holds(Key::RightArrow));
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 10000);
+    EXPECT_FALSE(pad.Holds(Key::RightArrow));
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -20000);  // stick up
+    EXPECT_TRUE(pad.Holds(Key::UpArrow));
+
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);  // a repeated report counts once
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_FALSE(pad.Holds(Key::Z));
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    pad.ReleaseAll();  // unplugged
+    EXPECT_FALSE(pad.Holds(Key::Escape));
+    EXPECT_FALSE(pad.Holds(Key::UpArrow));
+}
+
+// The game itself in a window on a virtual display, writing its last frame.
+TEST(Window, ScreenshotOfTheSampleSceneIsNotBlank) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string game = std::string(RW_BINARY_DIR) + "/realmwave";
+    if (!std::filesystem::exists(game)) GTEST_SKIP() << "the game is not built";
+    const std::string dir = test::TempDir("xvfb-shot");
+    const std::string shot = dir + "/sample.png";
+    const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + game +
+                            "' --windowed --scene sample --frames 20 --screenshot '" + shot +
+                            "' --data-dir '" + dir + "/data' --fresh-data > '" + dir + "/log.txt' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log.txt";
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_NEAR(static_cast<double>(w) / h, 16.0 / 9.0, 0.02);
+    // Not blank: many distinct colours, the sky's among them.
+    std::set<std::uint32_t> colours;
+    for (int i = 0; i < w * h; i += 7) colours.insert(px[i * 4] << 16 | px[i * 4 + 1] << 8 | px[i * 4 + 2]);
+    stbi_image_free(px);
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_TRUE(colours.count(0x7fb2e5)) << "the camera's background is missing";
+}
+
+}  // namespace
+}  // namespace rw
