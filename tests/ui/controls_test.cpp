@@ -258,6 +258,35 @@ TEST(BoundEvents, BadBindingsAreDataFaults) {
     }
 }
 
+TEST(BoundEvents, EventsOfDataAssetsFindTheirTargetsWhenInvoked) {
+    // A conversation line's event is read outside any scene: its targets are looked up by path
+    // each time it fires, in whatever scene is loaded then.
+    auto data = test::MakeData({{"scenes.json", kScenes}, {"scenes/menu.json", MenuScene("[]")}});
+    DataErrors errors;
+    DecodeContext ctx;
+    ctx.errors = &errors;
+    ctx.file = "data/conversations/test.json";
+    BoundEvent ev;
+    const Json j = Json::parse(R"([{"target": "Logic", "component": "UiProbe", "op": "Add", "arg": 3},
+                                   {"target": "Logic", "component": "UiProbe", "op": "Click"}])");
+    ASSERT_TRUE(Codec<BoundEvent>::Read(j, ev, ctx, "/lines/0/events")) << errors.Joined();
+    EXPECT_EQ(ev.Describe(), "Logic UiProbe.Add(3)\nLogic UiProbe.Click()");
+
+    test::TestGame g(data);
+    ev.Invoke(*g.engine);  // nothing loaded yet: nothing happens
+    ASSERT_TRUE(g.engine->StartScene(0));
+    ev.Invoke(*g.engine);
+    auto* probe = g.engine->Find("Logic")->GetComponent<UiProbe>();
+    EXPECT_EQ(probe->lastArg, 3);
+    EXPECT_EQ(probe->clicks, 1);
+
+    const Json bad = Json::parse(R"([{"target": "Logic", "component": "UiProbe", "op": "Ad", "arg": 3}])");
+    EXPECT_FALSE(Codec<BoundEvent>::Read(bad, ev, ctx, "/lines/1/events"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.lines()[0].find("data/conversations/test.json: /lines/1/events/0/op"), std::string::npos)
+        << errors.lines()[0];
+}
+
 // ---- bulk usable operations ----------------------------------------------------------------------
 
 TEST_F(UiFixture, EveryButtonUsableOrUnusable) {

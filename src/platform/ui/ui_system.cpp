@@ -300,9 +300,12 @@ RW_SCRIPT_COMMAND(uiClick, "click") {
     const glm::vec2 at = p.SurfaceRect().center();
     GameObject* hit = ui.Raycast(at);
     GameObject* target = PressTargetOf(ChainOf(hit));
+    if (!hit) {
+        error = "\"" + name + "\" shows nothing at its centre that catches the pointer";
+        return false;
+    }
     if (target != &s->gameObject()) {
-        error = "\"" + name + "\" is covered at its centre by \"" +
-                (hit ? hit->Path() : std::string("nothing")) + "\"";
+        error = "\"" + name + "\" is covered at its centre by \"" + hit->Path() + "\"";
         return false;
     }
     engine.input.QueuePointer({PointerEvent::Kind::Move, at, 0});
