@@ -1,0 +1,83 @@
+// Sound start-up and mixing costs: synthesising each of the game's clips from its recipe, all of
+// them in a row (what a run pays for the sounds it plays), and mixing a busy moment of voices.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/data.h"
+#include "platform/engine.h"
+
+namespace {
+
+std::shared_ptr<rw::DataSet> GameData() {
+    static std::shared_ptr<rw::DataSet> data = [] {
+        auto d = std::make_shared<rw::DataSet>();
+        rw::DataErrors errors;
+        d->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        return d;
+    }();
+    return data;
+}
+
+void BM_SynthesiseClip(benchmark::State& state, const std::string& name) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        rw::DataSet d;
+        rw::DataErrors errors;
+        d.Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        const rw::AudioClip* c = d.Get<rw::AudioClip>(name);
+        state.ResumeTiming();
+        if (c) benchmark::DoNotOptimize(c->Samples().data());
+    }
+}
+
+void BM_SynthesiseAll(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        rw::DataSet d;
+        rw::DataErrors errors;
+        d.Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        state.ResumeTiming();
+        for (const auto& n : d.Names<rw::AudioClip>())
+            benchmark::DoNotOptimize(d.Get<rw::AudioClip>(n)->Samples().data());
+    }
+}
+BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Three music voices and 29 effects at once, 512 frames a call (one device callback).
+void BM_MixBusy(benchmark::State& state) {
+    auto data = GameData();
+    rw::EngineConfig config;
+    config.data = data;
+    rw::Engine engine(config);
+    rw::AudioMixer mixer(engine);
+    const auto names = data->Names<rw::AudioClip>();
+    for (int i = 0; i < 32; ++i) {
+        const rw::VoiceId v = mixer.CreateVoice();
+        mixer.SetClip(v, data->Get<rw::AudioClip>(names[static_cast<std::size_t>(i) % names.size()]));
+        mixer.SetLoop(v, true);
+        mixer.SetPitch(v, 0.9f + 0.01f * i);
+        mixer.Play(v);
+    }
+    std::vector<float> out(1024);
+    for (auto _ : state) {
+        mixer.Render(out.data(), 512);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 512);
+}
+BENCHMARK(BM_MixBusy);
+
+const int registered = [] {
+    for (const char* n : {"VillageBGM", "battleBGM", "bossBGM", "electric", "SageUp", "fire"})
+        benchmark::RegisterBenchmark(
+            (std::string("BM_SynthesiseClip/") + n).c_str(),
+            [name = std::string(n)](benchmark::State& s) { BM_SynthesiseClip(s, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    return 0;
+}();
+
+}  // namespace

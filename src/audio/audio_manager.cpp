@@ -1,0 +1,140 @@
+#include "audio/audio_manager.h"
+
+namespace rw {
+
+template <>
+struct Codec<Sound::AudioType> {
+    // "BGM" / "SFX" in data (0 and 1 are read too).
+    static bool Read(const Json& j, Sound::AudioType& out, DecodeContext& ctx, const std::string& path) {
+        if (j.is_string() && (j == "BGM" || j == "SFX")) {
+            out = j == "BGM" ? Sound::AudioType::BGM : Sound::AudioType::SFX;
+            return true;
+        }
+        if (j.is_number_integer() && (j == 0 || j == 1)) {
+            out = static_cast<Sound::AudioType>(j.get<int>());
+            return true;
+        }
+        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        return false;
+    }
+    static Json Write(const Sound::AudioType& v) { return v == Sound::AudioType::BGM ? "BGM" : "SFX"; }
+    static std::string Name() { return "\"BGM\" or \"SFX\""; }
+};
+
+RW_STRUCT(Sound) {
+    t.Field("type", &Sound::type);
+    t.Field("name", &Sound::name);
+    t.Field("clip", &Sound::clip);
+    t.Field("volume", &Sound::volume);
+    t.Field("pitch", &Sound::pitch);
+    t.Field("rndVolume", &Sound::rndVolume);
+    t.Field("rndPitch", &Sound::rndPitch);
+    t.Field("loop", &Sound::loop);
+    t.Field("source", &Sound::source);
+}
+
+RW_COMPONENT(AudioManager) {
+    t.Field("bgmGroup", &AudioManager::bgmGroup);
+    t.Field("sfxGroup", &AudioManager::sfxGroup);
+    t.Field("sounds", &AudioManager::sounds);
+    t.Op("PlaySound", &AudioManager::PlaySound);
+    t.Op("StopSound", &AudioManager::StopSound);
+}
+
+RW_COMPONENT(SoundEffectHandler) {}
+RW_COMPONENT(PlayAudioOnTrigger) {}
+
+AudioManager* AudioManager::instance = nullptr;
+
+RW_ON_ENGINE_RESET(audio_manager) {
+    AudioManager::instance = nullptr;
+}
+
+void Sound::SetSource(AudioSource* voice) {
+    source.reset(voice);
+    if (voice) voice->SetClip(clip.clip);
+}
+
+void Sound::Play() {
+    AudioSource* s = source.get();
+    if (!s) return;
+    s->Stop();
+    Random& random = s->engine().random;
+    s->volume = volume * (1.0f + random.Range(-rndVolume / 2.0f, rndVolume / 2.0f));
+    s->pitch = pitch * (1.0f + random.Range(-rndPitch / 2.0f, rndPitch / 2.0f));
+    s->loop = loop;
+    s->Play();
+}
+
+void Sound::Stop() {
+    if (AudioSource* s = source.get()) s->Stop();
+}
+
+void AudioManager::Awake() {
+    if (instance && instance != this) {
+        // The catalogue of the first scene that had one goes on; this copy came with a reload.
+        discarded_ = true;
+        engine().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine().DontDestroyOnLoad(&gameObject());
+}
+
+void AudioManager::Start() {
+    if (discarded_) return;
+    BuildVoices();
+    // Synthesise every clip of the catalogue now, off the game thread, so that no play has to.
+    if (AudioMixer* mixer = engine().GetSystem<AudioMixer>()) {
+        std::vector<const AudioClip*> clips;
+        for (const Sound& s : sounds) clips.push_back(s.clip.clip);
+        mixer->PrepareInBackground(std::move(clips));
+    }
+}
+
+void AudioManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AudioManager::BuildVoices() {
+    if (built_) return;
+    built_ = true;
+    GameObject* holder = engine().CreateObject("SoundObjects", &gameObject());
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        Sound& s = sounds[i];
+        GameObject* o = engine().CreateObject("Sound_" + std::to_string(i) + "_" + s.name, holder);
+        auto* voice = o->AddComponent<AudioSource>();
+        voice->output = s.type == Sound::AudioType::SFX ? sfxGroup : bgmGroup;
+        s.SetSource(voice);
+    }
+}
+
+Sound* AudioManager::FindSound(const std::string& name) {
+    for (Sound& s : sounds)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void AudioManager::PlaySound(const std::string& name) {
+    // A scene's first frame may ask for its music before the catalogue's own first frame has
+    // made the voices; make them now rather than drop the request.
+    if (!discarded_) BuildVoices();
+    if (Sound* s = FindSound(name)) s->Play();
+}
+
+void AudioManager::StopSound(const std::string& name) {
+    if (Sound* s = FindSound(name)) s->Stop();
+}
+
+void SoundEffectHandler::Start() {
+    AudioSource* voice = gameObject().GetComponent<AudioSource>();
+    if (voice && AudioManager::instance) voice->SetOutput(AudioManager::instance->sfxGroup);
+}
+
+void PlayAudioOnTrigger::OnTriggerEnter(const Contact& contact) {
+    auto carriesHero = [](const GameObject* o) { return o && o->FindComponentByName("Player"); };
+    if (!carriesHero(contact.other) && !carriesHero(contact.otherBody)) return;
+    if (AudioSource* voice = gameObject().GetComponent<AudioSource>()) voice->Play();
+}
+
+}  // namespace rw

@@ -1,0 +1,52 @@
+// data/sounds/*.json: sound recipes, each file {"format": 1, "rate": 44100, "clips": {name: recipe}}.
+// Every recipe is checked at load; its samples are synthesised the first time the clip is needed.
+#include <memory>
+
+#include "audio/synth.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/data.h"
+
+namespace rw {
+
+namespace {
+constexpr int kDefaultRate = 44100;
+}
+
+RW_DATA_KIND(sounds, "sounds/", 5) {
+    if (file == data.Label("sounds/mixer.json")) return;  // the mixer's own layout
+    DecodeContext ctx;
+    ctx.errors = &errors;
+    ctx.file = file;
+    int rate = kDefaultRate;
+    if (json.contains("rate")) {
+        Codec<int>::Read(json["rate"], rate, ctx, "/rate");
+        if (rate < 8000 || rate > 96000) {
+            errors.Add(file, "/rate", "expected a rate from 8000 to 96000 Hz, found " + std::to_string(rate));
+            return;
+        }
+    }
+    if (!json.contains("clips") || !json["clips"].is_object()) {
+        errors.Add(file, "/clips", "missing required object \"clips\" (clip name -> recipe)");
+        return;
+    }
+    for (const auto& [name, j] : json["clips"].items()) {
+        const std::string path = "/clips/" + name;
+        auto recipe = std::make_shared<synth::Recipe>();
+        if (!synth::ReadRecipe(j, *recipe, ctx, path)) continue;
+        if (const std::string fault = synth::Check(*recipe); !fault.empty()) {
+            errors.Add(file, path, fault);
+            continue;
+        }
+        if (data.Get<AudioClip>(name)) {
+            errors.Add(file, path, "a clip named \"" + name + "\" is already defined in another sound file");
+            continue;
+        }
+        const std::size_t frames = synth::FrameCount(*recipe, rate);
+        auto clip = std::make_shared<AudioClip>(
+            name, rate, frames,
+            [recipe, name, rate](std::vector<float>& out) { synth::Render(*recipe, name, rate, out); });
+        data.Put<AudioClip>(name, clip);
+    }
+}
+
+}  // namespace rw

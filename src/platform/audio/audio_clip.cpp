@@ -1,0 +1,59 @@
+#include "platform/audio/audio_clip.h"
+
+#include "platform/data.h"
+
+namespace rw {
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), frames_(samples.size()), samples_(std::move(samples)) {
+    std::call_once(once_, [] {});
+    ready_ = true;
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames, Generator generator)
+    : name_(std::move(name)), sampleRate_(sampleRate), frames_(frames), generator_(std::move(generator)) {}
+
+void AudioClip::Prepare() const {
+    std::call_once(once_, [this] {
+        std::vector<float> out(frames_, 0.0f);
+        if (generator_) generator_(out);
+        // The generator promised a length; keep to it so a voice's position stays in range.
+        out.resize(frames_, 0.0f);
+        samples_ = std::move(out);
+        generator_ = nullptr;
+        std::lock_guard<std::mutex> lock(readyMu_);
+        ready_ = true;
+    });
+}
+
+bool AudioClip::prepared() const {
+    std::lock_guard<std::mutex> lock(readyMu_);
+    return ready_;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    Prepare();
+    return samples_;
+}
+
+bool Codec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, DecodeContext& ctx,
+                               const std::string& path) {
+    out = {};
+    if (j.is_null()) return true;
+    if (!j.is_string()) {
+        ctx.Fail(path, "expected " + Name() + ", found " + std::string(j.type_name()));
+        return false;
+    }
+    out.name = j.get<std::string>();
+    if (!ctx.data) return true;
+    out.clip = ctx.data->Get<AudioClip>(out.name);
+    if (!out.clip) {
+        const std::string hint = ClosestName(out.name, ctx.data->Names<AudioClip>());
+        ctx.Fail(path, "unknown sound clip \"" + out.name + "\"" +
+                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rw

@@ -1,0 +1,356 @@
+#include "platform/audio/audio_mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rw {
+
+namespace {
+
+// The device pulls this many frames a callback: about 10 ms at 48 kHz, short enough that a
+// play request is heard at once, long enough that the callback thread is rarely woken.
+constexpr int kDeviceFrames = 512;
+constexpr int kMaxSampleRate = 192000;
+// Worker threads for synthesising clips ahead of use: enough for the music tracks to go side by
+// side, few enough to leave the game thread a core.
+constexpr std::size_t kWarmWorkers = 3;
+
+}  // namespace
+
+// data/sounds/mixer.json: {"sampleRate": 48000, "groups": [{"name", "parameter", "volume"}]}
+RW_DATA_KIND(mixer, "sounds/mixer.json", 0) {
+    auto layout = std::make_shared<MixerLayout>();
+    DecodeContext ctx;
+    ctx.errors = &errors;
+    ctx.file = file;
+    if (json.contains("sampleRate")) {
+        Codec<int>::Read(json["sampleRate"], layout->sampleRate, ctx, "/sampleRate");
+        if (layout->sampleRate < 8000 || layout->sampleRate > kMaxSampleRate)
+            errors.Add(file, "/sampleRate",
+                       "expected a rate from 8000 to 192000 Hz, found " + std::to_string(layout->sampleRate));
+    }
+    if (!json.contains("groups") || !json["groups"].is_array()) {
+        errors.Add(file, "/groups", "missing required list \"groups\" (each {\"name\", \"parameter\"})");
+        return;
+    }
+    const Json& groups = json["groups"];
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::string at = "/groups/" + std::to_string(i);
+        const Json& g = groups[i];
+        MixerLayout::Group group;
+        if (!g.is_object() || !g.contains("name") || !g.contains("parameter")) {
+            errors.Add(file, at, "expected {\"name\": ..., \"parameter\": ...}");
+            continue;
+        }
+        Codec<std::string>::Read(g["name"], group.name, ctx, at + "/name");
+        Codec<std::string>::Read(g["parameter"], group.parameter, ctx, at + "/parameter");
+        if (g.contains("volume")) Codec<float>::Read(g["volume"], group.volume, ctx, at + "/volume");
+        for (const auto& other : layout->groups) {
+            if (other.name == group.name)
+                errors.Add(file, at + "/name", "duplicate group \"" + group.name + "\"");
+            if (other.parameter == group.parameter)
+                errors.Add(file, at + "/parameter", "duplicate parameter \"" + group.parameter + "\"");
+        }
+        layout->groups.push_back(group);
+    }
+    data.Put<MixerLayout>("mixer", layout);
+}
+
+RW_ENGINE_SETUP(audio_mixer, 40) {
+    engine.AddSystem<AudioMixer>(engine);
+}
+
+static MixerLayout LayoutOf(const Engine& engine) {
+    const MixerLayout* l = engine.data().Get<MixerLayout>("mixer");
+    return l ? *l : MixerLayout{};
+}
+
+AudioMixer::AudioMixer(Engine& engine) : AudioMixer(engine, LayoutOf(engine)) {}
+
+AudioMixer::AudioMixer(Engine& engine, const MixerLayout& layout)
+    : engine_(engine), groups_(layout.groups), sampleRate_(layout.sampleRate) {
+    for (const auto& g : groups_) groupGain_.push_back(DbToGain(g.volume));
+    peaks_.assign(groups_.size() + 1, 0.0f);
+}
+
+AudioMixer::~AudioMixer() {
+    CloseDevice();
+    warmStop_ = true;
+    for (auto& t : warmers_) t.join();
+}
+
+void AudioMixer::PrepareInBackground(std::vector<const AudioClip*> clips) {
+    // One batch per mixer: the catalogue asks once, at its first frame.
+    if (!warmers_.empty()) return;
+    std::erase_if(clips, [](const AudioClip* c) { return !c || c->prepared(); });
+    // Longest first, so the music tracks start at once and the short effects fill in around them.
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const AudioClip* a, const AudioClip* b) { return a->frames() > b->frames(); });
+    if (clips.empty()) return;
+    warmQueue_ = std::move(clips);
+    warmNext_ = 0;
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min<std::size_t>({kWarmWorkers, hw, warmQueue_.size()});
+    for (std::size_t w = 0; w < workers; ++w)
+        warmers_.emplace_back([this] {
+            for (;;) {
+                if (warmStop_) return;
+                const std::size_t i = warmNext_++;
+                if (i >= warmQueue_.size()) return;
+                warmQueue_[i]->Prepare();
+            }
+        });
+}
+
+float AudioMixer::DbToGain(float db) {
+    if (!(db > kSilentDb)) return 0.0f;  // also catches NaN
+    return std::pow(10.0f, db / 20.0f);
+}
+
+int AudioMixer::GroupIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+        if (groups_[i].name == name) return static_cast<int>(i);
+    return kMasterGroup;
+}
+
+bool AudioMixer::SetFloat(const std::string& parameter, float db) {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        if (groups_[i].parameter != parameter) continue;
+        groups_[i].volume = db;
+        groupGain_[i] = DbToGain(db);
+        return true;
+    }
+    return false;
+}
+
+bool AudioMixer::GetFloat(const std::string& parameter, float& db) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (const auto& g : groups_) {
+        if (g.parameter != parameter) continue;
+        db = g.volume;
+        return true;
+    }
+    return false;
+}
+
+VoiceId AudioMixer::CreateVoice() {
+    std::lock_guard<std::mutex> lock(mu_);
+    const VoiceId id = nextVoice_++;
+    voices_[id] = Voice{};
+    return id;
+}
+
+void AudioMixer::DestroyVoice(VoiceId v) {
+    std::lock_guard<std::mutex> lock(mu_);
+    voices_.erase(v);
+}
+
+void AudioMixer::SetClip(VoiceId v, const AudioClip* clip) {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = voices_.find(v);
+    if (it == voices_.end()) return;
+    it->second.clip = clip;
+    it->second.playing = false;
+    it->second.position = 0.0;
+}
+
+void AudioMixer::SetVolume(VoiceId v, float volume) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (auto it = voices_.find(v); it != voices_.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioMixer::SetPitch(VoiceId v, float pitch) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (auto it = voices_.find(v); it != voices_.end()) it->second.pitch = std::max(pitch, 0.0f);
+}
+
+void AudioMixer::SetLoop(VoiceId v, bool loop) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (auto it = voices_.find(v); it != voices_.end()) it->second.loop = loop;
+}
+
+void AudioMixer::SetOutput(VoiceId v, int group) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (group < 0 || group >= static_cast<int>(groups_.size())) group = kMasterGroup;
+    if (auto it = voices_.find(v); it != voices_.end()) it->second.group = group;
+}
+
+void AudioMixer::Play(VoiceId v) {
+    const AudioClip* clip = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (auto it = voices_.find(v); it != voices_.end()) clip = it->second.clip;
+    }
+    // A lazy clip is synthesised here, on the game thread and outside the lock, so the device
+    // thread never waits on it.
+    if (clip) clip->Prepare();
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = voices_.find(v);
+    if (it == voices_.end() || !it->second.clip || it->second.clip->frames() == 0) return;
+    it->second.position = 0.0;
+    it->second.playing = true;
+}
+
+void AudioMixer::Stop(VoiceId v) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (auto it = voices_.find(v); it != voices_.end()) {
+        it->second.playing = false;
+        it->second.position = 0.0;
+    }
+}
+
+bool AudioMixer::IsPlaying(VoiceId v) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = voices_.find(v);
+    return it != voices_.end() && it->second.playing;
+}
+
+double AudioMixer::Position(VoiceId v) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = voices_.find(v);
+    if (it == voices_.end() || !it->second.clip) return 0.0;
+    return it->second.position / it->second.clip->sampleRate();
+}
+
+std::size_t AudioMixer::VoiceCount() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return voices_.size();
+}
+
+float AudioMixer::LastPeak(int group) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::size_t i = group < 0 ? groups_.size() : static_cast<std::size_t>(group);
+    return i < peaks_.size() ? peaks_[i] : 0.0f;
+}
+
+void AudioMixer::Render(float* out, int frames) {
+    std::lock_guard<std::mutex> lock(mu_);
+    RenderLocked(out, frames);
+}
+
+void AudioMixer::RenderLocked(float* out, int frames) {
+    std::fill(out, out + 2 * static_cast<std::size_t>(std::max(frames, 0)), 0.0f);
+    std::fill(peaks_.begin(), peaks_.end(), 0.0f);
+    if (frames <= 0) return;
+    for (auto& [id, v] : voices_) {
+        if (!v.playing || !v.clip) continue;
+        const std::vector<float>& data = v.clip->Samples();  // prepared before it could play
+        const std::size_t n = data.size();
+        if (n == 0) {
+            v.playing = false;
+            continue;
+        }
+        const float groupGain =
+            v.group == kMasterGroup ? 1.0f : groupGain_[static_cast<std::size_t>(v.group)];
+        const float gain = v.volume * groupGain;
+        // Pitch resampling: step through the clip at pitch x (clip rate / output rate), reading
+        // between samples by linear interpolation. A looping voice reads across the seam.
+        const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / sampleRate_;
+        const double length = static_cast<double>(n);
+        float peak = 0.0f;
+        double pos = v.position;
+        for (int i = 0; i < frames; ++i) {
+            const std::size_t i0 = static_cast<std::size_t>(pos);
+            const float frac = static_cast<float>(pos - static_cast<double>(i0));
+            const float s0 = data[i0];
+            const float s1 = i0 + 1 < n ? data[i0 + 1] : (v.loop ? data[0] : 0.0f);
+            const float s = (s0 + (s1 - s0) * frac) * gain;
+            out[2 * i] += s;
+            out[2 * i + 1] += s;
+            peak = std::max(peak, std::fabs(s));
+            pos += step;
+            if (pos >= length) {
+                if (!v.loop) {
+                    v.playing = false;
+                    pos = 0.0;
+                    break;
+                }
+                pos = std::fmod(pos, length);
+            }
+        }
+        v.position = pos;
+        float& groupPeak =
+            peaks_[v.group == kMasterGroup ? groups_.size() : static_cast<std::size_t>(v.group)];
+        groupPeak = std::max(groupPeak, peak);
+    }
+}
+
+void AudioMixer::DeviceCallback(void* self, std::uint8_t* stream, int len) {
+    auto* mixer = static_cast<AudioMixer*>(self);
+    const int frames = len / static_cast<int>(2 * sizeof(float));
+    auto* out = reinterpret_cast<float*>(stream);
+    mixer->Render(out, frames);
+    // Many voices at once can sum past full scale; clamp rather than let the device wrap.
+    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+bool AudioMixer::OpenDevice(std::string& error) {
+    if (device_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("no audio: ") + SDL_GetError();
+            return false;
+        }
+        ownsAudioSubsystem_ = true;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = sampleRate_;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = &AudioMixer::DeviceCallback;
+    want.userdata = this;
+    SDL_AudioSpec have;
+    SDL_zero(have);
+    const SDL_AudioDeviceID dev =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (dev == 0) {
+        error = std::string("no audio device: ") + SDL_GetError();
+        if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsAudioSubsystem_ = false;
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        sampleRate_ = have.freq;  // voices resample to whatever rate the device chose
+    }
+    device_ = dev;
+    SDL_PauseAudioDevice(dev, paused_ ? 1 : 0);
+    return true;
+}
+
+void AudioMixer::CloseDevice() {
+    if (device_) {
+        // Closing waits for a callback in flight, so nothing renders into a mixer that is going.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    if (ownsAudioSubsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsAudioSubsystem_ = false;
+    }
+}
+
+void AudioMixer::SetPaused(bool paused) {
+    paused_ = paused;
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void AudioMixer::LatePhase() {
+    if (device_ || paused_) return;
+    // Headless: advance by real frame time (audio does not slow with the time scale), whole
+    // frames only, the remainder carried to the next frame.
+    pendingFrames_ += static_cast<double>(engine_.time.unscaledDeltaTime) * sampleRate_;
+    const int frames = static_cast<int>(pendingFrames_);
+    if (frames <= 0) return;
+    pendingFrames_ -= frames;
+    scratch_.resize(2 * static_cast<std::size_t>(frames));
+    Render(scratch_.data(), frames);
+}
+
+}  // namespace rw

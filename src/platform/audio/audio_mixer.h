@@ -1,0 +1,133 @@
+// The audio mixer: voices (one clip each, with volume, pitch, loop) routed into groups, each
+// group with a volume in decibels that a named parameter exposes ("bgmVol" -> the music group).
+// At -80 dB (or below) a group is silent. A voice routed to no group plays straight to the output.
+//
+// Output: with the SDL back end the mixer opens an SDL audio device (OpenDevice) and the device's
+// callback thread renders; headless there is no device and the mixer advances its voices by the
+// frame's unscaled time in the late phase, so voices end and loop the same way in tests, in a
+// deterministic order. Render can also be called directly to pull samples (tests, tools).
+//
+// Threads: every call is made on the game thread except Render, which the device thread calls.
+// One mutex guards the voice and group state; game-thread calls hold it only to copy a few values.
+// A clip is prepared on the game thread when a voice plays it, never on the device thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/engine.h"
+
+namespace rw {
+
+using VoiceId = std::uint32_t;  // 0 is no voice
+
+// The mixer layout from data/sounds/mixer.json.
+struct MixerLayout {
+    struct Group {
+        std::string name;       // "music", "effects"
+        std::string parameter;  // the exposed volume parameter, "bgmVol"
+        float volume = 0.0f;    // decibels at start
+    };
+    int sampleRate = 48000;
+    std::vector<Group> groups;
+};
+
+class AudioMixer final : public System {
+  public:
+    static constexpr float kSilentDb = -80.0f;
+    static constexpr int kMasterGroup = -1;  // no group: straight to the output
+
+    // Takes the layout from the engine's data ("mixer"); without one the mixer has no groups.
+    explicit AudioMixer(Engine& engine);
+    AudioMixer(Engine& engine, const MixerLayout& layout);
+    ~AudioMixer() override;
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // Decibels to a linear gain; -80 dB and below give exactly 0.
+    static float DbToGain(float db);
+
+    // ---- groups and their exposed parameters
+    int GroupIndex(const std::string& name) const;  // kMasterGroup when unknown
+    const std::vector<MixerLayout::Group>& groups() const { return groups_; }
+    // Sets / reads an exposed parameter in decibels; false when no group exposes it.
+    bool SetFloat(const std::string& parameter, float db);
+    bool GetFloat(const std::string& parameter, float& db) const;
+
+    // ---- voices
+    VoiceId CreateVoice();
+    void DestroyVoice(VoiceId v);
+    void SetClip(VoiceId v, const AudioClip* clip);  // stops the voice
+    void SetVolume(VoiceId v, float volume);         // linear, clamped to 0..1
+    void SetPitch(VoiceId v, float pitch);           // playback rate; 2 = an octave up and twice as fast
+    void SetLoop(VoiceId v, bool loop);
+    void SetOutput(VoiceId v, int group);
+    void Play(VoiceId v);  // from the start of its clip
+    void Stop(VoiceId v);
+    bool IsPlaying(VoiceId v) const;
+    double Position(VoiceId v) const;  // seconds into the clip
+    std::size_t VoiceCount() const;
+
+    // ---- output
+    int sampleRate() const { return sampleRate_; }
+    // Mixes `frames` stereo frames (interleaved left, right) into `out`, overwriting it, and
+    // advances every playing voice. The sum is not limited here; the device output clamps it.
+    void Render(float* out, int frames);
+    // The largest absolute sample each group contributed to the last Render (kMasterGroup: index
+    // groups().size()). For tests and the state dump.
+    float LastPeak(int group) const;
+
+    // SDL output. OpenDevice needs SDL's audio subsystem (it initialises it); false with a line in
+    // `error` when no device opens, and the mixer goes on as if headless.
+    bool OpenDevice(std::string& error);
+    void CloseDevice();
+    bool deviceOpen() const { return device_ != 0; }
+    // Focus loss: the device stops pulling (or, headless, voices stop advancing) until resumed.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
+    // Synthesises lazy clips on worker threads so the first play of each finds it ready; a play
+    // that comes sooner waits for that one clip only. Workers finish before the mixer goes.
+    void PrepareInBackground(std::vector<const AudioClip*> clips);
+
+    void LatePhase() override;
+
+  private:
+    struct Voice {
+        const AudioClip* clip = nullptr;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+        bool playing = false;
+        int group = kMasterGroup;
+        double position = 0.0;  // in clip frames
+    };
+    static void DeviceCallback(void* self, std::uint8_t* stream, int len);
+    void RenderLocked(float* out, int frames);
+
+    Engine& engine_;
+    mutable std::mutex mu_;
+    std::map<VoiceId, Voice> voices_;  // ordered, so the mix adds in the same order every run
+    VoiceId nextVoice_ = 1;
+    std::vector<MixerLayout::Group> groups_;
+    std::vector<float> groupGain_;
+    std::vector<float> peaks_;
+    int sampleRate_ = 48000;
+    std::uint32_t device_ = 0;
+    bool paused_ = false;
+    bool ownsAudioSubsystem_ = false;
+    double pendingFrames_ = 0.0;
+    std::vector<float> scratch_;
+    std::vector<const AudioClip*> warmQueue_;
+    std::atomic<std::size_t> warmNext_{0};
+    std::atomic<bool> warmStop_{false};
+    std::vector<std::thread> warmers_;
+};
+
+}  // namespace rw
