@@ -9,7 +9,8 @@
 // carries the event. The component and operation are checked against the reflection registry at
 // load; the constant `arg` must suit the operation (a number for int and float operations, a
 // boolean for bool ones, a string for string ones). A call without `arg` to an operation that
-// takes one receives the event's own value when it has one (a toggle passes its new state).
+// takes one receives the event's own value (a toggle passes its new state, a text input its text;
+// a button has none, so such an operation gets 0, false or "").
 //
 // Invoke runs on the game thread; a call whose target is gone, or lacks the component, does nothing.
 #pragma once
