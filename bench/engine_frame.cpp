@@ -6,16 +6,19 @@
 namespace rw {
 
 class BenchSpin : public Component {
-public:
+  public:
     float angle = 0.0f;
     void Update() override { angle += engine().time.deltaTime; }
 };
-RW_COMPONENT(BenchSpin) { t.Field("angle", &BenchSpin::angle); }
+RW_COMPONENT(BenchSpin) {
+    t.Field("angle", &BenchSpin::angle);
+}
 
 static void BM_EngineFrame(benchmark::State& state) {
     EngineConfig c;
     Engine engine(c);
-    for (int i = 0; i < state.range(0); ++i) engine.CreateObject("o" + std::to_string(i))->AddComponent<BenchSpin>();
+    for (int i = 0; i < state.range(0); ++i)
+        engine.CreateObject("o" + std::to_string(i))->AddComponent<BenchSpin>();
     engine.Frame(1.0f / 60.0f);
     for (auto _ : state) {
         engine.input.BeginFrame();

@@ -21,7 +21,9 @@ std::vector<std::string> DataFaults(const std::map<std::string, std::string>& fi
     return errors.lines();
 }
 
-std::string GameDataDir() { return std::string(RW_SOURCE_DIR) + "/data"; }
+std::string GameDataDir() {
+    return std::string(RW_SOURCE_DIR) + "/data";
+}
 
 std::string TempDir(const std::string& name) {
     const std::string dir = std::string(RW_BINARY_DIR) + "/test-tmp/" + name;

@@ -31,8 +31,8 @@ int Game::Init(const Options& options) {
     data_ = std::make_shared<DataSet>();
     DataErrors errors;
     if (!data_->Load(gameData, errors)) {
-        std::fprintf(stderr, "realmwave: the game data in %s has %zu fault%s:\n", gameData.c_str(), errors.size(),
-                     errors.size() == 1 ? "" : "s");
+        std::fprintf(stderr, "realmwave: the game data in %s has %zu fault%s:\n", gameData.c_str(),
+                     errors.size(), errors.size() == 1 ? "" : "s");
         for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
         return 2;
     }
@@ -57,8 +57,10 @@ int Game::Init(const Options& options) {
     EngineConfig config;
     config.data = data_;
     config.settings = store_.get();
-    config.seed = options.seedGiven ? options.seed
-                                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    config.seed =
+        options.seedGiven
+            ? options.seed
+            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine_ = std::make_unique<Engine>(config);
     engine_->touchBuild = options.touch;
     engine_->devBuild = options.dev;

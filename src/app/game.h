@@ -13,7 +13,7 @@
 namespace rw {
 
 class Game {
-public:
+  public:
     // Loads and checks the data, opens the store and the back end, builds the first scene.
     // Returns 0, or the exit status with the reason already printed (2: bad data or options).
     int Init(const Options& options);
@@ -30,7 +30,7 @@ public:
     // The game's data folder: --game-data, $REALMWAVE_DATA, next to the program, or the source tree.
     static std::string FindGameData(const std::string& given);
 
-private:
+  private:
     Options options_;
     std::shared_ptr<DataSet> data_;
     std::unique_ptr<SettingsStore> store_;

@@ -18,14 +18,14 @@ struct Options {
     bool freshData = false;  // delete the stored settings first (tests)
     std::uint64_t seed = 0;  // 0: from the clock
     bool seedGiven = false;
-    std::string dataDir;     // empty: the user's data folder
-    std::string gameData;    // the game's data/ folder; empty: found next to the program
+    std::string dataDir;   // empty: the user's data folder
+    std::string gameData;  // the game's data/ folder; empty: found next to the program
     std::string script;
     std::string dump;
     std::string screenshot;
     std::optional<long> frames;
     std::optional<float> dt;
-    std::string scene;       // name or index
+    std::string scene;  // name or index
 };
 
 // Parses argv. On a bad option or value returns false with a one-line message in `error`.

@@ -203,10 +203,12 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             if (!need(2, "frames N | seconds S")) return fail(2, error);
             char* end = nullptr;
             const double v = std::strtod(w[1].c_str(), &end);
-            if (*end != '\0' || v < 0 || !std::isfinite(v)) return fail(2, "expected a number, got \"" + w[1] + "\"");
+            if (*end != '\0' || v < 0 || !std::isfinite(v))
+                return fail(2, "expected a number, got \"" + w[1] + "\"");
             long n = static_cast<long>(v);
             if (cmd == "seconds") {
-                const double dt = engine.time.unscaledDeltaTime > 0 ? engine.time.unscaledDeltaTime : 1.0 / 60.0;
+                const double dt =
+                    engine.time.unscaledDeltaTime > 0 ? engine.time.unscaledDeltaTime : 1.0 / 60.0;
                 n = static_cast<long>(std::ceil(v / dt - 1e-6));
             }
             advance(n);
@@ -268,7 +270,8 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             Json found;
             if (what == "scene") {
                 found = engine.activeSceneIndex();
-                if (w[3].find_first_not_of("0123456789") != std::string::npos) found = engine.activeSceneName();
+                if (w[3].find_first_not_of("0123456789") != std::string::npos)
+                    found = engine.activeSceneName();
             } else if (what == "timescale") {
                 found = engine.time.timeScale;
             } else if (what == "setting") {
@@ -277,7 +280,8 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                 if (w[3] == "exists" || w[3] == "missing") {
                     const bool has = engine.settings().HasKey(key);
                     if (has != (w[3] == "exists"))
-                        return fail(1, "expect setting " + key + " " + w[3] + ": it is " + (has ? "there" : "missing"));
+                        return fail(1, "expect setting " + key + " " + w[3] + ": it is " +
+                                           (has ? "there" : "missing"));
                     continue;
                 }
                 if (!need(5, "expect setting KEY OP VALUE")) return fail(2, error);
@@ -292,7 +296,8 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                     if (ParseJsonValue(*v, num, error) && num.is_number()) found = num;
                 }
                 if (!Compare(found, op, want))
-                    return fail(1, "expect setting " + key + " " + op + " " + want.dump() + ": found " + found.dump());
+                    return fail(1, "expect setting " + key + " " + op + " " + want.dump() + ": found " +
+                                       found.dump());
                 continue;
             } else {
                 Target t;
@@ -301,7 +306,8 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                 if (t.member == "enabled") {
                     found = t.component->enabled();
                 } else if (!f) {
-                    return fail(1, "expect " + what + ": no field \"" + t.member + "\" in " + t.component->TypeName());
+                    return fail(1, "expect " + what + ": no field \"" + t.member + "\" in " +
+                                       t.component->TypeName());
                 } else {
                     found = f->write(FieldTarget(t.component));
                 }

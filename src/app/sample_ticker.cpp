@@ -5,7 +5,7 @@
 namespace rw {
 
 class SampleTicker : public Component {
-public:
+  public:
     float period = 0.5f;
     int ticks = 0;
     int frames = 0;
@@ -17,7 +17,7 @@ public:
         frames = 0;
     }
 
-private:
+  private:
     Routine Tick() {
         for (;;) {
             co_await Seconds{period};

@@ -12,7 +12,9 @@ static std::map<std::string, BackendFactory>& Factories() {
     return f;
 }
 
-void RegisterBackend(const std::string& name, BackendFactory factory) { Factories()[name] = factory; }
+void RegisterBackend(const std::string& name, BackendFactory factory) {
+    Factories()[name] = factory;
+}
 
 std::unique_ptr<Backend> CreateBackend(const std::string& name) {
     auto it = Factories().find(name);
@@ -23,7 +25,7 @@ namespace {
 
 // No window and no devices: frames advance by the fixed frame time (or real time when none).
 class HeadlessBackend final : public Backend {
-public:
+  public:
     bool Open(Engine&, const BackendOptions& options, std::string&) override {
         fixed_ = options.fixedFrameTime;
         last_ = std::chrono::steady_clock::now();
@@ -39,12 +41,13 @@ public:
     }
     void Present(Engine&) override {}
 
-private:
+  private:
     float fixed_ = 0.0f;
     std::chrono::steady_clock::time_point last_;
 };
 
-const BackendRegistrar headlessRegistrar{"headless", [] { return std::unique_ptr<Backend>(new HeadlessBackend()); }};
+const BackendRegistrar headlessRegistrar{"headless",
+                                         [] { return std::unique_ptr<Backend>(new HeadlessBackend()); }};
 
 }  // namespace
 }  // namespace rw

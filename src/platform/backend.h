@@ -19,7 +19,7 @@ struct BackendOptions {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Opens the device. On failure returns false with one line in `error`.
     virtual bool Open(Engine& engine, const BackendOptions& options, std::string& error) = 0;
@@ -31,7 +31,8 @@ public:
     virtual void Present(Engine& engine) = 0;
     // Writes the last presented frame as PNG; false when this back end cannot.
     virtual bool Screenshot(Engine& engine, const std::string& path, std::string& error) {
-        (void)engine; (void)path;
+        (void)engine;
+        (void)path;
         error = "this back end draws nothing to capture";
         return false;
     }

@@ -6,8 +6,12 @@
 
 namespace rw {
 
-Transform& Component::transform() const { return owner_->transform; }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -24,8 +28,14 @@ const std::string& Component::TypeName() const {
     return type_ ? type_->name : unknown;
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineHandle handle) { engine().StopRoutine(handle); }
-void Component::StopAllRoutines() { engine().StopRoutines(*this); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return engine().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle handle) {
+    engine().StopRoutine(handle);
+}
+void Component::StopAllRoutines() {
+    engine().StopRoutines(*this);
+}
 
 }  // namespace rw

@@ -26,7 +26,7 @@ class Transform;
 struct TypeInfo;
 
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -66,7 +66,7 @@ public:
     bool enabledSeen_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
 
-private:
+  private:
     friend class GameObject;
     friend class Registry;
     friend class Engine;

@@ -13,7 +13,7 @@ class GameObject;
 class Collider;
 
 struct Contact {
-    GameObject* other = nullptr;      // the object that owns the other shape
+    GameObject* other = nullptr;  // the object that owns the other shape
     Collider* otherCollider = nullptr;
     Collider* selfCollider = nullptr;
     GameObject* otherBody = nullptr;  // the object owning the other shape's body (may equal `other`)

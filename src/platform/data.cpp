@@ -16,7 +16,9 @@ static std::vector<DataKind>& Kinds() {
     return kinds;
 }
 
-void RegisterDataKind(DataKind kind) { Kinds().push_back(std::move(kind)); }
+void RegisterDataKind(DataKind kind) {
+    Kinds().push_back(std::move(kind));
+}
 
 std::size_t ObjectDef::CountObjects() const {
     std::size_t n = 1;
@@ -57,7 +59,8 @@ void DataSet::AddText(const std::string& relPath, const std::string& text, DataE
     }
     auto fmt = j.find("format");
     if (fmt == j.end()) {
-        errors.Add(Label(relPath), "/format", "missing required entry \"format\" (the data format version, 1)");
+        errors.Add(Label(relPath), "/format",
+                   "missing required entry \"format\" (the data format version, 1)");
         return;
     }
     if (!fmt->is_number_integer() || fmt->get<int>() != kDataFormat) {
@@ -121,8 +124,9 @@ Json DataSet::MergeTemplate(const Json& instance, const std::string& file, const
         std::vector<std::string> names;
         for (const auto& f : FileNames("templates/")) names.push_back(TemplateName(f));
         const std::string hint = ClosestName(name, names);
-        errors.Add(file, path + "/template",
-                   "unknown template \"" + name + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        errors.Add(
+            file, path + "/template",
+            "unknown template \"" + name + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
         return Json();
     }
     if (depth > 16) {
@@ -182,7 +186,7 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
     DecodeContext ctx;
     ctx.errors = &errors;
     ctx.file = file;
-    static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active", "position",
+    static const std::vector<std::string> keys = {"name",     "tag",   "layer",      "active",   "position",
                                                   "rotation", "scale", "components", "children", "template"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -259,7 +263,8 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
         } else {
             const std::string hint = ClosestName(k, keys);
             errors.Add(file, p,
-                       "unknown entry \"" + k + "\" of an object" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                       "unknown entry \"" + k + "\" of an object" +
+                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
             ok = false;
         }
     }
@@ -290,7 +295,8 @@ static const ObjectDef* FindDef(const std::vector<const ObjectDef*>& roots, cons
     return cur;
 }
 
-void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots, DataErrors& errors) {
+void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots,
+                          DataErrors& errors) {
     for (const auto& cd : def.components) {
         DecodeContext ctx;
         ctx.errors = &errors;
@@ -306,7 +312,8 @@ void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDe
             const TypeInfo* wanted = Registry::Get().Find(std::type_index(*componentType));
             for (const auto& c : target->components)
                 if (wanted && c.type->IsA(wanted)) return true;
-            why = "unknown reference: object \"" + path + "\" has no " + (wanted ? wanted->name : "such component");
+            why = "unknown reference: object \"" + path + "\" has no " +
+                  (wanted ? wanted->name : "such component");
             return false;
         };
         auto probe = cd.type->create();
@@ -320,7 +327,8 @@ bool DataSet::Finish(DataErrors& errors) {
 
     // Subsystem kinds first: they make the assets that component fields name.
     auto kinds = Kinds();
-    std::stable_sort(kinds.begin(), kinds.end(), [](const DataKind& a, const DataKind& b) { return a.order < b.order; });
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const DataKind& a, const DataKind& b) { return a.order < b.order; });
     for (const auto& kind : kinds)
         for (const auto& name : FileNames(kind.prefix)) kind.load(*this, Label(name), files_[name], errors);
 
@@ -339,7 +347,8 @@ bool DataSet::Finish(DataErrors& errors) {
     for (const auto& name : FileNames("templates/")) {
         const Json& j = files_[name];
         if (!j.contains("object")) {
-            errors.Add(Label(name), "/object", "missing required entry \"object\" (the template's root object)");
+            errors.Add(Label(name), "/object",
+                       "missing required entry \"object\" (the template's root object)");
             continue;
         }
         auto def = std::make_unique<ObjectDef>();
@@ -349,7 +358,8 @@ bool DataSet::Finish(DataErrors& errors) {
     for (const auto& name : FileNames("scenes/")) {
         const Json& j = files_[name];
         SceneDef scene;
-        scene.name = name.substr(std::string("scenes/").size(), name.size() - std::string("scenes/").size() - 5);
+        scene.name =
+            name.substr(std::string("scenes/").size(), name.size() - std::string("scenes/").size() - 5);
         scene.file = Label(name);
         if (!j.contains("objects") || !j["objects"].is_array()) {
             errors.Add(scene.file, "/objects", "missing required entry \"objects\" (a list of objects)");
@@ -364,8 +374,9 @@ bool DataSet::Finish(DataErrors& errors) {
     }
     for (std::size_t i = 0; i < sceneTable_.size(); ++i)
         if (!scenes_.count(sceneTable_[i]))
-            errors.Add(Label("scenes.json"), "/scenes/" + std::to_string(i),
-                       "unknown scene \"" + sceneTable_[i] + "\" (no file data/scenes/" + sceneTable_[i] + ".json)");
+            errors.Add(
+                Label("scenes.json"), "/scenes/" + std::to_string(i),
+                "unknown scene \"" + sceneTable_[i] + "\" (no file data/scenes/" + sceneTable_[i] + ".json)");
 
     // Fields last, when every template and asset is known.
     for (const auto& [_, def] : templates_) CheckFields(*def, {def.get()}, errors);

@@ -79,15 +79,16 @@ struct DataKindRegistrar {
         RegisterDataKind({prefix, order, fn});
     }
 };
-#define RW_DATA_KIND(Id, Prefix, Order)                                                             \
+#define RW_DATA_KIND(Id, Prefix, Order)                                                               \
     static void RwDataKind_##Id(::rw::DataSet& data, const std::string& file, const ::rw::Json& json, \
-                                ::rw::DataErrors& errors);                                          \
-    static const ::rw::DataKindRegistrar rwDataKindRegistrar_##Id{Prefix, Order, &RwDataKind_##Id}; \
-    static void RwDataKind_##Id([[maybe_unused]] ::rw::DataSet& data, [[maybe_unused]] const std::string& file, \
-                                [[maybe_unused]] const ::rw::Json& json, [[maybe_unused]] ::rw::DataErrors& errors)
+                                ::rw::DataErrors& errors);                                            \
+    static const ::rw::DataKindRegistrar rwDataKindRegistrar_##Id{Prefix, Order, &RwDataKind_##Id};   \
+    static void RwDataKind_##Id(                                                                      \
+        [[maybe_unused]] ::rw::DataSet& data, [[maybe_unused]] const std::string& file,               \
+        [[maybe_unused]] const ::rw::Json& json, [[maybe_unused]] ::rw::DataErrors& errors)
 
 class DataSet {
-public:
+  public:
     // Reads every file under `dir` (file names in messages are "data/<relative path>").
     bool Load(const std::string& dir, DataErrors& errors);
     // Adds one file from text (tests); call Finish after the last.
@@ -126,11 +127,11 @@ public:
 
     std::string Label(const std::string& relPath) const { return "data/" + relPath; }
 
-private:
+  private:
     bool ParseObject(const Json& j, const std::string& file, const std::string& path, ObjectDef& out,
                      DataErrors& errors, int depth);
-    Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path, DataErrors& errors,
-                       int depth) const;
+    Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path,
+                       DataErrors& errors, int depth) const;
     void CheckFields(const ObjectDef& root, const std::vector<const ObjectDef*>& roots, DataErrors& errors);
 
     std::map<std::string, Json> files_;

@@ -7,7 +7,7 @@
 namespace rw {
 
 class DataErrors {
-public:
+  public:
     void Add(const std::string& file, const std::string& jsonPath, const std::string& message);
     void AddLine(std::string line) { lines_.push_back(std::move(line)); }
     bool empty() const { return lines_.empty(); }
@@ -15,7 +15,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     std::string Joined() const;
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/engine_build.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,10 +17,11 @@ std::vector<void (*)()>& ResetHooks() {
 void RunResetHooks() {
     for (auto* h : ResetHooks()) h();
 }
-constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-void AddEngineResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
+void AddEngineResetHook(void (*hook)()) {
+    ResetHooks().push_back(hook);
+}
 
 namespace {
 std::vector<std::pair<int, void (*)(Engine&)>>& SetupHooks() {
@@ -27,27 +30,23 @@ std::vector<std::pair<int, void (*)(Engine&)>>& SetupHooks() {
 }
 }  // namespace
 
-void AddEngineSetupHook(int order, void (*hook)(Engine&)) { SetupHooks().emplace_back(order, hook); }
+void AddEngineSetupHook(int order, void (*hook)(Engine&)) {
+    SetupHooks().emplace_back(order, hook);
+}
 
 void InstallSystems(Engine& engine) {
     auto hooks = SetupHooks();
-    std::stable_sort(hooks.begin(), hooks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(hooks.begin(), hooks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [_, hook] : hooks) hook(engine);
 }
 
 const char* FramePhaseName(FramePhase p) {
-    static const char* const names[] = {"pointer", "fixed", "start",       "update",  "routines", "animation",
-                                        "late",    "draw",  "end-of-frame", "destroy", "scene-load"};
+    static const char* const names[] = {"pointer",      "fixed",     "start",     "update",
+                                        "routines",     "animation", "late",      "draw",
+                                        "end-of-frame", "destroy",   "scene-load"};
     return names[static_cast<std::size_t>(p)];
 }
-
-struct Engine::Build {
-    std::vector<std::unique_ptr<GameObject>> created;  // depth first
-    std::vector<GameObject*> roots;
-    std::vector<PendingRef> pending;
-    DataErrors errors;
-    const SceneDef* scene = nullptr;
-};
 
 Engine::Engine(EngineConfig config) : random(config.seed), data_(std::move(config.data)) {
     RunResetHooks();
@@ -197,9 +196,10 @@ GameObject* Engine::Instantiate(const TemplateRef& t, const glm::vec3& position,
     return root;
 }
 
-GameObject* Engine::Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
-                                GameObject* parent) {
-    return Instantiate(TemplateRef{templateName, data_->FindTemplate(templateName)}, position, rotation, parent);
+GameObject* Engine::Instantiate(const std::string& templateName, const glm::vec3& position,
+                                const glm::quat& rotation, GameObject* parent) {
+    return Instantiate(TemplateRef{templateName, data_->FindTemplate(templateName)}, position, rotation,
+                       parent);
 }
 
 void Engine::SubtreeOf(GameObject* go, std::vector<GameObject*>& out) const {
@@ -292,12 +292,14 @@ void Engine::FlushDestroys() {
         }
     }
     // Compact: drop dead components and objects.
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->Alive(); }),
-                      components_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->Alive(); }),
+        components_.end());
     for (auto& o : objects_) {
         if (!o->Alive()) continue;
         auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->Alive(); }),
+        cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                [](const std::unique_ptr<Component>& c) { return !c->Alive(); }),
                  cs.end());
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -398,210 +400,6 @@ void Engine::OnComponentEnabledChanged(Component& c) {
     }
 }
 
-// ---- scenes --------------------------------------------------------------------------------------
-
-std::string Engine::activeSceneName() const {
-    const auto& t = data_->SceneTable();
-    return activeScene_ >= 0 && activeScene_ < static_cast<int>(t.size()) ? t[activeScene_] : std::string();
-}
-
-void Engine::UnloadScene() {
-    for (GameObject* r : Roots())
-        if (!r->persistent_) Destroy(r);
-    FlushDestroys();
-}
-
-void Engine::SwitchScene(int index, std::vector<std::unique_ptr<GameObject>> /*unused*/, Build* build) {
-    UnloadScene();
-    activeScene_ = index;
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& r) { return !r; }),
-                      startQueue_.end());
-    if (build) FinishBuild(*build, true);
-    NotifySceneLoaded(index);
-}
-
-bool Engine::StartScene(int index, std::string* error) {
-    const auto& table = data_->SceneTable();
-    if (index < 0 || index >= static_cast<int>(table.size())) {
-        if (error) *error = "no scene with index " + std::to_string(index);
-        return false;
-    }
-    const SceneDef* scene = data_->FindScene(table[index]);
-    if (!scene) {
-        if (error) *error = "no scene \"" + table[index] + "\"";
-        return false;
-    }
-    Build b;
-    for (const auto& def : scene->objects) BuildObject(def, nullptr, b);
-    SwitchScene(index, {}, &b);
-    return true;
-}
-
-void Engine::LoadScene(int index) { pendingScene_ = index; }
-
-void Engine::LoadScene(const std::string& name) {
-    const int i = data_->SceneIndex(name);
-    if (i >= 0) pendingScene_ = i;
-}
-
-std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int index) {
-    auto op = std::make_shared<AsyncLoad>();
-    op->sceneIndex = index;
-    const auto& table = data_->SceneTable();
-    if (index < 0 || index >= static_cast<int>(table.size()) || !data_->FindScene(table[index])) {
-        op->isDone = true;
-        return op;
-    }
-    async_ = op;
-    asyncBuild_ = std::make_unique<Build>();
-    asyncBuild_->scene = data_->FindScene(table[index]);
-    asyncNext_ = 0;
-    return op;
-}
-
-void Engine::StepAsyncLoad() {
-    if (!async_) return;
-    const SceneDef* scene = asyncBuild_->scene;
-    std::size_t total = 0;
-    for (const auto& o : scene->objects) total += o.CountObjects();
-    if (asyncNext_ >= scene->objects.size()) {
-        // Everything was built last frame and the loading screen has seen 100 %: switch now.
-        auto op = async_;
-        auto build = std::move(asyncBuild_);
-        async_.reset();
-        SwitchScene(op->sceneIndex, {}, build.get());
-        op->isDone = true;
-        return;
-    }
-    std::size_t budget = static_cast<std::size_t>(objectsPerLoadFrame_);
-    while (asyncNext_ < scene->objects.size() && budget > 0) {
-        const ObjectDef& def = scene->objects[asyncNext_++];
-        BuildObject(def, nullptr, *asyncBuild_);
-        budget -= std::min(budget, def.CountObjects());
-    }
-    const std::size_t built = asyncBuild_->created.size();
-    async_->progress = total == 0 ? 1.0f : std::min(1.0f, static_cast<float>(built) / static_cast<float>(total));
-    if (asyncNext_ >= scene->objects.size()) async_->progress = 1.0f;
-}
-
-void Engine::AddSceneLoadedListener(Component* owner, std::function<void(int)> handler) {
-    sceneListeners_.push_back({owner, owner ? owner->Life() : nullptr, std::move(handler)});
-}
-
-void Engine::RemoveSceneLoadedListeners(Component* owner) {
-    sceneListeners_.erase(std::remove_if(sceneListeners_.begin(), sceneListeners_.end(),
-                                         [owner](const Listener& l) { return l.owner == owner; }),
-                          sceneListeners_.end());
-}
-
-void Engine::NotifySceneLoaded(int index) {
-    auto listeners = sceneListeners_;
-    for (auto& l : listeners) {
-        if (l.owner && (!l.life->alive || l.owner->destroyed_ || l.owner->gameObject().destroying_)) continue;
-        l.fn(index);
-    }
-    for (auto& s : systems_) s->OnSceneLoaded(index);
-}
-
-// ---- routines ------------------------------------------------------------------------------------
-
-RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-    if (!owner.isActiveAndEnabled()) return {};
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    RoutineEntry e;
-    e.id = nextRoutineId_++;
-    e.owner = &owner;
-    e.h = h;
-    routines_.push_back(e);
-    const std::uint64_t id = e.id;
-    ResumeRoutine(routines_.size() - 1);
-    return RoutineHandle{id};
-}
-
-void Engine::ResumeRoutine(std::size_t i) {
-    Routine::Handle h = routines_[i].h;
-    routines_[i].running = true;
-    h.resume();
-    RoutineEntry& e = routines_[i];  // the vector may have grown during the resume
-    e.running = false;
-    if (h.done() || e.stop) {
-        h.destroy();
-        e.h = {};
-        return;
-    }
-    ArmWait(e);
-}
-
-void Engine::ArmWait(RoutineEntry& e) {
-    const WaitRequest& w = e.h.promise().wait;
-    e.endOfFrame = false;
-    switch (w.kind) {
-        case WaitKind::Seconds: e.due = time.time + w.seconds; break;
-        case WaitKind::RealSeconds: e.due = time.unscaledTime + w.seconds; break;
-        case WaitKind::EndOfFrame: e.endOfFrame = true; break;
-        default: e.frame = time.frameCount; break;
-    }
-}
-
-void Engine::StopRoutine(RoutineHandle handle) {
-    for (auto& e : routines_) {
-        if (e.id != handle.id || !e.h) continue;
-        if (e.running) {
-            e.stop = true;
-        } else {
-            e.h.destroy();
-            e.h = {};
-        }
-    }
-}
-
-void Engine::StopRoutines(Component& owner) {
-    for (auto& e : routines_) {
-        if (e.owner != &owner || !e.h) continue;
-        if (e.running) {
-            e.stop = true;
-        } else {
-            e.h.destroy();
-            e.h = {};
-        }
-    }
-}
-
-bool Engine::RoutineRunning(RoutineHandle h) const {
-    for (const auto& e : routines_)
-        if (e.id == h.id) return static_cast<bool>(e.h) && !e.stop;
-    return false;
-}
-
-void Engine::RunRoutines(bool endOfFrame) {
-    const bool outer = !iteratingRoutines_;
-    iteratingRoutines_ = true;
-    const std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry& e = routines_[i];
-        if (!e.h || e.running) continue;
-        bool due = false;
-        if (endOfFrame) {
-            due = e.endOfFrame;
-        } else if (!e.endOfFrame) {
-            const WaitRequest& w = e.h.promise().wait;
-            switch (w.kind) {
-                case WaitKind::Seconds: due = time.time + kTimeEpsilon >= e.due; break;
-                case WaitKind::RealSeconds: due = time.unscaledTime + kTimeEpsilon >= e.due; break;
-                case WaitKind::Until: due = !w.until || w.until(); break;
-                default: due = time.frameCount > e.frame; break;
-            }
-        }
-        if (due) ResumeRoutine(i);
-    }
-    if (outer) {
-        iteratingRoutines_ = false;
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.h; }),
-                        routines_.end());
-    }
-}
-
 // ---- the frame -----------------------------------------------------------------------------------
 
 void Engine::Frame(float unscaledDt) {
@@ -641,7 +439,8 @@ void Engine::Frame(float unscaledDt) {
         fixedAccumulator_ -= step;
         ++steps;
     }
-    if (steps == time.maxStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0.0;  // drop the backlog
+    if (steps == time.maxStepsPerFrame && fixedAccumulator_ > step)
+        fixedAccumulator_ = 0.0;  // drop the backlog
     lap(FramePhase::Fixed);
 
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {

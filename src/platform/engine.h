@@ -35,7 +35,7 @@ namespace rw {
 
 // An engine service that takes part in the frame. Systems are added once, at start-up.
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void PointerPhase() {}
     virtual void FixedStep(float /*dt*/) {}
@@ -56,22 +56,35 @@ struct AsyncLoad {
     bool isDone = false;
 };
 
-enum class FramePhase { Pointer, Fixed, Start, Update, Routines, Animation, Late, Draw, EndOfFrame, Destroy, SceneLoad, Count };
+enum class FramePhase {
+    Pointer,
+    Fixed,
+    Start,
+    Update,
+    Routines,
+    Animation,
+    Late,
+    Draw,
+    EndOfFrame,
+    Destroy,
+    SceneLoad,
+    Count
+};
 const char* FramePhaseName(FramePhase p);
 
 struct EngineConfig {
     std::shared_ptr<const DataSet> data;
     SettingsStore* settings = nullptr;  // not owned; a MemorySettings is made when null
     std::uint64_t seed = 1;
-    int objectsPerLoadFrame = 64;       // background loads build this many objects a frame
+    int objectsPerLoadFrame = 64;  // background loads build this many objects a frame
 };
 
 void AddEngineResetHook(void (*hook)());
 struct EngineResetRegistrar {
     explicit EngineResetRegistrar(void (*hook)()) { AddEngineResetHook(hook); }
 };
-#define RW_ON_ENGINE_RESET(Id) \
-    static void RwReset_##Id(); \
+#define RW_ON_ENGINE_RESET(Id)                                                    \
+    static void RwReset_##Id();                                                   \
     static const ::rw::EngineResetRegistrar rwResetRegistrar_##Id{&RwReset_##Id}; \
     static void RwReset_##Id()
 
@@ -83,13 +96,13 @@ void InstallSystems(class Engine& engine);
 struct EngineSetupRegistrar {
     EngineSetupRegistrar(int order, void (*hook)(class Engine&)) { AddEngineSetupHook(order, hook); }
 };
-#define RW_ENGINE_SETUP(Id, Order)                                                   \
-    static void RwSetup_##Id(::rw::Engine& engine);                                 \
+#define RW_ENGINE_SETUP(Id, Order)                                                       \
+    static void RwSetup_##Id(::rw::Engine& engine);                                      \
     static const ::rw::EngineSetupRegistrar rwSetupRegistrar_##Id{Order, &RwSetup_##Id}; \
     static void RwSetup_##Id([[maybe_unused]] ::rw::Engine& engine)
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -123,8 +136,8 @@ public:
     // ---- objects
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
     // Copies a template. The root goes to world `position` / `rotation` (under `parent` when given).
-    GameObject* Instantiate(const TemplateRef& t, const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
-                            GameObject* parent = nullptr);
+    GameObject* Instantiate(const TemplateRef& t, const glm::vec3& position,
+                            const glm::quat& rotation = glm::quat(1, 0, 0, 0), GameObject* parent = nullptr);
     GameObject* Instantiate(const std::string& templateName, const glm::vec3& position,
                             const glm::quat& rotation = glm::quat(1, 0, 0, 0), GameObject* parent = nullptr);
     // With the template's own position (relative to `parent` when given).
@@ -172,7 +185,9 @@ public:
 
     // ---- the frame
     void Frame(float unscaledDt);
-    const std::array<double, static_cast<std::size_t>(FramePhase::Count)>& phaseMilliseconds() const { return phaseMs_; }
+    const std::array<double, static_cast<std::size_t>(FramePhase::Count)>& phaseMilliseconds() const {
+        return phaseMs_;
+    }
 
     // ---- routines (through Component::StartRoutine)
     RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -187,7 +202,7 @@ public:
     void RunCreationHooks(Component& c);
     void AdoptComponent(Component& c, bool runHooks);
 
-private:
+  private:
     struct Build;
     struct RoutineEntry {
         std::uint64_t id = 0;

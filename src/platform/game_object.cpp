@@ -43,8 +43,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform.SetPosition(pos);
         transform.SetRotation(rot);
         const glm::vec3 ps = parent_ ? parent_->transform.lossyScale() : glm::vec3(1.0f);
-        transform.localScale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                         ps.z != 0 ? scale.z / ps.z : scale.z);
+        transform.localScale =
+            glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                      ps.z != 0 ? scale.z / ps.z : scale.z);
     }
     transform.Touch();
     if (built_ && was != activeInHierarchy()) engine_->OnActiveChanged(*this, was);
@@ -66,7 +67,9 @@ GameObject* GameObject::FindChild(const std::string& path) const {
     return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
 
 GameObject* GameObject::Root() {
     GameObject* o = this;

@@ -19,7 +19,7 @@ namespace rw {
 class Engine;
 
 class GameObject : public Tracked {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -106,7 +106,7 @@ public:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
 
-private:
+  private:
     Engine* engine_;
 };
 

@@ -5,15 +5,33 @@
 
 namespace rw {
 
-static const char* const kKeyNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7",
-    "Alpha8", "Alpha9", "Space", "Return", "Escape", "Backspace", "Tab", "Delete", "LeftArrow", "RightArrow",
-    "UpArrow", "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "F1",
-    "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+static const char* const kKeyNames[] = {"None",       "A",           "B",
+                                        "C",          "D",           "E",
+                                        "F",          "G",           "H",
+                                        "I",          "J",           "K",
+                                        "L",          "M",           "N",
+                                        "O",          "P",           "Q",
+                                        "R",          "S",           "T",
+                                        "U",          "V",           "W",
+                                        "X",          "Y",           "Z",
+                                        "Alpha0",     "Alpha1",      "Alpha2",
+                                        "Alpha3",     "Alpha4",      "Alpha5",
+                                        "Alpha6",     "Alpha7",      "Alpha8",
+                                        "Alpha9",     "Space",       "Return",
+                                        "Escape",     "Backspace",   "Tab",
+                                        "Delete",     "LeftArrow",   "RightArrow",
+                                        "UpArrow",    "DownArrow",   "LeftShift",
+                                        "RightShift", "LeftControl", "RightControl",
+                                        "LeftAlt",    "RightAlt",    "F1",
+                                        "F2",         "F3",          "F4",
+                                        "F5",         "F6",          "F7",
+                                        "F8",         "F9",          "F10",
+                                        "F11",        "F12"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
 
-const char* KeyName(Key k) { return kKeyNames[static_cast<std::size_t>(k)]; }
+const char* KeyName(Key k) {
+    return kKeyNames[static_cast<std::size_t>(k)];
+}
 
 Key KeyFromName(const std::string& name) {
     auto lower = [](std::string s) {
@@ -50,7 +68,9 @@ void Input::SetKey(Key k, bool down) {
     held_[i] = down;
 }
 
-bool Input::AnyKeyDown() const { return std::any_of(pressed_.begin(), pressed_.end(), [](bool b) { return b; }); }
+bool Input::AnyKeyDown() const {
+    return std::any_of(pressed_.begin(), pressed_.end(), [](bool b) { return b; });
+}
 
 bool Input::AnyPointerDown() const {
     return std::any_of(pointerEvents_.begin(), pointerEvents_.end(),

@@ -10,6 +10,7 @@
 
 namespace rw {
 
+// clang-format off
 enum class Key {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -20,6 +21,7 @@ enum class Key {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 
 const char* KeyName(Key k);
 Key KeyFromName(const std::string& name);  // case-insensitive; Key::None when unknown
@@ -31,7 +33,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     // Back end side.
     void BeginFrame();  // clears this-frame edges; call before feeding the frame's events
     void SetKey(Key k, bool down);
@@ -51,7 +53,7 @@ public:
     const std::string& TextThisFrame() const { return text_; }
     glm::vec2 pointerPosition{0.0f};
 
-private:
+  private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};

@@ -13,7 +13,7 @@ struct LocaleInfo {
 };
 
 class Device {
-public:
+  public:
     Device();
 
     const std::vector<LocaleInfo>& AvailableLocales() const { return locales_; }
@@ -38,7 +38,7 @@ public:
     bool quitRequested = false;
     void Quit() { quitRequested = true; }
 
-private:
+  private:
     std::vector<LocaleInfo> locales_{{"en", "English"}, {"pt", "Portuguese"}};
     int selected_ = 0;
     std::string deviceLanguage_;

@@ -8,7 +8,7 @@
 namespace rw {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void Seed(std::uint64_t seed) { gen_.seed(seed); }
 
@@ -16,7 +16,7 @@ public:
     float Range(float a, float b);
     float Value() { return Range(0.0f, 1.0f); }  // [0, 1]
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -16,7 +16,7 @@ struct LifeToken {
 };
 
 class Tracked {
-public:
+  public:
     Tracked() = default;
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
@@ -25,18 +25,18 @@ public:
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
     bool Alive() const { return life_->alive; }
 
-private:
+  private:
     friend class Engine;
     // Called by the engine when the object is taken out of play, before its memory goes.
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
@@ -56,7 +56,7 @@ public:
     }
     const std::shared_ptr<LifeToken>& token() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
     T* ptr_ = nullptr;
 };

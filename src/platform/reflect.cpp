@@ -109,7 +109,8 @@ std::unique_ptr<Component> Registry::Create(const std::string& name) const {
 
 // ---- codecs ------------------------------------------------------------------------------------
 
-static bool TypeFault(const Json& j, DecodeContext& ctx, const std::string& path, const std::string& expected) {
+static bool TypeFault(const Json& j, DecodeContext& ctx, const std::string& path,
+                      const std::string& expected) {
     std::string found = j.type_name();
     if (j.is_primitive()) found += " " + j.dump();
     ctx.Fail(path, "expected " + expected + ", found " + found);
@@ -215,14 +216,16 @@ bool Codec<TemplateRef>::Read(const Json& j, TemplateRef& out, DecodeContext& ct
     out.def = ctx.data->FindTemplate(out.name);
     if (!out.def) {
         std::string hint = ClosestName(out.name, ctx.data->TemplateNames());
-        ctx.Fail(path, "unknown template \"" + out.name + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, "unknown template \"" + out.name + "\"" +
+                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
         return false;
     }
     return true;
 }
 
-bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path, const std::type_info* componentType,
-                    const std::string& expected, std::function<bool(GameObject*)> assign) {
+bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path,
+                    const std::type_info* componentType, const std::string& expected,
+                    std::function<bool(GameObject*)> assign) {
     if (j.is_null()) return true;
     if (!j.is_string()) return TypeFault(j, ctx, path, "an object path (string) to a " + expected);
     const std::string target = j.get<std::string>();
@@ -252,7 +255,9 @@ bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path, 
     return true;
 }
 
-std::string ObjectPathOf(const GameObject* go) { return go ? go->Path() : std::string(); }
+std::string ObjectPathOf(const GameObject* go) {
+    return go ? go->Path() : std::string();
+}
 
 bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& ctx, const std::string& path,
                 const std::vector<std::string>& skipKeys) {

@@ -60,12 +60,13 @@ struct DecodeContext {
     DataErrors* errors = nullptr;
     std::string file;
     const DataSet* data = nullptr;
-    GameObject* self = nullptr;                   // the object being built (null when only validating)
-    std::vector<PendingRef>* pending = nullptr;   // build: references resolved after the tree exists
-    Engine* liveEngine = nullptr;                 // live edits: references resolve at once by path
+    GameObject* self = nullptr;                  // the object being built (null when only validating)
+    std::vector<PendingRef>* pending = nullptr;  // build: references resolved after the tree exists
+    Engine* liveEngine = nullptr;                // live edits: references resolve at once by path
     // Validation: does `path` (seen from the object being checked) name an object carrying the
     // component `componentType` (null: any object)? Sets `why` when not.
-    std::function<bool(const std::string& path, const std::type_info* componentType, std::string& why)> checkRef;
+    std::function<bool(const std::string& path, const std::type_info* componentType, std::string& why)>
+        checkRef;
 
     void Fail(const std::string& jsonPath, const std::string& message) const {
         if (errors) errors->Add(file, jsonPath, message);
@@ -105,7 +106,7 @@ struct TypeInfo {
 };
 
 class Registry {
-public:
+  public:
     static Registry& Get();
 
     void Add(TypeInfo info);
@@ -117,13 +118,15 @@ public:
     std::vector<std::string> ComponentNames() const;
     std::unique_ptr<Component> Create(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::vector<std::string> duplicates_;
 };
 
 // Checks a TypeInfo call with the right pointer: components are passed as Component*.
-inline void* FieldTarget(Component* c) { return static_cast<void*>(c); }
+inline void* FieldTarget(Component* c) {
+    return static_cast<void*>(c);
+}
 
 // ---- field codecs --------------------------------------------------------------------------
 
@@ -203,8 +206,9 @@ struct Codec<TemplateRef> {
 };
 
 // Resolves an object path against live objects (runner edits) or queues it (building).
-bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path, const std::type_info* componentType,
-                    const std::string& expected, std::function<bool(GameObject*)> assign);
+bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path,
+                    const std::type_info* componentType, const std::string& expected,
+                    std::function<bool(GameObject*)> assign);
 std::string ObjectPathOf(const GameObject* go);
 
 template <class T>
@@ -240,7 +244,8 @@ template <class T>
 struct Codec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, DecodeContext& ctx, const std::string& path) {
         if (!j.is_array()) {
-            ctx.Fail(path, "expected a list of " + Codec<T>::Name() + ", found " + std::string(j.type_name()));
+            ctx.Fail(path,
+                     "expected a list of " + Codec<T>::Name() + ", found " + std::string(j.type_name()));
             return false;
         }
         out.clear();
@@ -301,7 +306,7 @@ std::string Codec<Ref<T>>::Name() {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     static T* Cast(void* obj) {
@@ -370,7 +375,7 @@ public:
         }
     }
 
-private:
+  private:
     TypeBuilder& AddOp(const std::string& name, ArgKind kind, std::function<void(T*, const OpArg&)> f) {
         OpInfo op;
         op.name = name;
@@ -399,8 +404,8 @@ struct TypeRegistrar {
     }
 };
 
-#define RW_REFLECT_IMPL(Type, Base, Name)                                                    \
-    static void RwDescribe_##Type(::rw::TypeBuilder<Type>& t);                               \
+#define RW_REFLECT_IMPL(Type, Base, Name)                                                      \
+    static void RwDescribe_##Type(::rw::TypeBuilder<Type>& t);                                 \
     static const ::rw::TypeRegistrar<Type, Base> rwRegistrar_##Type{Name, &RwDescribe_##Type}; \
     static void RwDescribe_##Type([[maybe_unused]] ::rw::TypeBuilder<Type>& t)
 

@@ -9,7 +9,9 @@ static std::map<std::string, ScriptCommandFn>& Commands() {
     return c;
 }
 
-void RegisterScriptCommand(const std::string& name, ScriptCommandFn fn) { Commands()[name] = fn; }
+void RegisterScriptCommand(const std::string& name, ScriptCommandFn fn) {
+    Commands()[name] = fn;
+}
 
 ScriptCommandFn FindScriptCommand(const std::string& name) {
     auto it = Commands().find(name);

@@ -23,11 +23,12 @@ struct ScriptCommandRegistrar {
     ScriptCommandRegistrar(const char* name, ScriptCommandFn fn) { RegisterScriptCommand(name, fn); }
 };
 
-#define RW_SCRIPT_COMMAND(Id, Name)                                                                  \
-    static bool RwScript_##Id(::rw::Engine& engine, const std::vector<std::string>& args, std::string& error); \
-    static const ::rw::ScriptCommandRegistrar rwScriptRegistrar_##Id{Name, &RwScript_##Id};          \
-    static bool RwScript_##Id([[maybe_unused]] ::rw::Engine& engine,                                \
-                              [[maybe_unused]] const std::vector<std::string>& args,                \
+#define RW_SCRIPT_COMMAND(Id, Name)                                                         \
+    static bool RwScript_##Id(::rw::Engine& engine, const std::vector<std::string>& args,   \
+                              std::string& error);                                          \
+    static const ::rw::ScriptCommandRegistrar rwScriptRegistrar_##Id{Name, &RwScript_##Id}; \
+    static bool RwScript_##Id([[maybe_unused]] ::rw::Engine& engine,                        \
+                              [[maybe_unused]] const std::vector<std::string>& args,        \
                               [[maybe_unused]] std::string& error)
 
 }  // namespace rw

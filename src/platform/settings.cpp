@@ -64,7 +64,8 @@ std::vector<std::pair<std::string, std::string>> MemorySettings::All() const {
 std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, std::string& error) {
     std::unique_ptr<SqliteSettings> s(new SqliteSettings());
     s->path_ = path;
-    const int rc = sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = "cannot open the settings store " + path + ": " +
                 (s->db_ ? sqlite3_errmsg(s->db_) : sqlite3_errstr(rc));
@@ -73,7 +74,8 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, st
     sqlite3_busy_timeout(s->db_, 2000);
     // WAL with full sync: each committed write survives a crash or a kill of the process.
     if (!s->Exec("PRAGMA journal_mode=WAL") || !s->Exec("PRAGMA synchronous=FULL") ||
-        !s->Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")) {
+        !s->Exec(
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")) {
         error = "cannot use the settings store " + path + ": " + s->lastError_;
         return nullptr;
     }
@@ -101,7 +103,9 @@ bool SqliteSettings::Exec(const char* sql, const std::string* a, const std::stri
     return ok;
 }
 
-bool SqliteSettings::HasKey(const std::string& key) const { return Get(key).has_value(); }
+bool SqliteSettings::HasKey(const std::string& key) const {
+    return Get(key).has_value();
+}
 
 std::optional<std::string> SqliteSettings::Get(const std::string& key) const {
     sqlite3_stmt* st = nullptr;
@@ -121,18 +125,25 @@ std::optional<std::string> SqliteSettings::Get(const std::string& key) const {
 
 bool SqliteSettings::Set(const std::string& key, const std::string& value) {
     // A single statement is its own transaction.
-    return Exec("INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                &key, &value);
+    return Exec(
+        "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+        "excluded.value",
+        &key, &value);
 }
 
-bool SqliteSettings::Delete(const std::string& key) { return Exec("DELETE FROM settings WHERE key = ?1", &key); }
+bool SqliteSettings::Delete(const std::string& key) {
+    return Exec("DELETE FROM settings WHERE key = ?1", &key);
+}
 
-bool SqliteSettings::DeleteAll() { return Exec("DELETE FROM settings"); }
+bool SqliteSettings::DeleteAll() {
+    return Exec("DELETE FROM settings");
+}
 
 std::vector<std::pair<std::string, std::string>> SqliteSettings::All() const {
     std::vector<std::pair<std::string, std::string>> out;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &st, nullptr) !=
+        SQLITE_OK)
         return out;
     while (sqlite3_step(st) == SQLITE_ROW) {
         auto col = [&](int i) {
@@ -147,7 +158,8 @@ std::vector<std::pair<std::string, std::string>> SqliteSettings::All() const {
 
 std::string DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/realmwave";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/realmwave";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/realmwave";
     return "./realmwave-data";
 }
 

@@ -16,7 +16,7 @@ struct sqlite3;
 namespace rw {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual bool HasKey(const std::string& key) const = 0;
     virtual std::optional<std::string> Get(const std::string& key) const = 0;
@@ -35,7 +35,7 @@ public:
 };
 
 class MemorySettings final : public SettingsStore {
-public:
+  public:
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
     std::optional<std::string> Get(const std::string& key) const override;
     bool Set(const std::string& key, const std::string& value) override;
@@ -43,12 +43,12 @@ public:
     bool DeleteAll() override;
     std::vector<std::pair<std::string, std::string>> All() const override;
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 
 class SqliteSettings final : public SettingsStore {
-public:
+  public:
     // Opens (creating when missing) the store at `path`. On failure returns nullptr and sets
     // `error` to one line naming the path and the reason.
     static std::unique_ptr<SqliteSettings> Open(const std::string& path, std::string& error);
@@ -63,7 +63,7 @@ public:
     const std::string& path() const { return path_; }
     const std::string& lastError() const { return lastError_; }
 
-private:
+  private:
     SqliteSettings() = default;
     bool Exec(const char* sql, const std::string* a = nullptr, const std::string* b = nullptr);
     sqlite3* db_ = nullptr;

@@ -13,9 +13,9 @@ struct Time {
     double time = 0.0;          // scaled time since start
     double unscaledTime = 0.0;  // real time since start
     float fixedDeltaTime = 0.02f;
-    int maxStepsPerFrame = 8;   // a long frame cannot spiral into ever more physics steps
+    int maxStepsPerFrame = 8;  // a long frame cannot spiral into ever more physics steps
     std::int64_t frameCount = 0;
-    bool inFixedStep = false;   // true while FixedUpdate and the physics step run
+    bool inFixedStep = false;  // true while FixedUpdate and the physics step run
 };
 
 }  // namespace rw

@@ -75,13 +75,25 @@ static glm::quat ZQuat(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
-float Transform::EulerZ() const { return ZDegrees(rotation()); }
-void Transform::SetEulerZ(float degrees) { SetRotation(ZQuat(degrees)); }
-float Transform::LocalEulerZ() const { return ZDegrees(localRotation); }
-void Transform::SetLocalEulerZ(float degrees) { SetLocalRotation(ZQuat(degrees)); }
+float Transform::EulerZ() const {
+    return ZDegrees(rotation());
+}
+void Transform::SetEulerZ(float degrees) {
+    SetRotation(ZQuat(degrees));
+}
+float Transform::LocalEulerZ() const {
+    return ZDegrees(localRotation);
+}
+void Transform::SetLocalEulerZ(float degrees) {
+    SetLocalRotation(ZQuat(degrees));
+}
 
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
     if (worldSpace) {

@@ -16,7 +16,7 @@ namespace rw {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     // Local values (relative to the parent).
@@ -55,7 +55,7 @@ public:
     void Touch() { ++changeCount; }
     std::uint32_t changeCount = 0;
 
-private:
+  private:
     GameObject& owner_;
 };
 

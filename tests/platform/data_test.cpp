@@ -6,7 +6,7 @@
 namespace rw {
 
 class Gauge : public Component {
-public:
+  public:
     int level = 0;
     float speed = 1.0f;
     std::vector<int> steps;
@@ -26,7 +26,9 @@ namespace {
 const char* kTable = R"({"format": 1, "scenes": ["main"]})";
 const char* kTemplate = R"({"format": 1, "object": {"name": "Spark"}})";
 
-std::string Scene(const std::string& objects) { return R"({"format": 1, "objects": [)" + objects + "]}"; }
+std::string Scene(const std::string& objects) {
+    return R"({"format": 1, "objects": [)" + objects + "]}";
+}
 
 struct FaultCase {
     const char* what;
@@ -37,28 +39,35 @@ struct FaultCase {
 TEST(DataTest, EachKindOfFaultIsReportedWithItsPath) {
     const std::vector<FaultCase> cases = {
         {"unknown component", R"({"name": "A", "components": [{"type": "Gauje"}]})",
-         "data/scenes/main.json: /objects/0/components/0/type: unknown component \"Gauje\" (did you mean \"Gauge\"?)"},
+         "data/scenes/main.json: /objects/0/components/0/type: unknown component \"Gauje\" (did you mean "
+         "\"Gauge\"?)"},
         {"misspelt field", R"({"name": "A", "components": [{"type": "Gauge", "levle": 3}]})",
-         "data/scenes/main.json: /objects/0/components/0/levle: unknown field \"levle\" of Gauge (did you mean \"level\"?)"},
+         "data/scenes/main.json: /objects/0/components/0/levle: unknown field \"levle\" of Gauge (did you "
+         "mean \"level\"?)"},
         {"wrong type", R"({"name": "A", "components": [{"type": "Gauge", "speed": "fast"}]})",
          "data/scenes/main.json: /objects/0/components/0/speed: expected a number, found string \"fast\""},
         {"wrong type in a list", R"({"name": "A", "components": [{"type": "Gauge", "steps": [1, 2.5]}]})",
          "data/scenes/main.json: /objects/0/components/0/steps/1: expected an integer, found number 2.5"},
         {"unknown template", R"({"name": "A", "components": [{"type": "Gauge", "spawn": "Sprak"}]})",
-         "data/scenes/main.json: /objects/0/components/0/spawn: unknown template \"Sprak\" (did you mean \"spark\"?)"},
+         "data/scenes/main.json: /objects/0/components/0/spawn: unknown template \"Sprak\" (did you mean "
+         "\"spark\"?)"},
         {"unknown reference", R"({"name": "A", "components": [{"type": "Gauge", "buddy": "B"}]})",
          "data/scenes/main.json: /objects/0/components/0/buddy: unknown reference: no object at path \"B\""},
         {"reference without the component",
          R"({"name": "A", "components": [{"type": "Gauge", "buddy": "B"}]}, {"name": "B"})",
-         "data/scenes/main.json: /objects/0/components/0/buddy: unknown reference: object \"B\" has no Gauge"},
+         "data/scenes/main.json: /objects/0/components/0/buddy: unknown reference: object \"B\" has no "
+         "Gauge"},
         {"missing type", R"({"name": "A", "components": [{"level": 1}]})",
-         "data/scenes/main.json: /objects/0/components/0/type: missing required entry \"type\" (a component name)"},
+         "data/scenes/main.json: /objects/0/components/0/type: missing required entry \"type\" (a component "
+         "name)"},
         {"unknown object entry", R"({"name": "A", "postion": [1, 2]})",
-         "data/scenes/main.json: /objects/0/postion: unknown entry \"postion\" of an object (did you mean \"position\"?)"},
+         "data/scenes/main.json: /objects/0/postion: unknown entry \"postion\" of an object (did you mean "
+         "\"position\"?)"},
     };
     for (const auto& c : cases) {
-        const auto faults =
-            test::DataFaults({{"scenes.json", kTable}, {"scenes/main.json", Scene(c.objects)}, {"templates/spark.json", kTemplate}});
+        const auto faults = test::DataFaults({{"scenes.json", kTable},
+                                              {"scenes/main.json", Scene(c.objects)},
+                                              {"templates/spark.json", kTemplate}});
         ASSERT_EQ(faults.size(), 1u) << c.what;
         EXPECT_EQ(faults[0], c.expected) << c.what;
     }
@@ -71,8 +80,10 @@ TEST(DataTest, FileLevelFaults) {
     ASSERT_EQ(faults.size(), 4u);
     EXPECT_NE(faults[0].find("data/broken.json: /: not valid JSON"), std::string::npos) << faults[0];
     EXPECT_EQ(faults[1], "data/scenes/main.json: /format: expected format 1, found 2");
-    EXPECT_EQ(faults[2], "data/scenes.json: /scenes/0: unknown scene \"main\" (no file data/scenes/main.json)");
-    EXPECT_EQ(faults[3], "data/scenes.json: /scenes/1: unknown scene \"gone\" (no file data/scenes/gone.json)");
+    EXPECT_EQ(faults[2],
+              "data/scenes.json: /scenes/0: unknown scene \"main\" (no file data/scenes/main.json)");
+    EXPECT_EQ(faults[3],
+              "data/scenes.json: /scenes/1: unknown scene \"gone\" (no file data/scenes/gone.json)");
 }
 
 TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
@@ -94,8 +105,10 @@ TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
 }
 
 TEST(DataTest, AComponentSwitchedOffInDataAwakesButDoesNotRun) {
-    auto data = test::MakeData({{"scenes.json", kTable},
-                                {"scenes/main.json", Scene(R"({"name": "A", "components": [{"type": "Gauge", "enabled": false}]})")}});
+    auto data =
+        test::MakeData({{"scenes.json", kTable},
+                        {"scenes/main.json",
+                         Scene(R"({"name": "A", "components": [{"type": "Gauge", "enabled": false}]})")}});
     test::TestGame g(data);
     ASSERT_TRUE(g.engine->StartScene(0));
     auto* gauge = g.engine->Find("A")->GetComponent<Gauge>();

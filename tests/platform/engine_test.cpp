@@ -7,7 +7,7 @@ namespace rw {
 
 // Records every hook it sees into a shared log, tagged with its name.
 class Probe : public Component {
-public:
+  public:
     static std::vector<std::string>* log;
     std::string label = "p";
     int updates = 0;
@@ -33,7 +33,7 @@ public:
         }
     }
 
-private:
+  private:
     void Log(const char* what) {
         if (log) log->push_back(label + "." + what);
     }
@@ -48,7 +48,7 @@ RW_COMPONENT(Probe) {
 
 // One of a kind: a second copy discards itself, as the game's managers do.
 class Keeper : public Component {
-public:
+  public:
     static Keeper* instance;
     int value = 0;
     int scenesSeen = 0;
@@ -65,11 +65,15 @@ public:
     }
 };
 Keeper* Keeper::instance = nullptr;
-RW_COMPONENT(Keeper) { t.Field("value", &Keeper::value); }
-RW_ON_ENGINE_RESET(Keeper) { Keeper::instance = nullptr; }
+RW_COMPONENT(Keeper) {
+    t.Field("value", &Keeper::value);
+}
+RW_ON_ENGINE_RESET(Keeper) {
+    Keeper::instance = nullptr;
+}
 
 class Linker : public Component {
-public:
+  public:
     Ref<GameObject> other;
     Ref<Probe> probe;
     TemplateRef spawn;
@@ -93,7 +97,8 @@ const char* kSceneB = R"({"format": 1, "objects": [
     {"name": "Keeper", "components": [{"type": "Keeper"}]},
     {"name": "Second", "components": [{"type": "Probe", "label": "second"}]}
 ]})";
-const char* kBlob = R"({"format": 1, "object": {"name": "Blob", "components": [{"type": "Probe", "label": "blob"}]}})";
+const char* kBlob =
+    R"({"format": 1, "object": {"name": "Blob", "components": [{"type": "Probe", "label": "blob"}]}})";
 
 std::shared_ptr<DataSet> Data() {
     return test::MakeData({{"scenes.json", kScenes},
@@ -138,7 +143,7 @@ TEST_F(EngineTest, RefReadsNullOnceDestroyedAtTheEndOfTheFrame) {
     Ref<GameObject> first = g.engine->Find("First");
     Ref<Probe> kid = g.engine->Find("Kid")->GetComponent<Probe>();
     g.engine->Destroy(first.get());
-    EXPECT_TRUE(first);  // still there until the frame ends
+    EXPECT_TRUE(first);                           // still there until the frame ends
     EXPECT_EQ(g.engine->Find("First"), nullptr);  // but no longer found
     g.Frames(1);
     EXPECT_FALSE(first);
@@ -209,9 +214,11 @@ TEST_F(EngineTest, SurvivorsKeepStateAndAReloadedDuplicateDiscardsItself) {
 TEST_F(EngineTest, BackgroundLoadReportsProgressUpToOneThenSwitches) {
     DataSet* raw = nullptr;
     std::string many = R"({"format": 1, "objects": [)";
-    for (int i = 0; i < 200; ++i) many += std::string(i ? "," : "") + R"({"name": "o)" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 200; ++i)
+        many += std::string(i ? "," : "") + R"({"name": "o)" + std::to_string(i) + "\"}";
     many += "]}";
-    auto data = test::MakeData({{"scenes.json", kScenes}, {"scenes/a.json", kSceneB}, {"scenes/b.json", many}});
+    auto data =
+        test::MakeData({{"scenes.json", kScenes}, {"scenes/a.json", kSceneB}, {"scenes/b.json", many}});
     (void)raw;
     EngineConfig c;
     c.data = data;
@@ -245,7 +252,8 @@ TEST_F(EngineTest, FindingSkipsInactiveObjects) {
     EXPECT_EQ(g.engine->Find("First"), nullptr);
     EXPECT_EQ(g.engine->Find("Kid"), nullptr);
     EXPECT_EQ(g.engine->FindWithTag("Enemy"), nullptr);
-    EXPECT_NE(g.engine->FindByPath("First/Kid"), nullptr) << "paths reach inactive objects, as data references do";
+    EXPECT_NE(g.engine->FindByPath("First/Kid"), nullptr)
+        << "paths reach inactive objects, as data references do";
     first->SetActive(true);
     EXPECT_EQ(g.engine->FindWithTag("Enemy"), first);
     EXPECT_EQ(g.engine->FindObjectsOfType<Probe>().size(), 2u);

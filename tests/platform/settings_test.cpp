@@ -1,11 +1,11 @@
 // The stored settings: durable, transactional, and clear about stores it cannot open.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
 #include "test_support.h"
 
@@ -49,7 +49,8 @@ TEST(SettingsTest, AKilledWriterLeavesTheLastCommittedValueReadable) {
             auto s = SqliteSettings::Open(path, error);
             if (!s) _exit(3);
             for (int i = 0;; ++i) {
-                const std::string v = "round" + std::to_string(round) + "-" + std::to_string(i) + std::string(2000, 'x');
+                const std::string v =
+                    "round" + std::to_string(round) + "-" + std::to_string(i) + std::string(2000, 'x');
                 if (!s->Set("save", v)) _exit(4);
                 // Tell the parent which value is committed, then keep writing until killed.
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(5);
