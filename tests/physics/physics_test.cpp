@@ -1,0 +1,357 @@
+// Bodies, shapes, contacts, layers and line tests.
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics.h"
+#include "test_support.h"
+
+namespace rw {
+
+// Writes every contact it receives as "self Event other".
+class ContactLog : public Component {
+public:
+    static std::vector<std::string>* log;
+    static Contact last;
+    void OnTriggerEnter(const Contact& c) override { Add("TriggerEnter", c); }
+    void OnTriggerExit(const Contact& c) override { Add("TriggerExit", c); }
+    void OnCollisionEnter(const Contact& c) override { Add("CollisionEnter", c); }
+    void OnCollisionExit(const Contact& c) override { Add("CollisionExit", c); }
+
+private:
+    void Add(const char* what, const Contact& c) {
+        if (log) log->push_back(gameObject().name + " " + what + " " + c.other->name);
+        last = c;
+    }
+};
+std::vector<std::string>* ContactLog::log = nullptr;
+Contact ContactLog::last;
+RW_COMPONENT(ContactLog) {}
+
+namespace {
+
+const char* kPhysicsJson = R"({"format": 1, "gravity": [0, 0],
+  "layers": {"Default": 0, "LaserTarget": 6, "Ground": 8, "DeadEnemy": 9},
+  "onlyTouch": {"DeadEnemy": ["Ground"]}})";
+
+enum class Kind { Dynamic, Kinematic, Static };
+const char* KindName(Kind k) { return k == Kind::Dynamic ? "dynamic" : k == Kind::Kinematic ? "kinematic" : "static"; }
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = std::make_unique<test::TestGame>(test::MakeData({{"physics.json", kPhysicsJson}}));
+        ContactLog::log = &log;
+    }
+    void TearDown() override { ContactLog::log = nullptr; }
+
+    Engine& engine() { return *game->engine; }
+    PhysicsWorld& world() { return *PhysicsWorld::Of(engine()); }
+    // One frame of exactly one fixed step.
+    void Step(int n = 1) { game->Frames(n, engine().time.fixedDeltaTime); }
+
+    GameObject* Make(const std::string& name, Kind kind, bool trigger, glm::vec2 at, GameObject* parent = nullptr) {
+        GameObject* go = engine().CreateObject(name, parent);
+        go->transform.SetPosition({at, 0.0f});
+        if (kind != Kind::Static) go->AddComponent<Body>()->isKinematic = kind == Kind::Kinematic;
+        go->AddComponent<BoxShape>()->isTrigger = trigger;
+        go->AddComponent<ContactLog>();
+        return go;
+    }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+
+    std::unique_ptr<test::TestGame> game;
+    std::vector<std::string> log;
+};
+
+struct Pairing {
+    Kind moved;
+    bool movedTrigger;
+    Kind other;
+    bool otherTrigger;
+    const char* expect;  // "Trigger", "Collision" or "" for no contact
+};
+
+TEST_F(PhysicsTest, ContactPairingsBeginAndEnd) {
+    // The mover is teleported by code onto the other shape, then away again.
+    const Pairing table[] = {
+        {Kind::Dynamic, false, Kind::Static, false, "Collision"},
+        {Kind::Dynamic, false, Kind::Kinematic, false, "Collision"},
+        {Kind::Dynamic, false, Kind::Dynamic, false, "Collision"},
+        {Kind::Dynamic, true, Kind::Static, false, "Trigger"},
+        {Kind::Dynamic, false, Kind::Dynamic, true, "Trigger"},
+        {Kind::Dynamic, true, Kind::Kinematic, true, "Trigger"},
+        {Kind::Kinematic, true, Kind::Static, false, "Trigger"},  // a missile moved by code meets the ground
+        {Kind::Kinematic, false, Kind::Static, true, "Trigger"},
+        {Kind::Kinematic, true, Kind::Kinematic, false, "Trigger"},
+        {Kind::Kinematic, true, Kind::Dynamic, false, "Trigger"},
+        {Kind::Static, true, Kind::Kinematic, false, "Trigger"},  // a bodiless blast placed on a waiting enemy
+        {Kind::Static, true, Kind::Dynamic, false, "Trigger"},
+        {Kind::Kinematic, false, Kind::Static, false, ""},
+        {Kind::Kinematic, false, Kind::Kinematic, false, ""},
+        {Kind::Static, true, Kind::Static, false, ""},
+        {Kind::Static, false, Kind::Static, false, ""},
+    };
+    for (const Pairing& row : table) {
+        SCOPED_TRACE(std::string(KindName(row.moved)) + (row.movedTrigger ? " trigger" : " solid") + " onto " +
+                     KindName(row.other) + (row.otherTrigger ? " trigger" : " solid"));
+        GameObject* a = Make("A", row.moved, row.movedTrigger, {-5.0f, 0.0f});
+        GameObject* b = Make("B", row.other, row.otherTrigger, {0.0f, 0.0f});
+        Step();
+        EXPECT_TRUE(Take().empty());
+        a->transform.SetPosition({0.3f, 0.2f, 0.0f});
+        Step();
+        const std::string kind = row.expect;
+        if (kind.empty()) {
+            Step(2);
+            EXPECT_TRUE(Take().empty());
+        } else {
+            EXPECT_EQ(Take(), (std::vector<std::string>{"A " + kind + "Enter B", "B " + kind + "Enter A"}));
+            Step();
+            EXPECT_TRUE(Take().empty()) << "a touching pair begins once";
+            a->transform.SetPosition({-5.0f, 0.0f, 0.0f});
+            Step();
+            EXPECT_EQ(Take(), (std::vector<std::string>{"A " + kind + "Exit B", "B " + kind + "Exit A"}));
+        }
+        engine().Destroy(a);
+        engine().Destroy(b);
+        Step();
+        Take();
+        EXPECT_EQ(world().ContactCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTest, ChildTriggerMovesWithParentBodyAndReportsBoth) {
+    GameObject* hero = Make("Hero", Kind::Dynamic, false, {-4.0f, 0.0f});
+    GameObject* sword = engine().CreateObject("Sword", hero);
+    sword->transform.SetLocalPosition({1.0f, 1.5f, 0.0f});
+    sword->AddComponent<BoxShape>()->isTrigger = true;
+    sword->AddComponent<ContactLog>();
+    GameObject* enemy = Make("Enemy", Kind::Kinematic, false, {0.0f, 1.5f});
+    Step();
+    EXPECT_EQ(sword->GetComponent<BoxShape>()->attachedBody(), hero->GetComponent<Body>());
+    // The hero's body carries the sword: velocity, not code, brings it to the enemy.
+    hero->GetComponent<Body>()->velocity = {50.0f, 0.0f};
+    Step(3);
+    const auto events = Take();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], "Sword TriggerEnter Enemy");
+    EXPECT_EQ(events[1], "Enemy TriggerEnter Sword");
+    EXPECT_EQ(ContactLog::last.other, sword);
+    EXPECT_EQ(ContactLog::last.otherBody, hero);
+    EXPECT_EQ(ContactLog::last.selfCollider, enemy->GetComponent<BoxShape>());
+    EXPECT_EQ(ContactLog::last.otherCollider, sword->GetComponent<BoxShape>());
+}
+
+TEST_F(PhysicsTest, MirroredParentMirrorsChildShape) {
+    GameObject* hero = Make("Hero", Kind::Kinematic, false, {0.0f, 0.0f});
+    GameObject* sword = engine().CreateObject("Sword", hero);
+    sword->transform.SetLocalPosition({2.0f, 0.0f, 0.0f});
+    sword->AddComponent<BoxShape>()->isTrigger = true;
+    Make("Left", Kind::Static, false, {-2.0f, 0.0f});
+    Step();
+    EXPECT_TRUE(Take().empty());
+    hero->transform.SetLocalScale({-1.0f, 1.0f, 1.0f});  // facing left
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Left TriggerEnter Sword"}));
+}
+
+TEST_F(PhysicsTest, SwitchingOffAndOnRestartsContacts) {
+    GameObject* hero = Make("Hero", Kind::Dynamic, false, {0.0f, 0.0f});
+    Make("Hit", Kind::Kinematic, true, {0.2f, 0.0f});
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hero TriggerEnter Hit", "Hit TriggerEnter Hero"}));
+
+    // The whole object, off and on between two frames.
+    hero->SetActive(false);
+    hero->SetActive(true);
+    Step();
+    // Ends first; the new shape is younger than the other, so the other hears first.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hero TriggerExit Hit", "Hit TriggerExit Hero", "Hit TriggerEnter Hero",
+                                                "Hero TriggerEnter Hit"}));
+
+    // Only the shape.
+    hero->GetComponent<BoxShape>()->SetEnabled(false);
+    hero->GetComponent<BoxShape>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take().size(), 4u);
+
+    // Off for a step: the side still active hears the end; back on, a new begin.
+    hero->SetActive(false);
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hit TriggerExit Hero"}));
+    hero->SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hit TriggerEnter Hero", "Hero TriggerEnter Hit"}));
+}
+
+// Reads its contacts' objects while the other side is being destroyed.
+class Toucher : public Component {
+public:
+    int exits = 0;
+    std::string otherName;
+    void OnTriggerExit(const Contact& c) override {
+        ++exits;
+        otherName = c.other->name;
+    }
+};
+RW_COMPONENT(Toucher) {}
+
+TEST_F(PhysicsTest, DestroyingEndsContactsWithoutCallingTheDestroyed) {
+    GameObject* mine = Make("Mine", Kind::Static, true, {0.0f, 0.0f});
+    auto* toucher = mine->AddComponent<Toucher>();
+    GameObject* enemy = Make("Enemy", Kind::Dynamic, false, {0.1f, 0.0f});
+    GameObject* child = engine().CreateObject("Arm", enemy);
+    child->AddComponent<BoxShape>();
+    Step();
+    Take();
+    ASSERT_EQ(world().ContactCount(), 2u);
+    engine().Destroy(enemy);
+    Step();  // the destroy happens at the end of this frame
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Mine TriggerExit Enemy", "Mine TriggerExit Arm"}));
+    EXPECT_EQ(toucher->exits, 2);
+    EXPECT_EQ(toucher->otherName, "Arm");
+    EXPECT_EQ(world().ContactCount(), 0u);
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, LayerMatrixAndRunTimeLayerChange) {
+    GameObject* ground = Make("Ground", Kind::Static, false, {0.0f, -1.0f});
+    ground->layer = 8;
+    ground->GetComponent<BoxShape>()->size = {20.0f, 1.0f};
+    GameObject* hero = Make("Hero", Kind::Kinematic, true, {0.0f, 0.0f});
+    GameObject* enemy = Make("Enemy", Kind::Dynamic, false, {0.2f, -0.2f});
+    Step();
+    auto events = Take();
+    EXPECT_NE(std::find(events.begin(), events.end(), "Hero TriggerEnter Enemy"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "Enemy CollisionEnter Ground"), events.end());
+
+    // The enemy dies: on the dead layer it leaves the hero but keeps the ground.
+    enemy->layer = 9;
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hero TriggerExit Enemy", "Enemy TriggerExit Hero"}));
+    EXPECT_TRUE(world().LayersTouch(9, 8));
+    EXPECT_FALSE(world().LayersTouch(9, 0));
+    EXPECT_FALSE(world().LayersTouch(0, 9));
+    EXPECT_EQ(world().LayerIndex("DeadEnemy"), 9);
+    Step(3);
+    EXPECT_TRUE(Take().empty());
+    (void)hero;
+}
+
+TEST(PhysicsData, LayerFileFaults) {
+    const auto faults = test::DataFaults(
+        {{"physics.json", R"({"format": 1, "gravty": [0, 1], "layers": {"Ground": 40},
+                              "onlyTouch": {"DeadEnemi": ["Ground"]}, "neverTouch": [["Default"]]})"}});
+    const std::string all = [&] {
+        std::string s;
+        for (const auto& f : faults) s += f + "\n";
+        return s;
+    }();
+    EXPECT_NE(all.find("/gravty: unknown key (did you mean \"gravity\"?)"), std::string::npos) << all;
+    EXPECT_NE(all.find("/layers/Ground: expected a layer number"), std::string::npos) << all;
+    EXPECT_NE(all.find("unknown layer \"DeadEnemi\""), std::string::npos) << all;
+    EXPECT_NE(all.find("/neverTouch/0: expected [layer, layer]"), std::string::npos) << all;
+}
+
+TEST_F(PhysicsTest, LineTestTakesTheFirstShapeInTheMask) {
+    GameObject* near = Make("Near", Kind::Static, false, {2.0f, 0.0f});
+    GameObject* wall = Make("Wall", Kind::Dynamic, false, {4.0f, 0.0f});
+    wall->layer = 6;
+    GameObject* cloud = Make("Cloud", Kind::Static, true, {3.0f, 0.0f});
+    cloud->layer = 6;
+    cloud->GetComponent<BoxShape>()->size = {0.5f, 0.5f};
+    Step();
+    const std::uint32_t target = 1u << 6;
+
+    LineHit any = world().LineTest({0.0f, 0.0f}, {10.0f, 0.0f});
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any.object, near);
+    EXPECT_NEAR(any.point.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(any.normal.x, -1.0f, 1e-3f);
+
+    EXPECT_EQ(world().LineTest({0.0f, 0.0f}, {10.0f, 0.0f}, target).object, cloud);
+    LineHit solid = world().LineTest({0.0f, 0.0f}, {10.0f, 0.0f}, target, false);
+    EXPECT_EQ(solid.object, wall);
+    EXPECT_NEAR(solid.fraction, 0.35f, 1e-3f);
+
+    EXPECT_FALSE(world().LineTest({0.0f, 0.0f}, {1.0f, 0.0f}));  // stops short
+    EXPECT_FALSE(world().LineTest({0.0f, 5.0f}, {10.0f, 5.0f}));
+    LineHit inside = world().LineTest({4.0f, 0.0f}, {10.0f, 0.0f}, target);
+    EXPECT_EQ(inside.object, wall);
+    EXPECT_EQ(inside.fraction, 0.0f);
+
+    // Moved by code since the last step: the test sees the new place.
+    wall->transform.SetPosition({4.0f, 3.0f, 0.0f});
+    EXPECT_EQ(world().LineTest({4.0f, 5.0f}, {4.0f, -5.0f}, target, false).object, wall);
+    EXPECT_NEAR(world().LineTest({4.0f, 5.0f}, {4.0f, -5.0f}, target, false).point.y, 3.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ForceActsOverOneFixedStep) {
+    const float dt = engine().time.fixedDeltaTime;
+    struct Case {
+        float mass;
+        ForceMode mode;
+        float force;
+        float expect;  // velocity change after one step
+    } cases[] = {{1.0f, ForceMode::Force, 150.0f, 150.0f * 0.02f},
+                 {2.0f, ForceMode::Force, 150.0f, 150.0f / 2.0f * 0.02f},
+                 {1.0f, ForceMode::Impulse, 6.0f, 6.0f},
+                 {3.0f, ForceMode::Impulse, 6.0f, 2.0f}};
+    ASSERT_FLOAT_EQ(dt, 0.02f);
+    for (const Case& c : cases) {
+        GameObject* go = Make("Hero", Kind::Dynamic, false, {0.0f, 0.0f});
+        auto* body = go->GetComponent<Body>();
+        body->mass = c.mass;
+        Step();
+        body->AddForce({0.0f, c.force}, c.mode);
+        Step();
+        EXPECT_NEAR(body->velocity.y, c.expect, 1e-4f) << c.mass;
+        Step();
+        EXPECT_NEAR(body->velocity.y, c.expect, 1e-4f) << "the force lasts one step only";
+        engine().Destroy(go);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, GravityKinematicSwitchTeleportAndWriteBack) {
+    world().SetGravity({0.0f, -10.0f});
+    GameObject* go = Make("Enemy", Kind::Kinematic, false, {0.0f, 5.0f});
+    auto* body = go->GetComponent<Body>();
+    Step(5);
+    EXPECT_FLOAT_EQ(go->transform.position().y, 5.0f) << "a kinematic body ignores gravity";
+
+    body->SetKinematic(false);
+    const std::uint32_t moves = go->transform.changeCount;
+    Step(5);
+    EXPECT_LT(go->transform.position().y, 5.0f);
+    EXPECT_LT(body->velocity.y, -0.5f);
+    EXPECT_EQ(go->transform.changeCount, moves) << "write-backs are not moves by code";
+
+    go->transform.SetPosition({3.0f, 8.0f, 0.0f});
+    const float vy = body->velocity.y;
+    Step();
+    EXPECT_FLOAT_EQ(go->transform.position().x, 3.0f);
+    EXPECT_NEAR(go->transform.position().y, 8.0f + (vy - 0.2f) * 0.02f, 1e-3f) << "falls on from the new place";
+
+    body->velocity = {2.0f, 0.0f};
+    body->gravityScale = 0.0f;
+    Step(10);
+    EXPECT_NEAR(go->transform.position().x, 3.0f + 2.0f * 0.2f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, HeroLandsOnGround) {
+    world().SetGravity({0.0f, -9.81f});
+    GameObject* ground = Make("Ground", Kind::Static, false, {0.0f, -1.0f});
+    ground->tag = "Ground";
+    ground->GetComponent<BoxShape>()->size = {20.0f, 1.0f};
+    GameObject* hero = Make("Hero", Kind::Dynamic, false, {0.0f, 2.0f});
+    hero->GetComponent<Body>()->fixedRotation = true;
+    game->Frames(120);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Ground CollisionEnter Hero", "Hero CollisionEnter Ground"}));
+    EXPECT_NEAR(hero->transform.position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(ContactLog::last.normal.y, -1.0f, 1e-3f) << "from the hero towards the ground";
+    EXPECT_EQ(hero->transform.EulerZ(), 0.0f);
+}
+
+}  // namespace
+}  // namespace rw
