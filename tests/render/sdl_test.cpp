@@ -20,7 +20,8 @@ namespace {
 
 const char* kArt = R"({"format": 1, "pixelsPerUnit": 1, "sprites": {
     "red": {"size": [2, 2], "shapes": [{"rect": [0, 0, 2, 2], "color": "#ff0000"}]},
-    "dot": {"size": [4, 4], "shapes": [{"circle": [2, 2, 2], "color": "#00ff00"}]}}})";
+    "dot": {"size": [4, 4], "shapes": [{"circle": [2, 2, 2], "color": "#00ff00"}]},
+    "half": {"rows": ["rg", "rg"], "palette": {"r": "#ff0000", "g": "#00ff00"}}}})";
 
 glm::u8vec4 PixelAt(const Image& img, int x, int y) {
     const std::uint8_t* p = img.At(x, y);
@@ -76,6 +77,36 @@ TEST(Offscreen, SpritesTintAndLetterbox) {
     EXPECT_EQ(square.height, 90);                    // only the canvas area is read back
     EXPECT_NEAR(PixelAt(square, 80, 45).r, 128, 2);  // the same half-red-over-blue middle
     EXPECT_NEAR(PixelAt(square, 80, 45).b, 127, 2);
+}
+
+// Mirrored and turned sprites land the right way round (the software path draws them from
+// prepared copies, so this checks those copies against the draw list's meaning).
+TEST(Offscreen, MirrorAndTurn) {
+    struct Case {
+        bool flipX;
+        float turn;                 // degrees, counter-clockwise in the world
+        glm::ivec2 redAt, greenAt;  // offsets from the centre in output pixels
+    };
+    // 2 x 2 units at 10.8 px per unit: the halves. centres are 5 px either side of the middle.
+    const std::vector<Case> cases{
+        {false, 0, {-5, 0}, {5, 0}},   {true, 0, {5, 0}, {-5, 0}},
+        {false, 90, {0, 5}, {0, -5}},  // the right half turns to the top
+        {false, 180, {5, 0}, {-5, 0}}, {true, -90, {0, 5}, {0, -5}},
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        SpriteRenderer* sr = s.Sprite("half", {0, 0, 0});
+        sr->flipX = c.flipX;
+        sr->transform().SetEulerZ(c.turn);
+        s.game.Frames(1);
+        Image img;
+        std::string error;
+        ASSERT_TRUE(RenderOffscreen(s.e, 192, 108, img, error)) << error;
+        EXPECT_EQ(PixelAt(img, 96 + c.redAt.x, 54 + c.redAt.y), glm::u8vec4(255, 0, 0, 255))
+            << c.flipX << " " << c.turn;
+        EXPECT_EQ(PixelAt(img, 96 + c.greenAt.x, 54 + c.greenAt.y), glm::u8vec4(0, 255, 0, 255))
+            << c.flipX << " " << c.turn;
+    }
 }
 
 TEST(Offscreen, WritesAPng) {

@@ -42,6 +42,17 @@ class SdlBackend final : public Backend {
             return false;
         }
         videoUp_ = true;
+        // With no display SDL falls back to its window-less drivers; that is only wanted when asked for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool virtualDriver =
+            driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (virtualDriver && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            error =
+                "no display found (is DISPLAY or WAYLAND_DISPLAY set?); run with --headless to play without "
+                "a window";
+            return false;
+        }
         if (SDL_GetNumVideoDisplays() < 1) {
             error = "no display found; run with --headless to play without a window";
             return false;

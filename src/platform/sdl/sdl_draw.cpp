@@ -21,26 +21,28 @@ namespace {
 
 // Textures not drawn for this many frames are let go (mostly text that changed).
 constexpr std::int64_t kTextureIdleFrames = 300;
+// Pre-scaled copies: none larger than this, and this many pixels in all before old ones go.
+constexpr int kMaxScaledPixels = 1024 * 1024;
+constexpr std::size_t kScaledBudget = 16u * 1024u * 1024u;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// Textures are ARGB8888: the format SDL's software blitters have fast paths for.
 SDL_Texture* Upload(SDL_Renderer* r, const Image& img, bool flat) {
     SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) return nullptr;
+    std::vector<std::uint8_t> px(img.rgba);
     if (flat) {
         // The silhouette: white wherever the picture has coverage, tinted when drawn.
-        std::vector<std::uint8_t> px(img.rgba.size());
-        for (std::size_t i = 0; i < px.size(); i += 4) {
-            px[i] = px[i + 1] = px[i + 2] = 255;
-            px[i + 3] = img.rgba[i + 3];
-        }
-        SDL_UpdateTexture(t, nullptr, px.data(), img.width * 4);
-    } else {
-        SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
+        for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
     }
+    std::vector<std::uint8_t> argb(px.size());
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, px.data(), img.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, img.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return t;
@@ -48,9 +50,18 @@ SDL_Texture* Upload(SDL_Renderer* r, const Image& img, bool flat) {
 
 }  // namespace
 
+std::size_t SdlDrawer::ScaledHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.image);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.angle, k.flat * 4 + k.flipX * 2 + k.flipY})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const std::uint32_t px = 0xffffffffu;
-    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         SDL_UpdateTexture(white_, nullptr, &px, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
@@ -62,6 +73,7 @@ SdlDrawer::~SdlDrawer() {
         if (e.normal) SDL_DestroyTexture(e.normal);
         if (e.flat) SDL_DestroyTexture(e.flat);
     }
+    for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -78,7 +90,77 @@ SDL_Texture* SdlDrawer::TextureFor(const Image* image, bool flat) {
     return slot ? slot : white_;
 }
 
+SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, glm::ivec2& box) {
+    const ScaledKey key{it.image->id,
+                        static_cast<int>(it.src.x),
+                        static_cast<int>(it.src.y),
+                        static_cast<int>(std::lround(it.src.w)),
+                        static_cast<int>(std::lround(it.src.h)),
+                        w,
+                        h,
+                        angle,
+                        it.flatTint,
+                        it.flipX,
+                        it.flipY};
+    if (auto found = scaled_.find(key); found != scaled_.end()) {
+        found->second.lastUsed = frame_;
+        box = found->second.box;
+        return found->second.texture;
+    }
+    const Image& img = *it.image;
+    if (key.sw <= 0 || key.sh <= 0 || key.sx < 0 || key.sy < 0 || key.sx + key.sw > img.width ||
+        key.sy + key.sh > img.height)
+        return nullptr;
+    // The turned picture's bounding box, sampled back into the w x h rectangle (nearest pixel).
+    const float a = glm::radians(static_cast<float>(angle));
+    const float ca = std::cos(a), sa = std::sin(a);
+    box = angle == 0 ? glm::ivec2(w, h)
+                     : glm::ivec2(static_cast<int>(std::ceil(std::abs(w * ca) + std::abs(h * sa))),
+                                  static_cast<int>(std::ceil(std::abs(w * sa) + std::abs(h * ca))));
+    if (static_cast<long long>(box.x) * box.y > 4LL * kMaxScaledPixels) return nullptr;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(box.x) * box.y * 4, 0);
+    for (int y = 0; y < box.y; ++y) {
+        for (int x = 0; x < box.x; ++x) {
+            const float qx = x + 0.5f - box.x / 2.0f, qy = y + 0.5f - box.y / 2.0f;
+            const float lx = qx * ca + qy * sa + w / 2.0f, ly = -qx * sa + qy * ca + h / 2.0f;
+            if (lx < 0.0f || ly < 0.0f || lx >= static_cast<float>(w) || ly >= static_cast<float>(h))
+                continue;
+            int u = static_cast<int>(lx) * key.sw / w, v = static_cast<int>(ly) * key.sh / h;
+            if (it.flipX) u = key.sw - 1 - u;
+            if (it.flipY) v = key.sh - 1 - v;
+            const std::uint8_t* p = img.At(key.sx + u, key.sy + v);
+            std::uint8_t* q = &rgba[(static_cast<std::size_t>(y) * box.x + x) * 4];
+            q[0] = it.flatTint ? 255 : p[0];
+            q[1] = it.flatTint ? 255 : p[1];
+            q[2] = it.flatTint ? 255 : p[2];
+            q[3] = p[3];
+        }
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.x, box.y);
+    if (!t) return nullptr;
+    std::vector<std::uint8_t> argb(rgba.size());
+    SDL_ConvertPixels(box.x, box.y, SDL_PIXELFORMAT_RGBA32, rgba.data(), box.x * 4, SDL_PIXELFORMAT_ARGB8888,
+                      argb.data(), box.x * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), box.x * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scaled_[key] = {t, frame_, box};
+    scaledPixels_ += static_cast<std::size_t>(box.x) * box.y;
+    return t;
+}
+
 void SdlDrawer::Evict() {
+    // Pre-scaled copies go sooner: a zooming camera leaves a trail of sizes no longer used.
+    const std::int64_t idle = scaledPixels_ > kScaledBudget ? 1 : kTextureIdleFrames;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > idle) {
+            scaledPixels_ -= static_cast<std::size_t>(it->second.box.x) * it->second.box.y;
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
             if (it->second.normal) SDL_DestroyTexture(it->second.normal);
@@ -129,6 +211,27 @@ void SdlDrawer::DrawList_(const DrawList& list) {
             SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, it.rotation, nullptr, SDL_FLIP_NONE);
             continue;
         }
+        if (software_ && !it.image->smooth) {
+            // Drawn 1:1 from a copy already scaled, mirrored and turned (to whole degrees).
+            const int w = static_cast<int>(it.dst.w * scaleX_), h = static_cast<int>(it.dst.h * scaleY_);
+            if (w > 0 && h > 0 && static_cast<long long>(w) * h <= kMaxScaledPixels) {
+                int angle = static_cast<int>(std::lround(it.rotation)) % 360;
+                if (angle < 0) angle += 360;
+                glm::ivec2 box{0};
+                if (SDL_Texture* st = ScaledFor(it, w, h, angle, box)) {
+                    SDL_SetTextureColorMod(st, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b));
+                    SDL_SetTextureAlphaMod(st, Byte(it.colour.a));
+                    SDL_FRect at = dst;
+                    if (angle != 0) {
+                        // A little over the exact size so the renderer's truncation lands on it.
+                        const float bw = (box.x + 0.01f) / scaleX_, bh = (box.y + 0.01f) / scaleY_;
+                        at = {dst.x + dst.w / 2.0f - bw / 2.0f, dst.y + dst.h / 2.0f - bh / 2.0f, bw, bh};
+                    }
+                    SDL_RenderCopyF(renderer_, st, nullptr, &at);
+                    continue;
+                }
+            }
+        }
         const SDL_Rect src{static_cast<int>(it.src.x), static_cast<int>(it.src.y),
                            std::max(1, static_cast<int>(std::lround(it.src.w))),
                            std::max(1, static_cast<int>(std::lround(it.src.h)))};
@@ -145,6 +248,8 @@ void SdlDrawer::DrawList_(const DrawList& list) {
 
 void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
     ++frame_;
+    SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    if (scaledPixels_ > kScaledBudget) Evict();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -212,7 +317,7 @@ bool RenderOffscreen(Engine& engine, int width, int height, Image& out, std::str
         error = "picture size out of range";
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         error = std::string("cannot make a picture: ") + SDL_GetError();
         return false;

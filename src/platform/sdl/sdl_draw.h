@@ -40,13 +40,35 @@ class SdlDrawer {
         SDL_Texture* flat = nullptr;
         std::int64_t lastUsed = 0;
     };
+    // The software renderer blends unscaled pictures many times faster than scaled or turned ones,
+    // so there a sprite is drawn from a copy already scaled, mirrored and turned (to whole
+    // degrees) to its size on the output, kept while it is drawn, within a pixel budget.
+    struct ScaledKey {
+        std::uint64_t image = 0;
+        int sx = 0, sy = 0, sw = 0, sh = 0, w = 0, h = 0, angle = 0;
+        bool flat = false, flipX = false, flipY = false;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        std::int64_t lastUsed = 0;
+        glm::ivec2 box{0};  // its size: w x h, or the bounding box when turned
+    };
     SDL_Texture* TextureFor(const Image* image, bool flat);
+    SDL_Texture* ScaledFor(const DrawItem& it, int w, int h, int angle, glm::ivec2& box);
     void DrawList_(const DrawList& list);
     void Evict();
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;
     std::unordered_map<std::uint64_t, Entry> textures_;
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    std::size_t scaledPixels_ = 0;
+    bool software_ = false;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
     std::vector<SDL_Vertex> scratch_;
     std::int64_t frame_ = 0;
 };
