@@ -206,7 +206,8 @@ struct Svf {
 };
 
 std::size_t VoiceFrames(const Layer& l, double gate, int rate) {
-    return static_cast<std::size_t>(std::ceil((std::max(gate, 0.0) + std::max(l.release, 0.0f)) * rate));
+    return static_cast<std::size_t>(
+        std::ceil((std::max(gate, 0.0) + std::max(l.release, 0.0f)) * rate - 1e-3));
 }
 
 // One layer sounding once: base pitch f0 sliding to f1, held for `gate` seconds, then released.
@@ -664,7 +665,8 @@ std::size_t FrameCount(const Recipe& r, int rate) {
     for (const Layer& l : r.layers)
         end = std::max(end, static_cast<double>(l.start) + (l.repeat - 1) * static_cast<double>(l.every) +
                                 l.length + l.release);
-    return static_cast<std::size_t>(std::ceil(end * rate));
+    // Whole frames, without a stray extra one from rounding (0.5 s at 8 kHz is 4000, not 4001).
+    return static_cast<std::size_t>(std::ceil(end * rate - 1e-3));
 }
 
 void Render(const Recipe& r, const std::string& name, int rate, std::vector<float>& out) {

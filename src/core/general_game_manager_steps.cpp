@@ -4,6 +4,8 @@
 // nothing and does nothing, and the steps around it still run.
 #include "core/general_game_manager.h"
 
+#include "audio/audio_manager.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/engine.h"
 
 namespace rw {
@@ -13,8 +15,11 @@ namespace rw {
 void GeneralGameManager::FindVillageMenu() {}
 
 // Each frame until found: audioManager = AudioManager.instance, then audManagerFound = true.
-// This build has no sound catalogue yet.
-void GeneralGameManager::FindAudioManager() {}
+void GeneralGameManager::FindAudioManager() {
+    if (!AudioManager::instance) return;
+    audioManager = AudioManager::instance;
+    audManagerFound = true;
+}
 
 // Scene entry: a scene with a hero gets every id of equippedSkillsID appended to its skillsID,
 // and s2unlocked, s3unlocked and buildPlatform copied into its s2unlocked, s3unlocked and platform.
@@ -47,6 +52,11 @@ bool GeneralGameManager::AnnounceSkill(int /*skill*/) {
 void GeneralGameManager::ShowSoundToggles() {}
 
 // Load: the mixers' "bgmVol" and "sfxVol" at -80 dB when muted, else 0 dB.
-void GeneralGameManager::SetMixerVolumes() {}
+void GeneralGameManager::SetMixerVolumes() {
+    AudioMixer* mixer = engine().GetSystem<AudioMixer>();
+    if (!mixer) return;
+    mixer->SetFloat("bgmVol", bgmMuted ? AudioMixer::kSilentDb : 0.0f);
+    mixer->SetFloat("sfxVol", sfxMuted ? AudioMixer::kSilentDb : 0.0f);
+}
 
 }  // namespace rw
