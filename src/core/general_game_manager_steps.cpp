@@ -6,6 +6,7 @@
 
 #include "audio/audio_manager.h"
 #include "platform/audio/audio_mixer.h"
+#include "hero/player.h"
 #include "platform/engine.h"
 
 namespace rw {
@@ -23,8 +24,16 @@ void GeneralGameManager::FindAudioManager() {
 
 // Scene entry: a scene with a hero gets every id of equippedSkillsID appended to its skillsID,
 // and s2unlocked, s3unlocked and buildPlatform copied into its s2unlocked, s3unlocked and platform.
-// This build has no hero yet.
-void GeneralGameManager::GiveHeroSkills() {}
+void GeneralGameManager::GiveHeroSkills() {
+    Player* hero = engine().FindObjectOfType<Player>();
+    if (!hero) return;
+    for (int id : equippedSkillsID) {
+        hero->skillsID.push_back(id);
+        hero->s2unlocked = s2unlocked;
+        hero->s3unlocked = s3unlocked;
+        hero->platform = buildPlatform;
+    }
+}
 
 // Scene entry: convStarter = the scene's ConversationStarter, or none. This build has no
 // conversation table yet, so convStarter stays empty.

@@ -1,0 +1,162 @@
+#include "enemies/enemy.h"
+
+#include <cmath>
+
+#include "audio/audio_manager.h"
+#include "battle/ui_manager.h"
+#include "enemies/damage_text.h"
+#include "enemies/missiles.h"
+#include "hero/arrow.h"
+#include "hero/attack.h"
+#include "hero/player.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace rw {
+
+namespace {
+constexpr float kHitFlash = 0.02f;
+constexpr float kPushForce = 200.0f;
+constexpr float kLiftForce = 50.0f;
+constexpr float kNumberLife = 0.75f;
+constexpr float kBlessedFactor = 1.5f;
+constexpr float kBlastAfterArrow = 0.05f;
+constexpr int kBoss = 3;
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+}  // namespace
+
+RW_COMPONENT(Enemy) {
+    t.Field("damageTxt", &Enemy::damageTxt);
+    t.Field("rDamagePop", &Enemy::rDamagePop);
+    t.Field("lDamagePop", &Enemy::lDamagePop);
+    t.Field("type", &Enemy::type);
+    t.Field("health", &Enemy::health);
+    t.Field("totalHealth", &Enemy::totalHealth);
+    t.Field("dmg", &Enemy::dmg);
+    t.Field("dead", &Enemy::dead);
+    t.Field("canTakeDamage", &Enemy::canTakeDamage);
+    t.Field("canMove", &Enemy::canMove);
+    t.Field("attacking", &Enemy::attacking);
+    t.Field("parryable", &Enemy::parryable);
+    t.Field("dmgFromParry", &Enemy::dmgFromParry);
+    t.Field("playerAtRight", &Enemy::playerAtRight);
+    t.Field("extraForce", &Enemy::extraForce);
+    t.Field("hitByArrowXSecondsAgo", &Enemy::hitByArrowXSecondsAgo);
+    t.Field("c", &Enemy::c);
+    t.Op("DeathRoutine", &Enemy::DeathRoutine);
+    t.Op("ParryWindowStart", &Enemy::ParryWindowStart);
+    t.Op("ParryWindowEnd", &Enemy::ParryWindowEnd);
+}
+
+void Enemy::Start() {
+    player = engine().FindObjectOfType<Player>();
+    rb = gameObject().GetComponent<Body>();
+    sr = gameObject().GetComponent<SpriteRenderer>();
+    am = AudioManager::instance;
+    if (sr) c = sr->color;
+}
+
+void Enemy::Update() {
+    const float dt = engine().time.deltaTime;
+    hitByArrowXSecondsAgo += dt;
+    if (player) playerAtRight = player->transform().position().x > transform().position().x;
+    if (dead && dPosSet) transform().SetPosition(deathPos);
+}
+
+// ---- hits from the hero ------------------------------------------------------------------------
+
+void Enemy::OnTriggerEnter(const Contact& contact) {
+    GameObject* other = contact.other;
+    if (!other || !player) return;
+    Player& hero = *player;
+    const float away = playerAtRight ? -0.5f : 0.5f;
+
+    // The sword first; a counted sword hit clears canTakeDamage, so no second part of the same
+    // object counts as well.
+    if (auto* attack = other->GetComponent<Attack>(); attack && attack->atkType == 0 && canTakeDamage) {
+        extraForce = 1.0f;
+        const float a = static_cast<float>(hero.attack);
+        const float r = engine().random.Range(0.1f * a, 0.4f * a);
+        const int ri = r >= 1.0f ? static_cast<int>(r) : 0;
+        const float base = static_cast<float>(ri + hero.attack + attack->GetDamage());
+        const float blessed = hero.blessingActive ? kBlessedFactor : 1.0f;
+        const int damage = static_cast<int>(hero.dmgMultiplier * base * blessed);
+        TakeDamage(damage, glm::vec2(1.0f, 0.0f) * hero.vecMultiplier * away);
+        if (!hero.blessingActive) hero.GainMana();
+        if (type != kBoss) canMove = false;
+    }
+    if (auto* arrow = other->GetComponent<Arrow>(); arrow && canTakeDamage) {
+        extraForce = 1.0f;
+        const float s = other->transform.position().x > transform().position().x ? -0.5f : 0.5f;
+        TakeDamage(arrow->dmg, glm::vec2(s, 0.0f));
+        hitByArrowXSecondsAgo = 0.0f;
+        arrow->TargetHit();
+        if (am) am->PlaySound("bowHit");
+        if (type != kBoss) canMove = false;
+    }
+    if (auto* blast = other->GetComponent<Explosion>();
+        blast && blast->dmg > 0 && canTakeDamage && hitByArrowXSecondsAgo >= kBlastAfterArrow) {
+        TakeDamage(blast->dmg, glm::vec2(0.0f));
+        if (type != kBoss) canMove = false;
+    }
+}
+
+// ---- taking a hit ------------------------------------------------------------------------------
+
+void Enemy::TakeDamage(int d, glm::vec2 dir) {
+    if (dead) return;
+    if (type != kBoss || dmgFromParry) {
+        attacking = false;
+        if (am) am->PlaySound("edmg");
+    }
+    if (auto* ui = engine().FindObjectOfType<UIManager>()) ui->AddToCombo();
+    const int v = d == 0 ? 1 : d;
+    health -= v;
+    ShowNumber(v);
+    if (health < 1) {
+        DeathRoutine();
+    } else {
+        StartRoutine(HitFlash());
+        const bool pushed = glm::dot(dir, dir) >= 1e-10f;
+        if (pushed && (type != kBoss || dmgFromParry) && rb) {
+            rb->AddForce(dir * kPushForce * extraForce);
+            rb->AddForce(glm::vec2(0.0f, 1.0f) * kLiftForce * extraForce);
+        }
+        canTakeDamage = false;
+    }
+    dmgFromParry = false;
+    extraForce = 1.0f;
+}
+
+void Enemy::ShowNumber(int v) {
+    if (!damageTxt) return;
+    const Ref<GameObject>& pop = playerAtRight ? rDamagePop : lDamagePop;
+    const glm::vec3 at = pop ? pop->transform.position() : transform().position();
+    GameObject* n = engine().Instantiate(damageTxt, at, transform().rotation());
+    if (!n) return;
+    if (auto* number = n->GetComponent<DamageText>()) {
+        number->dir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
+        number->value = v;
+        number->lifeTime = kNumberLife;
+        number->parry = dmgFromParry;
+    }
+}
+
+Routine Enemy::HitFlash() {
+    const glm::vec4 remembered = sr ? sr->color : c;
+    if (sr) sr->color = kRed;
+    co_await Seconds{kHitFlash};
+    canTakeDamage = true;
+    if (sr) sr->color = remembered;
+}
+
+void Enemy::DeathRoutine() {
+    gameObject().layer = kDeadLayer;
+    dead = true;
+    deathPos = transform().position();
+    dPosSet = true;
+    canTakeDamage = false;
+}
+
+}  // namespace rw

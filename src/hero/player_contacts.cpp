@@ -1,0 +1,89 @@
+// What reaches the hero through contacts: enemy melee hit objects (blocked, parried or taken) and
+// enemy missiles (blocked by a shield facing them, or by any raised shield when they carry notDir).
+#include "audio/audio_manager.h"
+#include "enemies/enemy.h"
+#include "enemies/missiles.h"
+#include "hero/attack.h"
+#include "hero/player.h"
+#include "platform/engine.h"
+#include "skills/energy_shield.h"
+
+namespace rw {
+
+namespace {
+constexpr float kCounterPush = 0.3f;
+constexpr float kCounterLife = 1.0f;
+constexpr float kVectorEpsilon = 1e-10f;
+
+bool SameVector(glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 d = a - b;
+    return glm::dot(d, d) < kVectorEpsilon;
+}
+
+// The enemy an attack belongs to: up from the hit object, else up from its creator.
+Enemy* OwnerOf(const Attack& attack) {
+    if (Enemy* e = attack.gameObject().GetComponentInParent<Enemy>()) return e;
+    return attack.creator ? attack.creator->GetComponentInParent<Enemy>() : nullptr;
+}
+}  // namespace
+
+void Player::OnTriggerEnter(const Contact& contact) {
+    GameObject* other = contact.other;
+    if (!other) return;
+    Attack* attack = other->GetComponent<Attack>();
+    Projectile* missile = other->GetComponent<Projectile>();
+    if (!attack && !missile && other->parent() && other->name != "EnemyObj") {
+        for (GameObject* c : other->parent()->children()) {
+            attack = c->GetComponentInChildren<Attack>(true);
+            if (attack) break;
+        }
+    }
+    if (!attack && !missile) return;
+
+    if (attack && attack->atkType == Attack::kEnemyMelee && canTakeDamage) {
+        const float attackerX =
+            attack->creator ? attack->creator->transform.position().x : attack->transform().position().x;
+        const bool attackerLeft = transform().position().x > attackerX;
+        const glm::vec2 away = attackerLeft ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
+        const bool facingAttacker = facingRight != attackerLeft;
+        if (defending && facingAttacker) {
+            Enemy* enemy = OwnerOf(*attack);
+            if (parry && enemy && enemy->parryable) Counter(*attack, enemy, attackerLeft);
+            if (canSendBack) SendBack(away);
+        } else {
+            TakeDamage(attack->dmg, away);
+        }
+        canSendBack = true;
+    }
+
+    if (missile && canUseSkills) {
+        const glm::vec2 p = missile->dir;
+        const bool hit = (SameVector(p, glm::vec2(1.0f, 0.0f)) && (!defending || facingRight)) ||
+                         (SameVector(p, glm::vec2(-1.0f, 0.0f)) && (!defending || !facingRight)) ||
+                         (missile->notDir && !defending);
+        if (hit) TakeDamage(missile->dmg, p);
+        missile->Hit();
+    }
+}
+
+// A parried blow: the enemy takes its own attack's damage and is pushed away from the hero.
+void Player::Counter(Attack& attack, Enemy* enemy, bool attackerLeft) {
+    enemy->dmgFromParry = true;
+    if (am) am->PlaySound("parry");
+    enemy->TakeDamage(attack.dmg, glm::vec2(attackerLeft ? -kCounterPush : kCounterPush, 0.0f));
+    if (counterEffect) {
+        const glm::vec3 at = counterPoint ? counterPoint->transform.position() : transform().position();
+        if (GameObject* fx = engine().Instantiate(counterEffect, at, transform().rotation()))
+            engine().Destroy(fx, kCounterLife);
+    }
+    canSendBack = false;
+}
+
+// The energy shield takes every hit while it is up.
+void Player::AbsorbWithBarrier(int damage) {
+    if (!energyShield) return;
+    if (auto* shield = energyShield->GetComponent<EnergyShield>())
+        shield->health -= static_cast<float>(damage);
+}
+
+}  // namespace rw
