@@ -8,7 +8,7 @@ namespace rw {
 
 // Writes every contact it receives as "self Event other".
 class ContactLog : public Component {
-public:
+  public:
     static std::vector<std::string>* log;
     static Contact last;
     void OnTriggerEnter(const Contact& c) override { Add("TriggerEnter", c); }
@@ -16,7 +16,7 @@ public:
     void OnCollisionEnter(const Contact& c) override { Add("CollisionEnter", c); }
     void OnCollisionExit(const Contact& c) override { Add("CollisionExit", c); }
 
-private:
+  private:
     void Add(const char* what, const Contact& c) {
         if (log) log->push_back(gameObject().name + " " + what + " " + c.other->name);
         last = c;
@@ -33,10 +33,12 @@ const char* kPhysicsJson = R"({"format": 1, "gravity": [0, 0],
   "onlyTouch": {"DeadEnemy": ["Ground"]}})";
 
 enum class Kind { Dynamic, Kinematic, Static };
-const char* KindName(Kind k) { return k == Kind::Dynamic ? "dynamic" : k == Kind::Kinematic ? "kinematic" : "static"; }
+const char* KindName(Kind k) {
+    return k == Kind::Dynamic ? "dynamic" : k == Kind::Kinematic ? "kinematic" : "static";
+}
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game = std::make_unique<test::TestGame>(test::MakeData({{"physics.json", kPhysicsJson}}));
         ContactLog::log = &log;
@@ -48,7 +50,8 @@ protected:
     // One frame of exactly one fixed step.
     void Step(int n = 1) { game->Frames(n, engine().time.fixedDeltaTime); }
 
-    GameObject* Make(const std::string& name, Kind kind, bool trigger, glm::vec2 at, GameObject* parent = nullptr) {
+    GameObject* Make(const std::string& name, Kind kind, bool trigger, glm::vec2 at,
+                     GameObject* parent = nullptr) {
         GameObject* go = engine().CreateObject(name, parent);
         go->transform.SetPosition({at, 0.0f});
         if (kind != Kind::Static) go->AddComponent<Body>()->isKinematic = kind == Kind::Kinematic;
@@ -83,7 +86,8 @@ TEST_F(PhysicsTest, ContactPairingsBeginAndEnd) {
         {Kind::Kinematic, false, Kind::Static, true, "Trigger"},
         {Kind::Kinematic, true, Kind::Kinematic, false, "Trigger"},
         {Kind::Kinematic, true, Kind::Dynamic, false, "Trigger"},
-        {Kind::Static, true, Kind::Kinematic, false, "Trigger"},  // a bodiless blast placed on a waiting enemy
+        {Kind::Static, true, Kind::Kinematic, false,
+         "Trigger"},  // a bodiless blast placed on a waiting enemy
         {Kind::Static, true, Kind::Dynamic, false, "Trigger"},
         {Kind::Kinematic, false, Kind::Static, false, ""},
         {Kind::Kinematic, false, Kind::Kinematic, false, ""},
@@ -91,8 +95,8 @@ TEST_F(PhysicsTest, ContactPairingsBeginAndEnd) {
         {Kind::Static, false, Kind::Static, false, ""},
     };
     for (const Pairing& row : table) {
-        SCOPED_TRACE(std::string(KindName(row.moved)) + (row.movedTrigger ? " trigger" : " solid") + " onto " +
-                     KindName(row.other) + (row.otherTrigger ? " trigger" : " solid"));
+        SCOPED_TRACE(std::string(KindName(row.moved)) + (row.movedTrigger ? " trigger" : " solid") +
+                     " onto " + KindName(row.other) + (row.otherTrigger ? " trigger" : " solid"));
         GameObject* a = Make("A", row.moved, row.movedTrigger, {-5.0f, 0.0f});
         GameObject* b = Make("B", row.other, row.otherTrigger, {0.0f, 0.0f});
         Step();
@@ -165,8 +169,8 @@ TEST_F(PhysicsTest, SwitchingOffAndOnRestartsContacts) {
     hero->SetActive(true);
     Step();
     // Ends first; the new shape is younger than the other, so the other hears first.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Hero TriggerExit Hit", "Hit TriggerExit Hero", "Hit TriggerEnter Hero",
-                                                "Hero TriggerEnter Hit"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hero TriggerExit Hit", "Hit TriggerExit Hero",
+                                                "Hit TriggerEnter Hero", "Hero TriggerEnter Hit"}));
 
     // Only the shape.
     hero->GetComponent<BoxShape>()->SetEnabled(false);
@@ -185,7 +189,7 @@ TEST_F(PhysicsTest, SwitchingOffAndOnRestartsContacts) {
 
 // Reads its contacts' objects while the other side is being destroyed.
 class Toucher : public Component {
-public:
+  public:
     int exits = 0;
     std::string otherName;
     void OnTriggerExit(const Contact& c) override {
@@ -239,8 +243,8 @@ TEST_F(PhysicsTest, LayerMatrixAndRunTimeLayerChange) {
 }
 
 TEST(PhysicsData, LayerFileFaults) {
-    const auto faults = test::DataFaults(
-        {{"physics.json", R"({"format": 1, "gravty": [0, 1], "layers": {"Ground": 40},
+    const auto faults =
+        test::DataFaults({{"physics.json", R"({"format": 1, "gravty": [0, 1], "layers": {"Ground": 40},
                               "onlyTouch": {"DeadEnemi": ["Ground"]}, "neverTouch": [["Default"]]})"}});
     const std::string all = [&] {
         std::string s;
@@ -331,7 +335,8 @@ TEST_F(PhysicsTest, GravityKinematicSwitchTeleportAndWriteBack) {
     const float vy = body->velocity.y;
     Step();
     EXPECT_FLOAT_EQ(go->transform.position().x, 3.0f);
-    EXPECT_NEAR(go->transform.position().y, 8.0f + (vy - 0.2f) * 0.02f, 1e-3f) << "falls on from the new place";
+    EXPECT_NEAR(go->transform.position().y, 8.0f + (vy - 0.2f) * 0.02f, 1e-3f)
+        << "falls on from the new place";
 
     body->velocity = {2.0f, 0.0f};
     body->gravityScale = 0.0f;

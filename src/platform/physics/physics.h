@@ -64,11 +64,11 @@ struct PhysicsSettings {
 enum class ForceMode { Force, Impulse };
 
 class Body final : public Component {
-public:
+  public:
     ~Body() override;
 
-    bool isKinematic = false;  // moved only by code and by its velocity; no gravity or forces
-    glm::vec2 velocity{0.0f};  // world units per second, read back after each step
+    bool isKinematic = false;      // moved only by code and by its velocity; no gravity or forces
+    glm::vec2 velocity{0.0f};      // world units per second, read back after each step
     float angularVelocity = 0.0f;  // degrees per second
     float gravityScale = 1.0f;
     float mass = 1.0f;
@@ -84,7 +84,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -100,7 +100,7 @@ private:
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger = false;
@@ -117,19 +117,19 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     enum class Kind { Box, Circle };
     explicit Collider(Kind kind) : kind_(kind) {}
     Kind kind_;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class BoxShape;
     friend class CircleShape;
     PhysicsWorld* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* host_ = nullptr;    // the Box2D body holding fixture_
-    Body* hostBody_ = nullptr;  // its Body component, null for a static host
+    b2Body* host_ = nullptr;        // the Box2D body holding fixture_
+    Body* hostBody_ = nullptr;      // its Body component, null for a static host
     std::uint32_t shapeId_ = 0;     // new for every fixture made, so a restart is a new contact
     std::uint32_t shapeStamp_ = 0;  // transform change counts the fixture was built from
     glm::vec4 builtFields_{0.0f};   // offset, size / radius the fixture was built from
@@ -140,13 +140,13 @@ private:
 };
 
 class BoxShape final : public Collider {
-public:
+  public:
     BoxShape() : Collider(Kind::Box) {}
     glm::vec2 size{1.0f, 1.0f};
 };
 
 class CircleShape final : public Collider {
-public:
+  public:
     CircleShape() : Collider(Kind::Circle) {}
     float radius = 0.5f;
 };
@@ -162,7 +162,7 @@ struct LineHit {
 };
 
 class PhysicsWorld final : public System {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
@@ -192,7 +192,7 @@ public:
     void Remove(Collider& c);
     void EndContactsOf(Collider& c);
 
-private:
+  private:
     struct StaticHost {
         b2Body* body = nullptr;
         int shapes = 0;

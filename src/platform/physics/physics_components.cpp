@@ -35,7 +35,8 @@ int ReadLayer(const PhysicsSettings& s, const Json& j, const std::string& file, 
             if (!n.empty()) names.push_back(n);
         std::string hint = ClosestName(j.get<std::string>(), names);
         errors.Add(file, path,
-                   "unknown layer \"" + j.get<std::string>() + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                   "unknown layer \"" + j.get<std::string>() + "\"" +
+                       (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
         return -1;
     }
     errors.Add(file, path, "expected a layer name or a number from 0 to 31");
@@ -61,7 +62,8 @@ RW_DATA_KIND(physics, "physics.json", 2) {
     for (const auto& [k, v] : json.items()) {
         if (std::find(known.begin(), known.end(), k) == known.end()) {
             const std::string hint = ClosestName(k, known);
-            errors.Add(file, "/" + k, "unknown key" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            errors.Add(file, "/" + k,
+                       "unknown key" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
         }
     }
     if (auto g = json.find("gravity"); g != json.end()) {
@@ -98,7 +100,9 @@ RW_DATA_KIND(physics, "physics.json", 2) {
                 }
                 std::uint32_t allowed = 0;
                 for (std::size_t i = 0; i < list.size(); ++i)
-                    if (const int other = ReadLayer(*s, list[i], file, path + "/" + std::to_string(i), errors); other >= 0)
+                    if (const int other =
+                            ReadLayer(*s, list[i], file, path + "/" + std::to_string(i), errors);
+                        other >= 0)
                         allowed |= 1u << other;
                 for (int j = 0; j < kLayerCount; ++j)
                     if (!((allowed >> j) & 1u)) Separate(*s, layer, j);
@@ -125,7 +129,9 @@ RW_DATA_KIND(physics, "physics.json", 2) {
     data.Put<PhysicsSettings>("physics", s);
 }
 
-RW_ENGINE_SETUP(physics, 10) { engine.AddSystem<PhysicsWorld>(engine); }
+RW_ENGINE_SETUP(physics, 10) {
+    engine.AddSystem<PhysicsWorld>(engine);
+}
 
 // ---- Body ---------------------------------------------------------------------------------------
 
@@ -163,8 +169,8 @@ Collider::~Collider() {
 
 bool Collider::IsTouching(const Collider& other) const {
     if (!fixture_ || !other.fixture_) return false;
-    return b2TestOverlap(fixture_->GetShape(), 0, other.fixture_->GetShape(), 0, fixture_->GetBody()->GetTransform(),
-                         other.fixture_->GetBody()->GetTransform());
+    return b2TestOverlap(fixture_->GetShape(), 0, other.fixture_->GetShape(), 0,
+                         fixture_->GetBody()->GetTransform(), other.fixture_->GetBody()->GetTransform());
 }
 
 void Collider::OnEnable() {

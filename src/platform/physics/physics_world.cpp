@@ -16,8 +16,12 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-b2Vec2 B2(glm::vec2 v) { return {v.x, v.y}; }
-glm::vec2 G(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 B2(glm::vec2 v) {
+    return {v.x, v.y};
+}
+glm::vec2 G(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -40,13 +44,16 @@ glm::vec2 AabbCentre(const b2Fixture& a, const b2Fixture& b) {
     b2AABB ba, bb;
     a.GetShape()->ComputeAABB(&ba, a.GetBody()->GetTransform(), 0);
     b.GetShape()->ComputeAABB(&bb, b.GetBody()->GetTransform(), 0);
-    const glm::vec2 lo(std::max(ba.lowerBound.x, bb.lowerBound.x), std::max(ba.lowerBound.y, bb.lowerBound.y));
-    const glm::vec2 hi(std::min(ba.upperBound.x, bb.upperBound.x), std::min(ba.upperBound.y, bb.upperBound.y));
+    const glm::vec2 lo(std::max(ba.lowerBound.x, bb.lowerBound.x),
+                       std::max(ba.lowerBound.y, bb.lowerBound.y));
+    const glm::vec2 hi(std::min(ba.upperBound.x, bb.upperBound.x),
+                       std::min(ba.upperBound.y, bb.upperBound.y));
     return 0.5f * (lo + hi);
 }
 
 bool Overlap(const b2Fixture& a, const b2Fixture& b) {
-    return b2TestOverlap(a.GetShape(), 0, b.GetShape(), 0, a.GetBody()->GetTransform(), b.GetBody()->GetTransform());
+    return b2TestOverlap(a.GetShape(), 0, b.GetShape(), 0, a.GetBody()->GetTransform(),
+                         b.GetBody()->GetTransform());
 }
 
 }  // namespace
@@ -62,7 +69,7 @@ std::uint32_t PoseStamp(const GameObject& go, const GameObject* stopAfter) {
 
 // Layer matrix for the pairs Box2D itself finds (the manual pass checks the same matrix).
 class PhysicsWorld::Filter final : public b2ContactFilter {
-public:
+  public:
     explicit Filter(const PhysicsWorld& w) : w_(w) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider* ca = ColliderOf(a);
@@ -70,7 +77,7 @@ public:
         return ca && cb && w_.LayersTouch(LayerOf(*ca), LayerOf(*cb));
     }
 
-private:
+  private:
     const PhysicsWorld& w_;
 };
 
@@ -98,8 +105,12 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-glm::vec2 PhysicsWorld::gravity() const { return G(world_->GetGravity()); }
-void PhysicsWorld::SetGravity(glm::vec2 g) { world_->SetGravity(B2(g)); }
+glm::vec2 PhysicsWorld::gravity() const {
+    return G(world_->GetGravity());
+}
+void PhysicsWorld::SetGravity(glm::vec2 g) {
+    world_->SetGravity(B2(g));
+}
 
 bool PhysicsWorld::LayersTouch(int a, int b) const {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
@@ -357,10 +368,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     b2CircleShape circle;
     b2Shape* shape = nullptr;
     if (c.kind_ == Collider::Kind::Box) {
-        const glm::vec2 half = 0.5f * glm::max(glm::abs(glm::vec2(fields.z, fields.w)), glm::vec2(kMinExtent));
+        const glm::vec2 half =
+            0.5f * glm::max(glm::abs(glm::vec2(fields.z, fields.w)), glm::vec2(kMinExtent));
         const glm::vec2 o = c.offset;
-        b2Vec2 pts[4] = {B2(place(o + glm::vec2(-half.x, -half.y))), B2(place(o + glm::vec2(half.x, -half.y))),
-                         B2(place(o + glm::vec2(half.x, half.y))), B2(place(o + glm::vec2(-half.x, half.y)))};
+        b2Vec2 pts[4] = {B2(place(o + glm::vec2(-half.x, -half.y))),
+                         B2(place(o + glm::vec2(half.x, -half.y))), B2(place(o + glm::vec2(half.x, half.y))),
+                         B2(place(o + glm::vec2(-half.x, half.y)))};
         // A scale near zero flattens the box; keep a sliver so Box2D accepts it.
         const glm::vec2 ex = G(pts[1]) - G(pts[0]), ey = G(pts[3]) - G(pts[0]);
         if (std::abs(ex.x * ey.y - ex.y * ey.x) < kMinExtent * kMinExtent) {
@@ -430,7 +443,8 @@ void PhysicsWorld::WriteBack() {
         Transform& t = b->gameObject().transform;
         const Transform* parent = t.parent();
         const glm::vec3 world(pos, t.position().z);
-        t.localPosition = parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+        t.localPosition =
+            parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
         if (!b->fixedRotation && angle != b->syncedAngle_) {
             const glm::quat r = glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f));
             t.localRotation = parent ? glm::inverse(parent->rotation()) * r : r;
@@ -440,7 +454,8 @@ void PhysicsWorld::WriteBack() {
 
 // ---- contacts -----------------------------------------------------------------------------------
 
-void PhysicsWorld::Touching(Collider& first, Collider& second, bool trigger, glm::vec2 point, glm::vec2 normal) {
+void PhysicsWorld::Touching(Collider& first, Collider& second, bool trigger, glm::vec2 point,
+                            glm::vec2 normal) {
     // The older shape is side a, so the order of deliveries does not depend on Box2D's internals.
     const bool swap = first.shapeId_ > second.shapeId_;
     Collider& a = swap ? second : first;
@@ -536,8 +551,8 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::Deliver(const Pair& p, bool begin) {
-    auto send = [&](GameObject* self, Collider* selfC, GameObject* other, Collider* otherC, GameObject* otherBody,
-                    glm::vec2 normal) {
+    auto send = [&](GameObject* self, Collider* selfC, GameObject* other, Collider* otherC,
+                    GameObject* otherBody, glm::vec2 normal) {
         if (!self || !other || self->destroying() || !self->activeInHierarchy()) return;
         Contact k;
         k.other = other;
@@ -626,7 +641,8 @@ LineHit PhysicsWorld::LineTest(glm::vec2 a, glm::vec2 b, std::uint32_t layerMask
         struct Ray final : b2RayCastCallback {
             std::function<bool(const b2Fixture*)> accept;
             LineHit* best = nullptr;
-            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                                float fraction) override {
                 if (!accept(f)) return -1.0f;
                 if (fraction < best->fraction) {
                     best->collider = ColliderOf(f);

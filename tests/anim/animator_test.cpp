@@ -1,0 +1,259 @@
+// Animation controllers from data: parameters, transitions, clip events, sprite frames.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/animator.h"
+#include "platform/render/sprite_renderer.h"
+#include "test_support.h"
+
+namespace rw {
+
+// The operations clip events call.
+class AnimHooks : public Component {
+  public:
+    static std::vector<std::string>* log;
+    void Hit() { Log("Hit"); }
+    void Count(int n) { Log("Count " + std::to_string(n)); }
+    void Say(const std::string& s) { Log("Say " + s); }
+    void Redirect() {
+        Log("Redirect");
+        gameObject().GetComponent<Animator>()->Play("Idle");
+    }
+
+  private:
+    void Log(const std::string& s) {
+        if (log) log->push_back(s);
+    }
+};
+std::vector<std::string>* AnimHooks::log = nullptr;
+RW_COMPONENT(AnimHooks) {
+    t.Op("Hit", &AnimHooks::Hit);
+    t.Op("Count", &AnimHooks::Count);
+    t.Op("Say", &AnimHooks::Say);
+    t.Op("Redirect", &AnimHooks::Redirect);
+}
+
+namespace {
+
+// Times are binary fractions so that frame sums land exactly on event times.
+const char* kController = R"({"format": 1,
+  "clips": {
+    "Idle": {"loop": true, "frames": [{"sprite": "i0", "duration": 0.25}]},
+    "Walk": {"loop": true, "frameTime": 0.125, "frames": ["w0", "w1", "w2", "w3"],
+             "events": [{"frame": 1, "op": "Hit"}, {"time": 0.4375, "op": "Count", "int": 7}]},
+    "Attackv2": {"frameTime": 0.125, "frames": ["a0", "a1", "a2"],
+                 "events": [{"time": 0, "op": "Say", "string": "start"}, {"time": 0.375, "op": "Say", "string": "end"}]},
+    "Hurt": {"frames": ["h0"], "frameTime": 0.5},
+    "Trap": {"length": 0.5, "events": [{"time": 0.125, "op": "Redirect"}, {"time": 0.25, "op": "Hit"}]}
+  },
+  "parameters": {"Moving": "bool", "Speed": {"type": "float", "default": 1}, "Strike": "trigger",
+                 "Leap": "trigger", "Combo": "int"},
+  "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk", "speedParameter": "Speed"},
+             {"name": "Attack", "clip": "Attackv2"}, {"name": "Damage", "clip": "Hurt"}, {"name": "Trap", "clip": "Trap"}],
+  "transitions": [
+    {"from": "Idle", "to": "Walk", "when": ["Moving"]},
+    {"from": "Walk", "to": "Idle", "when": ["!Moving"]},
+    {"from": "Walk", "to": "Attack", "when": ["Leap"]},
+    {"from": "any", "to": "Attack", "when": ["Strike"]},
+    {"from": "Attack", "to": "Idle", "exitTime": 1},
+    {"from": "Idle", "to": "Damage", "when": [{"param": "Combo", "equals": 3}], "duration": 0.25}
+  ]})";
+
+class AnimatorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game = std::make_unique<test::TestGame>(test::MakeData({{"anim/hero.json", kController}}));
+        AnimHooks::log = &log;
+        GameObject* go = game->engine->CreateObject("Hero");
+        sprite = go->AddComponent<SpriteRenderer>();
+        go->AddComponent<AnimHooks>();
+        anim = go->AddComponent<Animator>();
+        anim->SetController("hero");
+        obj = go;
+    }
+    void TearDown() override { AnimHooks::log = nullptr; }
+    void Frame(float dt) { game->Frames(1, dt); }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+
+    std::unique_ptr<test::TestGame> game;
+    std::vector<std::string> log;
+    GameObject* obj = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    Animator* anim = nullptr;
+};
+
+TEST_F(AnimatorTest, EventsFireOncePerPassAtTheirFrame) {
+    anim->SetBool("Moving", true);
+    Frame(0.0625f);
+    ASSERT_TRUE(anim->IsState("Walk"));
+    EXPECT_EQ(anim->frame, "w0");
+    Frame(0.0625f);
+    EXPECT_TRUE(Take().empty());
+    Frame(0.0625f);  // reaches 0.125, the start of frame 1
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hit"}));
+    EXPECT_EQ(anim->frame, "w1");
+    EXPECT_EQ(sprite->sprite, "w1");
+    for (int i = 0; i < 6; ++i) Frame(0.0625f);  // to 0.5: the end of the first loop
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Count 7"}));
+    EXPECT_EQ(anim->frame, "w0");
+
+    // One long frame: 0.5 -> 1.75 passes frame 1 three times and 0.4375 twice.
+    Frame(1.25f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hit", "Count 7", "Hit", "Count 7", "Hit"}));
+    EXPECT_EQ(anim->frame, "w2");
+    EXPECT_FLOAT_EQ(anim->NormalizedTime(), 3.5f);
+
+    // A float parameter scales the state's speed.
+    anim->SetFloat("Speed", 2.0f);
+    Frame(0.125f);
+    EXPECT_EQ(anim->frame, "w0");
+}
+
+TEST_F(AnimatorTest, TriggersWaitForATransitionAndAreConsumedByIt) {
+    anim->SetTrigger("Leap");  // only Walk can use it
+    Frame(0.0625f);
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Idle"));
+    EXPECT_TRUE(anim->GetBool("Leap"));
+    anim->SetBool("Moving", true);
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Walk"));
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Attack"));
+    EXPECT_FALSE(anim->GetBool("Leap"));
+
+    // Events at the very start and the very end of a clip that does not loop, then the exit.
+    Frame(0.125f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Say start"}));
+    Frame(0.25f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Say end"}));
+    EXPECT_TRUE(anim->IsState("Idle"));
+    EXPECT_EQ(anim->frame, "i0");
+
+    // From any state, not again while the trigger is clear.
+    anim->SetBool("Moving", false);
+    anim->SetTrigger("Strike");
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Attack"));
+    EXPECT_FALSE(anim->GetBool("Strike"));
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Attack"));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Say start"}));
+}
+
+TEST_F(AnimatorTest, PlayRestartsFromTheBeginning) {
+    anim->Play("Attack");
+    Frame(0.25f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Say start"}));
+    EXPECT_EQ(anim->frame, "a2");
+    anim->Play("Attack");
+    EXPECT_EQ(anim->NormalizedTime(), 0.0f);
+    EXPECT_EQ(anim->frame, "a0");
+    Frame(0.0625f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Say start"}));
+    anim->Play("Nowhere");
+    EXPECT_TRUE(anim->IsState("Attack"));
+
+    // An event that redirects play stops the rest of that clip's events.
+    anim->Play("Trap");
+    Frame(0.5f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Redirect"}));
+    EXPECT_TRUE(anim->IsState("Idle"));
+}
+
+TEST_F(AnimatorTest, CrossOverShowsTheStateBeingPassedInto) {
+    anim->SetInteger("Combo", 3);
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Idle"));
+    EXPECT_TRUE(anim->IsInTransition());
+    EXPECT_TRUE(anim->IsNextState("Damage"));
+    EXPECT_EQ(anim->NextState(), "Damage");
+    EXPECT_EQ(anim->frame, "h0");
+    Frame(0.125f);
+    EXPECT_TRUE(anim->IsNextState("Damage"));
+    Frame(0.125f);
+    EXPECT_TRUE(anim->IsState("Damage"));
+    EXPECT_FALSE(anim->IsInTransition());
+    EXPECT_EQ(anim->NextState(), "");
+}
+
+TEST_F(AnimatorTest, ClipLengthsByName) {
+    EXPECT_FLOAT_EQ(anim->ClipLength("Attackv2"), 0.375f);
+    EXPECT_FLOAT_EQ(anim->ClipLength("Trap"), 0.5f);
+    EXPECT_EQ(anim->ClipLength("Missing"), 0.0f);
+}
+
+TEST_F(AnimatorTest, SwitchingOffStartsAfreshAndTimeScaleHolds) {
+    anim->SetBool("Moving", true);
+    Frame(0.0625f);
+    ASSERT_TRUE(anim->IsState("Walk"));
+    obj->SetActive(false);
+    obj->SetActive(true);
+    EXPECT_TRUE(anim->IsState("Idle"));
+    EXPECT_FALSE(anim->GetBool("Moving"));
+
+    anim->keepStateOnDisable = true;
+    anim->SetBool("Moving", true);
+    anim->Play("Walk");
+    obj->SetActive(false);
+    obj->SetActive(true);
+    EXPECT_TRUE(anim->IsState("Walk"));
+
+    game->engine->time.timeScale = 0.0f;
+    Frame(0.125f);
+    EXPECT_EQ(anim->frame, "w0");
+    anim->unscaledTime = true;
+    Frame(0.125f);
+    EXPECT_EQ(anim->frame, "w1");
+}
+
+TEST(AnimatorData, FaultsNameFileAndPlace) {
+    const std::string bad = R"({"format": 1,
+      "clips": {"A": {"frames": ["x"], "events": [{"time": 0, "op": "Hitt"}, {"frame": 4, "op": "Hit"}]}},
+      "parameters": {"Go": "boolean", "N": "float"},
+      "states": [{"name": "S", "clip": "A"}, {"name": "T", "clip": "B", "sped": 2}],
+      "transitions": [{"from": "S", "to": "U", "when": ["Go"]}, {"from": "S", "to": "T"},
+                      {"from": "any", "to": "S", "when": ["N"]}]})";
+    const auto faults = test::DataFaults(
+        {{"anim/bad.json", bad},
+         {"templates/x.json",
+          R"({"format": 1, "object": {"name": "X", "components": [{"type": "Animator", "controller": "bda"}]}})"}});
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    for (const char* expected : {
+             "data/anim/bad.json: /clips/A/events/0/op: no component has an operation \"Hitt\" (did you mean "
+             "\"Hit\"?)",
+             "data/anim/bad.json: /clips/A/events/1/frame: expected a frame number of this clip",
+             "data/anim/bad.json: /parameters/Go: expected a type",
+             "data/anim/bad.json: /states/1/clip: unknown clip \"B\"",
+             "data/anim/bad.json: /states/1/sped: unknown key (did you mean \"speed\"?)",
+             "data/anim/bad.json: /transitions/0/to: unknown state \"U\"",
+             "data/anim/bad.json: /transitions/1: a transition needs conditions",
+             "data/anim/bad.json: /transitions/2/when/0: a number parameter needs a comparison",
+             "/components/0/controller: unknown animation controller \"bda\" (did you mean \"bad\"?)",
+         })
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n--- got:\n" << all;
+}
+
+TEST(AnimatorData, ShippedControllersLoad) {
+    // The game's controllers against the game's art (the rest of data/ is other tests' business).
+    DataSet data;
+    DataErrors errors;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"art", "anim"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(test::GameDataDir()) / folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            data.AddText(fs::relative(e.path(), test::GameDataDir()).string(), text, errors);
+        }
+    ASSERT_TRUE(data.Finish(errors)) << errors.Joined();
+    const AnimController* c = data.Get<AnimController>("example");
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->states.empty());
+}
+
+}  // namespace
+}  // namespace rw
