@@ -46,6 +46,33 @@ void BM_SynthesiseAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What a player waits for: the demo scene's first frame, which starts the village music while the
+// catalogue's workers synthesise the rest; then the time until every clip is ready (the engine
+// joins the workers when it goes).
+void BM_FirstFrameWithMusic(benchmark::State& state, bool untilAllReady) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_shared<rw::DataSet>();
+        rw::DataErrors errors;
+        data->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        rw::EngineConfig config;
+        config.data = data;
+        auto engine = std::make_unique<rw::Engine>(config);
+        rw::InstallSystems(*engine);
+        state.ResumeTiming();
+        engine->StartScene(data->SceneIndex("sample"));
+        engine->Frame(1.0f / 60.0f);
+        if (untilAllReady) engine.reset();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_FirstFrameWithMusic, first_frame, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstFrameWithMusic, all_clips_ready, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // Three music voices and 29 effects at once, 512 frames a call (one device callback).
 void BM_MixBusy(benchmark::State& state) {
     auto data = GameData();

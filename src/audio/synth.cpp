@@ -295,11 +295,13 @@ void RenderVoice(const Layer& l, double f0, double f1, double gate, float amp, s
                 break;
             case Wave::Square: {
                 const double duty = std::clamp(static_cast<double>(l.duty), 0.01, 0.99);
+                // A narrow pulse sits off centre; take its mean out so it does not push the mix.
+                const float dc = static_cast<float>(2.0 * duty - 1.0);
                 for (std::size_t i = 0; i < n; ++i) {
                     const double pinc = inc[i] * m;
                     double q = p - duty;
                     if (q < 0) q += 1.0;
-                    sig[i] += (p < duty ? 1.0f : -1.0f) + PolyBlep(p, pinc) - PolyBlep(q, pinc);
+                    sig[i] += (p < duty ? 1.0f : -1.0f) - dc + PolyBlep(p, pinc) - PolyBlep(q, pinc);
                     p += pinc;
                     if (p >= 1.0) p -= std::floor(p);
                 }

@@ -21,13 +21,11 @@ void AudioClip::Prepare() const {
         out.resize(frames_, 0.0f);
         samples_ = std::move(out);
         generator_ = nullptr;
-        std::lock_guard<std::mutex> lock(readyMu_);
         ready_ = true;
     });
 }
 
 bool AudioClip::prepared() const {
-    std::lock_guard<std::mutex> lock(readyMu_);
     return ready_;
 }
 

@@ -7,6 +7,7 @@
 // game thread before it was played.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,8 +44,7 @@ class AudioClip {
     mutable Generator generator_;
     mutable std::once_flag once_;
     mutable std::vector<float> samples_;
-    mutable bool ready_ = false;
-    mutable std::mutex readyMu_;
+    mutable std::atomic<bool> ready_{false};
 };
 
 // A clip named in data ("clip": "coins"); checked against the loaded clips when data is read.

@@ -186,8 +186,12 @@ void AudioMixer::Play(VoiceId v) {
         if (auto it = voices_.find(v); it != voices_.end()) clip = it->second.clip;
     }
     // A lazy clip is synthesised here, on the game thread and outside the lock, so the device
-    // thread never waits on it.
-    if (clip) clip->Prepare();
+    // thread never waits on it. With a device, a clip the workers are already making is not
+    // waited for: the voice starts from its beginning once the clip is ready, a moment later.
+    // Headless always waits, so that tests see the same voices at the same frames every run.
+    const bool workersHaveIt =
+        device_ && std::find(warmQueue_.begin(), warmQueue_.end(), clip) != warmQueue_.end();
+    if (clip && !workersHaveIt) clip->Prepare();
     std::lock_guard<std::mutex> lock(mu_);
     auto it = voices_.find(v);
     if (it == voices_.end() || !it->second.clip || it->second.clip->frames() == 0) return;
@@ -237,8 +241,8 @@ void AudioMixer::RenderLocked(float* out, int frames) {
     std::fill(peaks_.begin(), peaks_.end(), 0.0f);
     if (frames <= 0) return;
     for (auto& [id, v] : voices_) {
-        if (!v.playing || !v.clip) continue;
-        const std::vector<float>& data = v.clip->Samples();  // prepared before it could play
+        if (!v.playing || !v.clip || !v.clip->prepared()) continue;
+        const std::vector<float>& data = v.clip->Samples();  // ready, so this never synthesises here
         const std::size_t n = data.size();
         if (n == 0) {
             v.playing = false;

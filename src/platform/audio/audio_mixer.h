@@ -9,7 +9,8 @@
 //
 // Threads: every call is made on the game thread except Render, which the device thread calls.
 // One mutex guards the voice and group state; game-thread calls hold it only to copy a few values.
-// A clip is prepared on the game thread when a voice plays it, never on the device thread.
+// A lazy clip is synthesised on the game thread when a voice plays it (or ahead of time on the
+// mixer's workers, see PrepareInBackground), never on the device thread.
 #pragma once
 
 #include <atomic>
