@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <set>
 
+#include <SDL.h>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/sdl/sdl_draw.h"
@@ -211,6 +215,118 @@ TEST(Window, ScreenshotOfTheSampleSceneIsNotBlank) {
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 20u);
     EXPECT_TRUE(colours.count(0x7fb2e5)) << "the camera's background is missing";
+}
+
+// The SDL back end itself, driven by synthetic events. Runs only inside the virtual display that
+// the test below starts for it.
+TEST(WindowInside, EventsReachTheEngine) {
+    if (!std::getenv("RW_XVFB_INNER")) GTEST_SKIP() << "runs under Window.BackendUnderAVirtualDisplay";
+    Scene s;
+    s.Sprite("red", {0, 0, 0});
+    auto backend = CreateBackend("sdl");
+    ASSERT_NE(backend, nullptr);
+    BackendOptions options;
+    options.windowed = true;
+    options.fixedFrameTime = 1.0f / 60.0f;
+    std::string error;
+    ASSERT_TRUE(backend->Open(s.e, options, error)) << error;
+    SDL_Window* window = SDL_GetKeyboardFocus() ? SDL_GetKeyboardFocus() : SDL_GetWindowFromID(1);
+    const Uint32 windowId = window ? SDL_GetWindowID(window) : 1;
+    if (window) {
+        EXPECT_STREQ(SDL_GetWindowTitle(window), "Realmwave");
+    }
+
+    auto frame = [&](const std::vector<SDL_Event>& events) {
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        s.e.input.BeginFrame();
+        EXPECT_TRUE(backend->PollEvents(s.e));
+        s.e.Frame(backend->FrameTime());
+        backend->Present(s.e);
+    };
+    auto key = [&](SDL_Keycode k, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowId;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        return e;
+    };
+
+    frame({key(SDLK_z, true)});
+    EXPECT_TRUE(s.e.input.GetKeyDown(Key::Z));
+    frame({});
+    EXPECT_TRUE(s.e.input.GetKey(Key::Z));
+    EXPECT_FALSE(s.e.input.GetKeyDown(Key::Z));
+
+    // Touch and mouse arrive on the canvas through one pointer path.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = windowId;
+    SDL_strlcpy(text.text.text, "\xc3\xa9", sizeof text.text.text);
+    frame({finger, text});
+    ASSERT_EQ(s.e.input.PointerEvents().size(), 1u);
+    const PointerEvent& p = s.e.input.PointerEvents()[0];
+    EXPECT_EQ(p.kind, PointerEvent::Kind::Down);
+    EXPECT_NE(p.id, 0);  // fingers are not the mouse
+    EXPECT_NEAR(p.canvas.x, 960.0f, 2.0f);
+    EXPECT_NEAR(p.canvas.y, 540.0f, 2.0f);
+    EXPECT_EQ(s.e.input.TextThisFrame(), "\xc3\xa9");
+
+    // Alt+Enter switches to full screen and is not an Enter for the game.
+    frame({key(SDLK_RETURN, true, KMOD_LALT)});
+    EXPECT_FALSE(s.e.input.GetKeyDown(Key::Return));
+    EXPECT_TRUE(s.e.device.requestedFullscreen);
+    frame({key(SDLK_F11, true), key(SDLK_F11, false)});
+    EXPECT_FALSE(s.e.device.requestedFullscreen);
+
+    // Losing focus lets go of held keys and pauses the sound; the game goes on where it was.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = windowId;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    frame({focus});
+    EXPECT_FALSE(s.e.input.GetKey(Key::Z));
+    if (AudioMixer* mixer = s.e.GetSystem<AudioMixer>()) {
+        EXPECT_TRUE(mixer->paused());
+    }
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    frame({focus});
+    if (AudioMixer* mixer = s.e.GetSystem<AudioMixer>()) {
+        EXPECT_FALSE(mixer->paused());
+    }
+
+    const std::string shot = test::TempDir("window-inside") + "/last.png";
+    ASSERT_TRUE(backend->Screenshot(s.e, shot, error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    const unsigned char* mid = px + (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+    EXPECT_EQ(mid[0], 255);  // the red sprite in the middle
+    EXPECT_EQ(mid[2], 0);
+    stbi_image_free(px);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    s.e.input.BeginFrame();
+    EXPECT_FALSE(backend->PollEvents(s.e));
+    backend->Close();
+}
+
+TEST(Window, BackendUnderAVirtualDisplay) {
+    if (std::getenv("RW_XVFB_INNER")) GTEST_SKIP() << "already inside";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string dir = test::TempDir("window-outer");
+    const std::string cmd = "RW_XVFB_INNER=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                            self + "' --gtest_filter='WindowInside.*' > '" + dir + "/log.txt' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log.txt";
 }
 
 }  // namespace

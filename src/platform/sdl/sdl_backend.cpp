@@ -295,10 +295,8 @@ class SdlBackend final : public Backend {
     }
 
     void OnFinger(Engine& engine, const SDL_TouchFingerEvent& f, Uint32 type) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        float lx = 0.0f, ly = 0.0f;
-        SDL_RenderWindowToLogical(renderer_, static_cast<int>(f.x * w), static_cast<int>(f.y * h), &lx, &ly);
+        // The renderer's logical size already rescales finger positions to the canvas (0..1).
+        const float lx = f.x * kCanvasWidth, ly = f.y * kCanvasHeight;
         auto it = fingers_.find(f.fingerId);
         if (it == fingers_.end()) {
             if (type != SDL_FINGERDOWN) return;
