@@ -301,6 +301,25 @@ TEST(WindowInside, EventsReachTheEngine) {
         EXPECT_FALSE(mixer->paused());
     }
 
+    // A controller plugged in while playing drives the game's keys; unplugging lets them go.
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    frame({});
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    frame({});
+    EXPECT_TRUE(s.e.input.GetKeyDown(Key::X));  // the bow
+    EXPECT_TRUE(s.e.input.GetKey(Key::LeftArrow));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    frame({});
+    frame({});
+    EXPECT_FALSE(s.e.input.GetKey(Key::X));
+    EXPECT_FALSE(s.e.input.GetKey(Key::LeftArrow));
+
     const std::string shot = test::TempDir("window-inside") + "/last.png";
     ASSERT_TRUE(backend->Screenshot(s.e, shot, error)) << error;
     int w = 0, h = 0, n = 0;
