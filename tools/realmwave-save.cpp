@@ -112,7 +112,8 @@ int Decode(const Args& a) {
     }
     const auto text = Helper::Decrypt(value, a.passphrase, &error);
     if (!text) return Fail("the value cannot be decoded: " + error);
-    std::cout << *text << "\n";
+    // The text as stored; a line end only when it lacks one, so decode | encode changes nothing.
+    std::cout << *text << (!text->empty() && text->back() == '\n' ? "" : "\n");
     return 0;
 }
 

@@ -1,0 +1,75 @@
+// The save inspector against a real settings store on disk.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/save_helper.h"
+#include "platform/settings.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+ToolRun Tool(const std::string& args) {
+    ToolRun r;
+    const std::string cmd = std::string(RW_BINARY_DIR) + "/realmwave-save " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(SaveTool, ShowsDecodesAndEncodesTheStoredRecord) {
+    const std::string dir = test::TempDir("save_tool");
+    const std::string pass = "Tool#Pw8";
+    SaveState s;
+    s.name = "Ana";
+    s.totalGold = 321;
+    {
+        std::string error;
+        auto store = SqliteSettings::Open(dir + "/settings.db", error);
+        ASSERT_TRUE(store) << error;
+        store->Set("save", *Helper::WriteStored(s, pass));
+    }
+    const std::string common = "--data-dir " + dir + " --passphrase '" + pass + "'";
+
+    ToolRun show = Tool("show " + common);
+    EXPECT_EQ(show.status, 0) << show.out;
+    EXPECT_EQ(show.out.rfind("name: \"Ana\"\ntotalGold: 321\npotions: 0\n", 0), 0u) << show.out;
+    EXPECT_NE(show.out.find("\npaused: false\n"), std::string::npos) << show.out;
+
+    ToolRun decode = Tool("decode " + common);
+    ASSERT_EQ(decode.status, 0) << decode.out;
+    EXPECT_EQ(decode.out, Helper::Serialize(s) + "\n");
+
+    // Edit the text and write it back through encode.
+    std::string edited = decode.out;
+    edited.replace(edited.find("<totalGold>321"), 14, "<totalGold>900");
+    std::ofstream(dir + "/edited.xml") << edited;
+    ToolRun encode = Tool("encode " + common + " --write " + dir + "/edited.xml");
+    ASSERT_EQ(encode.status, 0) << encode.out;
+    EXPECT_NE(Tool("show " + common).out.find("totalGold: 900\n"), std::string::npos);
+    ToolRun again = Tool("decode " + common + " " + encode.out.substr(0, encode.out.size() - 1));
+    EXPECT_EQ(again.out, edited);
+
+    ToolRun wrong = Tool("show --data-dir " + dir + " --passphrase Wrong123");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.out.find("cannot be read"), std::string::npos) << wrong.out;
+    std::ofstream(dir + "/bad.xml") << "<Other/>";
+    EXPECT_EQ(Tool("encode " + common + " " + dir + "/bad.xml").status, 1);
+    EXPECT_EQ(Tool("show --data-dir " + dir + "/missing").status, 1);
+    EXPECT_EQ(Tool("frobnicate").status, 2);
+}
+
+}  // namespace
+}  // namespace rw
