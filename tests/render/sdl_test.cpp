@@ -83,33 +83,39 @@ TEST(Offscreen, SpritesTintAndLetterbox) {
     EXPECT_NEAR(PixelAt(square, 80, 45).b, 127, 2);
 }
 
-// Mirrored and turned sprites land the right way round (the software path draws them from
-// prepared copies, so this checks those copies against the draw list's meaning).
+// Mirrored and turned sprites land the right way round, drawn small (scaled by the renderer)
+// and large (from the prepared copies of the software path).
 TEST(Offscreen, MirrorAndTurn) {
     struct Case {
         bool flipX;
         float turn;                 // degrees, counter-clockwise in the world
-        glm::ivec2 redAt, greenAt;  // offsets from the centre in output pixels
+        glm::ivec2 redAt, greenAt;  // which way from the centre each half lies
     };
-    // 2 x 2 units at 10.8 px per unit: the halves. centres are 5 px either side of the middle.
     const std::vector<Case> cases{
-        {false, 0, {-5, 0}, {5, 0}},   {true, 0, {5, 0}, {-5, 0}},
-        {false, 90, {0, 5}, {0, -5}},  // the right half turns to the top
-        {false, 180, {5, 0}, {-5, 0}}, {true, -90, {0, 5}, {0, -5}},
+        {false, 0, {-1, 0}, {1, 0}},   {true, 0, {1, 0}, {-1, 0}},
+        {false, 90, {0, 1}, {0, -1}},  // the right half turns to the top
+        {false, 180, {1, 0}, {-1, 0}}, {true, -90, {0, 1}, {0, -1}},
+        {false, 30, {-1, 0}, {1, 0}},
     };
-    for (const auto& c : cases) {
-        Scene s;
-        SpriteRenderer* sr = s.Sprite("half", {0, 0, 0});
-        sr->flipX = c.flipX;
-        sr->transform().SetEulerZ(c.turn);
-        s.game.Frames(1);
-        Image img;
-        std::string error;
-        ASSERT_TRUE(RenderOffscreen(s.e, 192, 108, img, error)) << error;
-        EXPECT_EQ(PixelAt(img, 96 + c.redAt.x, 54 + c.redAt.y), glm::u8vec4(255, 0, 0, 255))
-            << c.flipX << " " << c.turn;
-        EXPECT_EQ(PixelAt(img, 96 + c.greenAt.x, 54 + c.greenAt.y), glm::u8vec4(0, 255, 0, 255))
-            << c.flipX << " " << c.turn;
+    for (int width : {192, 768}) {
+        const int height = width * 9 / 16;
+        const int half = width / 38;  // a quarter of the 2-unit sprite, in output pixels
+        for (const auto& c : cases) {
+            Scene s;
+            SpriteRenderer* sr = s.Sprite("half", {0, 0, 0});
+            sr->flipX = c.flipX;
+            sr->transform().SetEulerZ(c.turn);
+            s.game.Frames(1);
+            Image img;
+            std::string error;
+            ASSERT_TRUE(RenderOffscreen(s.e, width, height, img, error)) << error;
+            const glm::ivec2 mid{width / 2, height / 2};
+            const glm::ivec2 red = mid + c.redAt * half, green = mid + c.greenAt * half;
+            EXPECT_EQ(PixelAt(img, red.x, red.y), glm::u8vec4(255, 0, 0, 255))
+                << width << " " << c.flipX << " " << c.turn;
+            EXPECT_EQ(PixelAt(img, green.x, green.y), glm::u8vec4(0, 255, 0, 255))
+                << width << " " << c.flipX << " " << c.turn;
+        }
     }
 }
 

@@ -24,6 +24,10 @@ constexpr std::int64_t kTextureIdleFrames = 300;
 // Pre-scaled copies: none larger than this, and this many pixels in all before old ones go.
 constexpr int kMaxScaledPixels = 1024 * 1024;
 constexpr std::size_t kScaledBudget = 16u * 1024u * 1024u;
+// Small pictures blit fast enough scaled; and a frame makes only so many new copies (a zoom
+// changes every size at once), the rest drawn directly until their turn comes.
+constexpr int kMinScaledPixels = 24 * 24;
+constexpr int kNewScaledPerFrame = 64;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -107,6 +111,8 @@ SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, g
         box = found->second.box;
         return found->second.texture;
     }
+    if (newScaled_ >= kNewScaledPerFrame) return nullptr;
+    ++newScaled_;
     const Image& img = *it.image;
     if (key.sw <= 0 || key.sh <= 0 || key.sx < 0 || key.sy < 0 || key.sx + key.sw > img.width ||
         key.sy + key.sh > img.height)
@@ -214,7 +220,8 @@ void SdlDrawer::DrawList_(const DrawList& list) {
         if (software_ && !it.image->smooth) {
             // Drawn 1:1 from a copy already scaled, mirrored and turned (to whole degrees).
             const int w = static_cast<int>(it.dst.w * scaleX_), h = static_cast<int>(it.dst.h * scaleY_);
-            if (w > 0 && h > 0 && static_cast<long long>(w) * h <= kMaxScaledPixels) {
+            const long long area = static_cast<long long>(w) * h;
+            if (w > 0 && h > 0 && area >= kMinScaledPixels && area <= kMaxScaledPixels) {
                 int angle = static_cast<int>(std::lround(it.rotation)) % 360;
                 if (angle < 0) angle += 360;
                 glm::ivec2 box{0};
@@ -249,6 +256,7 @@ void SdlDrawer::DrawList_(const DrawList& list) {
 void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
     ++frame_;
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    newScaled_ = 0;
     if (scaledPixels_ > kScaledBudget) Evict();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -67,6 +67,7 @@ class SdlDrawer {
     std::unordered_map<std::uint64_t, Entry> textures_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     std::size_t scaledPixels_ = 0;
+    int newScaled_ = 0;
     bool software_ = false;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     std::vector<SDL_Vertex> scratch_;
