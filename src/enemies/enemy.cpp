@@ -9,6 +9,7 @@
 #include "hero/arrow.h"
 #include "hero/attack.h"
 #include "hero/player.h"
+#include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
@@ -51,6 +52,7 @@ RW_COMPONENT(Enemy) {
 
 void Enemy::Start() {
     player = engine().FindObjectOfType<Player>();
+    anim = gameObject().GetComponent<Animator>();
     rb = gameObject().GetComponent<Body>();
     sr = gameObject().GetComponent<SpriteRenderer>();
     am = AudioManager::instance;
@@ -107,6 +109,7 @@ void Enemy::OnTriggerEnter(const Contact& contact) {
 void Enemy::TakeDamage(int d, glm::vec2 dir) {
     if (dead) return;
     if (type != kBoss || dmgFromParry) {
+        if (anim) anim->Play("Damage");
         attacking = false;
         if (am) am->PlaySound("edmg");
     }

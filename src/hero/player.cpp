@@ -10,6 +10,7 @@
 #include "hero/attack.h"
 #include "hero/player_movement.h"
 #include "hero/player_stats.h"
+#include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
@@ -64,6 +65,7 @@ RW_COMPONENT(Player) {
     t.Field("mobileMovement", &Player::mobileMovement);
     t.Field("equipment", &Player::equipment);
     t.Field("stats", &Player::stats);
+    t.Field("anim", &Player::anim);
     t.Field("ui", &Player::ui);
     t.Field("attackObj", &Player::attackObj);
     t.Field("shieldObj", &Player::shieldObj);
