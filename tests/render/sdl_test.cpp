@@ -223,6 +223,21 @@ TEST(Window, ScreenshotOfTheSampleSceneIsNotBlank) {
     EXPECT_TRUE(colours.count(0x7fb2e5)) << "the camera's background is missing";
 }
 
+#if defined(__linux__)
+TEST(Window, NoDisplaySaysSoInOneLine) {
+    if (std::getenv("RW_XVFB_INNER")) GTEST_SKIP() << "inside a virtual display";
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(var);
+    Scene s;
+    auto backend = CreateBackend("sdl");
+    ASSERT_NE(backend, nullptr);
+    std::string error;
+    EXPECT_FALSE(backend->Open(s.e, BackendOptions{}, error));
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    backend->Close();
+}
+#endif
+
 // The SDL back end itself, driven by synthetic events. Runs only inside the virtual display that
 // the test below starts for it.
 TEST(WindowInside, EventsReachTheEngine) {

@@ -36,6 +36,16 @@ class SdlBackend final : public Backend {
         engine_ = &engine;
         fixed_ = options.fixedFrameTime;
         if (!InitFonts(error)) return false;
+#if defined(__linux__)
+        // Without a desktop session there is nothing to open; say so before SDL's drivers try
+        // (and print their own complaints). SDL_VIDEODRIVER still picks one explicitly.
+        if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            error =
+                "no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless to play "
+                "without a window";
+            return false;
+        }
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display available (") + SDL_GetError() +
                     "); run with --headless to play without a window";
