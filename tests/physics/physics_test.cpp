@@ -91,7 +91,8 @@ TEST_F(PhysicsTest, ContactPairingsBeginAndEnd) {
         {Kind::Static, true, Kind::Dynamic, false, "Trigger"},
         {Kind::Kinematic, false, Kind::Static, false, ""},
         {Kind::Kinematic, false, Kind::Kinematic, false, ""},
-        {Kind::Static, true, Kind::Static, false, ""},
+        {Kind::Static, true, Kind::Static, false, "Trigger"},  // a bodiless missile flies into the ground
+        {Kind::Static, false, Kind::Static, true, "Trigger"},
         {Kind::Static, false, Kind::Static, false, ""},
     };
     for (const Pairing& row : table) {

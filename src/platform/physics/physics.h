@@ -11,9 +11,9 @@
 // Contacts are found by the step and delivered right after it, ends before begins, to every
 // active and enabled component of both shapes' objects: OnTriggerEnter / OnTriggerExit when either
 // shape is a trigger, OnCollisionEnter / OnCollisionExit otherwise (platform/contact.h). Pairings:
-//   - a trigger touches any shape on another body: dynamic, kinematic or static (also kinematic
-//     with kinematic and kinematic with static, which Box2D itself never pairs); two static
-//     shapes never touch;
+//   - a trigger touches any shape on another body, whatever the two bodies are: dynamic,
+//     kinematic or static (Box2D itself pairs only shapes where one body is dynamic; the rest
+//     are found here), so a bodiless trigger moved by code still meets the static ground;
 //   - two solid shapes make a collision when at least one is on a dynamic body.
 // Shapes on one body never touch each other. The layer matrix of data/physics.json decides which
 // object layers touch at all. Switching a shape (or its object) off ends its contacts (exits
@@ -25,7 +25,8 @@
 // next step; the step writes positions (and rotations, unless `fixedRotation`) back without
 // counting as a code move. Velocities set by code are used by the next step. AddForce acts over
 // the next fixed step only (velocity change = force / mass x step); the impulse form changes the
-// velocity at once. The step length is engine.time.fixedDeltaTime.
+// velocity at once. The step length is engine.time.fixedDeltaTime. Box2D moves a body at most 2
+// units a step (100 units a second at the default step); faster velocities are clipped.
 #pragma once
 
 #include <cstdint>
@@ -134,6 +135,7 @@ class Collider : public Component {
     std::uint32_t shapeStamp_ = 0;  // transform change counts the fixture was built from
     glm::vec4 builtFields_{0.0f};   // offset, size / radius the fixture was built from
     bool builtTrigger_ = false;
+    bool moved_ = false;  // built, reshaped or moved since contacts were last found
     int layer_ = 0;
     bool registered_ = false;
     std::size_t index_ = 0;  // in the world's list

@@ -349,6 +349,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         if (stamp == c.shapeStamp_ && fields == c.builtFields_) return;
     }
 
+    c.moved_ = true;
     // The shape in the host body's frame: corners through the object's full world matrix (scale,
     // mirroring, turns of the chain), back through the host's position and angle.
     glm::vec2 hostPos;
@@ -502,7 +503,7 @@ void PhysicsWorld::FindContacts() {
         }
     }
 
-    // Triggers between kinematic and kinematic or static bodies, which Box2D never pairs.
+    // Triggers between bodies that are not dynamic, which Box2D never pairs.
     struct Query final : b2QueryCallback {
         PhysicsWorld* w = nullptr;
         b2Fixture* self = nullptr;
@@ -518,15 +519,26 @@ void PhysicsWorld::FindContacts() {
         }
     } query;
     query.w = this;
+    auto around = [&](b2Fixture* f) {
+        query.self = f;
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        world_->QueryAABB(&query, box);
+    };
     for (Body* b : bodies_) {
         if (!b->body_ || b->body_->GetType() != b2_kinematicBody) continue;
-        for (b2Fixture* f = b->body_->GetFixtureList(); f; f = f->GetNext()) {
-            query.self = f;
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, b->body_->GetTransform(), 0);
-            world_->QueryAABB(&query, box);
-        }
+        for (b2Fixture* f = b->body_->GetFixtureList(); f; f = f->GetNext()) around(f);
     }
+    // A bodiless trigger moved by code (a missile flying into the ground) meets static shapes too.
+    // Only static shapes that moved need a look; two resting ones keep what they had.
+    for (Collider* c : colliders_)
+        if (c->fixture_ && !c->hostBody_ && c->moved_) around(c->fixture_);
+    auto resting = [](const Collider* c) { return c && c->fixture_ && !c->hostBody_ && !c->moved_; };
+    for (auto& [key, p] : pairs_)
+        if (p.stamp != stamp_ && resting(p.a.get()) && resting(p.b.get()) &&
+            LayersTouch(p.a->layer(), p.b->layer()))
+            p.stamp = stamp_;
+    for (Collider* c : colliders_) c->moved_ = false;
 
     std::vector<std::uint64_t> ended;
     for (const auto& [key, p] : pairs_)
