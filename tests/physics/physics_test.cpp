@@ -243,6 +243,29 @@ TEST_F(PhysicsTest, LayerMatrixAndRunTimeLayerChange) {
     (void)hero;
 }
 
+TEST(PhysicsData, ShapesAndBodiesFromATemplate) {
+    test::TestGame game(test::MakeData(
+        {{"physics.json", kPhysicsJson},
+         {"templates/missile.json", R"({"format": 1, "object": {"name": "Missile", "layer": 6, "components": [
+             {"type": "Body", "isKinematic": true, "velocity": [4, 0], "gravityScale": 0, "fixedRotation": true},
+             {"type": "CircleShape", "isTrigger": true, "radius": 0.25, "offset": [0.5, 0]},
+             {"type": "BoxShape", "size": [2, 0.5], "enabled": false}]}})"}}));
+    Engine& e = *game.engine;
+    GameObject* ground = e.CreateObject("Ground");
+    ground->AddComponent<BoxShape>()->size = {0.5f, 0.5f};
+    ground->transform.SetPosition({1.5f, 0.0f, 0.0f});
+    GameObject* m = e.Instantiate("missile", {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->layer, 6);
+    EXPECT_TRUE(m->GetComponent<Body>()->isKinematic);
+    EXPECT_EQ(m->GetComponent<CircleShape>()->offset, glm::vec2(0.5f, 0.0f));
+    game.Frames(1, 0.02f);
+    EXPECT_EQ(PhysicsWorld::Of(e)->ContactCount(), 0u) << "the box is off";
+    game.Frames(10, 0.02f);  // 11 steps of 0.08: the circle reaches the ground
+    EXPECT_EQ(PhysicsWorld::Of(e)->ContactCount(), 1u);
+    EXPECT_NEAR(m->transform.position().x, 0.88f, 1e-4f);
+}
+
 TEST(PhysicsData, LayerFileFaults) {
     const auto faults =
         test::DataFaults({{"physics.json", R"({"format": 1, "gravty": [0, 1], "layers": {"Ground": 40},
