@@ -57,10 +57,13 @@ void Player::OnTriggerEnter(const Contact& contact) {
     }
 
     if (missile && canUseSkills) {
+        // A missile aimed at the hero (notDir) flies along its own axis whatever side it comes
+        // from, so any raised shield stops it; others are stopped by a shield facing them.
         const glm::vec2 p = missile->dir;
-        const bool hit = (SameVector(p, glm::vec2(1.0f, 0.0f)) && (!defending || facingRight)) ||
-                         (SameVector(p, glm::vec2(-1.0f, 0.0f)) && (!defending || !facingRight)) ||
-                         (missile->notDir && !defending);
+        const bool hit = missile->notDir
+                             ? !defending
+                             : (SameVector(p, glm::vec2(1.0f, 0.0f)) && (!defending || facingRight)) ||
+                                   (SameVector(p, glm::vec2(-1.0f, 0.0f)) && (!defending || !facingRight));
         if (hit) TakeDamage(missile->dmg, p);
         missile->Hit();
     }

@@ -1,0 +1,297 @@
+// The hero in its practice field: walking and facing, speed from agility, the shield and its
+// parry window, enemy blows and missiles, damage, knock-back, the barrier, mana and the scene entry.
+#include <gtest/gtest.h>
+
+#include "battle/ui_manager.h"
+#include "enemies/damage_text.h"
+#include "enemies/missiles.h"
+#include "hero_world.h"
+#include "skills/energy_shield.h"
+
+namespace rw {
+namespace {
+
+using test::HeroWorld;
+using test::WorldOptions;
+
+TEST(Hero, WalksAndFacesAndHoldingBothDirectionsStaysFacingRight) {
+    HeroWorld w;
+    Player& p = w.hero();
+    const float x0 = p.transform().position().x;
+    w.Hold(Key::LeftArrow, 30);
+    EXPECT_FALSE(p.facingRight);
+    EXPECT_LT(p.transform().localScale.x, 0.0f);
+    EXPECT_NEAR(p.transform().position().x, x0 - 30 * p.moveSpeed * HeroWorld::kDt, 1e-3);
+
+    w.Down(Key::LeftArrow);
+    const float x1 = p.transform().position().x;
+    w.Down(Key::RightArrow);
+    w.Frames(10);
+    EXPECT_NEAR(p.transform().position().x, x1, 1e-4);
+    EXPECT_TRUE(p.facingRight);
+    EXPECT_GT(p.transform().localScale.x, 0.0f);
+}
+
+TEST(Hero, SpeedAndSwingFromAgility) {
+    struct Row {
+        int agility;
+        float speed, swing;
+    };
+    // Base speed 3 and swing 0.45 s in the hero's data; level 49 counts 48, level 50 counts 50.
+    for (const Row r : {Row{1, 3.0f, 0.45f}, Row{49, 3.96f, 0.354f}, Row{50, 4.0f, 0.35f}}) {
+        SCOPED_TRACE(r.agility);
+        WorldOptions o;
+        o.gameState = true;
+        o.levels[4] = r.agility;
+        HeroWorld w(o);
+        EXPECT_NEAR(w.hero().moveSpeed, r.speed, 1e-5);
+        EXPECT_NEAR(w.hero().attackCooldown, r.swing, 1e-5);
+    }
+}
+
+TEST(Hero, ShieldParriesForItsFirstTenthAndWaitsASecondAfterLettingGo) {
+    HeroWorld w;
+    Player& p = w.hero();
+    w.Down(Key::C);
+    EXPECT_TRUE(p.defending);
+    EXPECT_TRUE(p.parry);
+    w.Frames(6);  // 0.1 s raised
+    EXPECT_TRUE(p.defending);
+    EXPECT_FALSE(p.parry);
+    EXPECT_TRUE(w.hero().shieldObj->activeSelf());
+    EXPECT_FLOAT_EQ(p.moveSpeed, 1.5f);  // halved behind the shield
+
+    w.Up(Key::C);
+    EXPECT_FALSE(p.canDefend);
+    w.Down(Key::C);
+    EXPECT_FALSE(p.defending);  // too soon
+    w.Seconds(1.0f);
+    EXPECT_TRUE(p.defending);
+    EXPECT_TRUE(p.parry);  // a new raise opens a new window
+}
+
+// The target strikes with its own blow (damage 2); the hero stands where it reaches.
+struct Blow {
+    const char* name;
+    bool shield;
+    bool faceTarget;
+    int parryFrames;  // frames the shield is up before the blow
+    float heroHealth;
+    int targetHealth;
+};
+
+TEST(Hero, EnemyBlowsAgainstShieldAndParry) {
+    const Blow blows[] = {
+        {"open", false, true, 0, 18.0f, 1000},
+        {"blocked from the front", true, true, 20, 20.0f, 1000},
+        {"from behind through the shield", true, false, 20, 18.0f, 1000},
+        {"parried", true, true, 2, 20.0f, 998},
+    };
+    for (const Blow& b : blows) {
+        SCOPED_TRACE(b.name);
+        HeroWorld w;
+        Player& p = w.hero();
+        w.PlaceHero(1.0f);
+        if (!b.faceTarget) w.Hold(Key::LeftArrow, 1);
+        if (b.shield) {
+            w.Down(Key::C);
+            w.Frames(b.parryFrames - 1);
+        }
+        w.target().GetComponent<PracticeTarget>()->Strike();
+        w.Frames(2);
+        EXPECT_FLOAT_EQ(p.curHealth, b.heroHealth);
+        EXPECT_EQ(w.targetEnemy().health, b.targetHealth);
+        if (b.targetHealth < 1000) {
+            EXPECT_FALSE(w.targetEnemy().dmgFromParry);  // cleared at the end of the hit
+            EXPECT_NE(w.engine().Find("CounterEffect"), nullptr);
+            w.Seconds(1.1f);
+            EXPECT_EQ(w.engine().Find("CounterEffect"), nullptr);
+        }
+    }
+}
+
+TEST(Hero, AHitLowersHealthToZeroAtMostAndDeathFollowsNextFrame) {
+    HeroWorld w;
+    Player& p = w.hero();
+    w.Down(Key::X);  // a bow charge is lost to a hit
+    w.Frames(5);
+    p.TakeDamage(1000, glm::vec2(1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(p.curHealth, 0.0f);
+    EXPECT_FLOAT_EQ(p.holdTimer, 0.0f);
+    EXPECT_TRUE(p.onAir);
+    EXPECT_FALSE(p.dead);
+    EXPECT_EQ(w.Count<DamageText>(), 1);
+    w.Frames(1);
+    EXPECT_TRUE(p.dead);
+    // A dead hero ignores input (once the blow's push has died away).
+    w.Seconds(2.0f);
+    const float x = p.transform().position().x;
+    w.Hold(Key::LeftArrow, 10);
+    EXPECT_NEAR(p.transform().position().x, x, 1e-3);
+    EXPECT_TRUE(p.facingRight);
+}
+
+TEST(Hero, KnockBackIsClampedSideways) {
+    struct Row {
+        glm::vec2 dir;
+        glm::vec2 force;
+    };
+    for (const Row r : {Row{{3, 0}, {100, 0}}, Row{{-3, 0.5f}, {-100, 0}}, Row{{0.5f, 1}, {50, 100}}}) {
+        SCOPED_TRACE(r.dir.x);
+        HeroWorld w;
+        Player& p = w.hero();
+        Body& rb = *p.rb;
+        rb.gravityScale = 0.0f;
+        rb.drag = 0.0f;
+        rb.velocity = glm::vec2(0.0f);
+        // The form without lift: only the knock-back acts.
+        p.TakeDamage(1, r.dir, false);
+        w.Frames(2);
+        const float step = w.engine().time.fixedDeltaTime;
+        EXPECT_NEAR(rb.velocity.x, r.force.x * step, 0.05f);
+        if (r.force.y > 0.0f) {
+            EXPECT_NEAR(rb.velocity.y, r.force.y * step, 0.05f);
+        }
+        EXPECT_FALSE(p.onAir);
+    }
+}
+
+TEST(Hero, TheBarrierTakesTheWholeHit) {
+    HeroWorld w;
+    Player& p = w.hero();
+    GameObject* shieldObj = w.engine().CreateObject("EnergyShield", &p.gameObject());
+    auto* shield = shieldObj->AddComponent<EnergyShield>();
+    shield->health = 100.0f;
+    p.energyShield = shieldObj;
+    p.barrier = true;
+    UIManager& ui = *w.engine().FindObjectOfType<UIManager>();
+    ui.AddToCombo();
+    p.TakeDamage(30, glm::vec2(-1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(shield->health, 70.0f);
+    EXPECT_FLOAT_EQ(p.curHealth, 20.0f);
+    EXPECT_FALSE(p.onAir);
+    EXPECT_EQ(ui.combo, 1);
+    EXPECT_EQ(w.Count<DamageText>(), 0);
+}
+
+TEST(Hero, DamageNumbersAppearOnTheSideTheBlowCameFrom) {
+    struct Row {
+        bool faceRight;
+        glm::vec2 dir;
+        const char* point;
+        float numberDirX;
+    };
+    const Row rows[] = {{true, {-1, 0}, "RDamagePop", -1.0f},
+                        {true, {1, 0}, "LDamagePop", -1.0f},
+                        {false, {-1, 0}, "LDamagePop", -1.0f},
+                        {false, {1, 0}, "RDamagePop", -1.0f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.point) + (r.faceRight ? " facing right" : " facing left"));
+        HeroWorld w;
+        Player& p = w.hero();
+        if (!r.faceRight) w.Hold(Key::LeftArrow, 1);
+        const glm::vec3 at =
+            (std::string(r.point) == "RDamagePop" ? p.rDamagePop : p.lDamagePop)->transform.position();
+        p.TakeDamage(1, r.dir, false);
+        auto numbers = w.engine().FindObjectsOfType<DamageText>();
+        ASSERT_EQ(numbers.size(), 1u);
+        EXPECT_NEAR(numbers[0]->transform().position().x, at.x, 1e-4);
+        EXPECT_FLOAT_EQ(numbers[0]->dir.x, r.numberDirX);
+        EXPECT_EQ(numbers[0]->value, 1);
+    }
+}
+
+TEST(Hero, MissilesAreBlockedByAShieldFacingThem) {
+    struct Row {
+        const char* name;
+        glm::vec2 dir;
+        bool notDir;
+        bool shield;
+        bool faceRight;
+        bool hurts;
+    };
+    const Row rows[] = {
+        {"from the left, no shield", {1, 0}, false, false, true, true},
+        {"from the left, shield facing left", {1, 0}, false, true, false, false},
+        {"from the left, shield facing right", {1, 0}, false, true, true, true},
+        {"from the right, shield facing right", {-1, 0}, false, true, true, false},
+        {"any side, any shield", {1, 0}, true, true, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        HeroWorld w;
+        Player& p = w.hero();
+        w.PlaceHero(-4.0f);
+        if (!r.faceRight) w.Hold(Key::LeftArrow, 1);
+        if (r.shield) w.Down(Key::C);
+        GameObject* m = w.engine().CreateObject("Missile");
+        m->transform.SetPosition(p.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+        m->AddComponent<Body>()->isKinematic = true;
+        m->AddComponent<BoxShape>()->isTrigger = true;
+        auto* missile = m->AddComponent<Projectile>();
+        missile->speed = 0.0f;
+        missile->dir = r.dir;
+        missile->notDir = r.notDir;
+        missile->dmg = 4;
+        w.Frames(3);
+        EXPECT_FLOAT_EQ(p.curHealth, r.hurts ? 16.0f : 20.0f);
+        EXPECT_EQ(w.engine().Find("Missile"), nullptr);  // burst either way
+    }
+}
+
+TEST(Hero, ManaFromSwordHitsAtMostEveryFifthOfASecondAndNotWhileBlessed) {
+    HeroWorld w;
+    Player& p = w.hero();
+    p.curMana = 50.0f;
+    w.Seconds(0.25f);
+    p.GainMana();
+    p.GainMana();
+    EXPECT_FLOAT_EQ(p.curMana, 55.0f);
+    w.Seconds(0.25f);
+    p.blessingActive = true;
+    p.GainMana();
+    EXPECT_FLOAT_EQ(p.curMana, 55.0f);
+}
+
+TEST(Hero, InfiniteManaRisesAndIsClampedAtTheNextFrame) {
+    HeroWorld w;
+    Player& p = w.hero();
+    p.curMana = 10.0f;
+    p.infiniteMana = true;
+    w.Frames(6);
+    EXPECT_NEAR(p.curMana, 10.0f + 100.0f * 6 * HeroWorld::kDt, 1e-3);
+    w.Seconds(1.0f);
+    // Above the maximum between frames, back at it in the next frame's clamp.
+    EXPECT_GT(p.curMana, 100.0f);
+    EXPECT_LT(p.curMana, 100.0f + 100.0f * HeroWorld::kDt + 1e-3f);
+}
+
+TEST(Hero, SceneEntryGivesTheEquippedSkillsAndTheBuild) {
+    WorldOptions o;
+    o.gameState = true;
+    o.touch = true;
+    o.skills = {3, 10, 5};
+    o.s2unlocked = true;
+    HeroWorld w(o);
+    EXPECT_EQ(w.hero().skillsID, (std::vector<int>{3, 10, 5}));
+    EXPECT_TRUE(w.hero().s2unlocked);
+    EXPECT_FALSE(w.hero().s3unlocked);
+    EXPECT_EQ(w.hero().platform, 0);
+}
+
+TEST(Hero, PausedHeroStandsStillAndTouchButtonsStopListening) {
+    HeroWorld w({.touch = true});
+    Player& p = w.hero();
+    p.paused = true;
+    const float x = p.transform().position().x;
+    w.Hold(Key::RightArrow, 10);
+    EXPECT_FLOAT_EQ(p.transform().position().x, x);
+    auto* left = w.controls().GameplayButtons[0]->GetComponent<ui::PointerTrigger>();
+    EXPECT_FALSE(left->enabled());
+    p.paused = false;
+    w.Frames(1);
+    EXPECT_TRUE(left->enabled());
+}
+
+}  // namespace
+}  // namespace rw
