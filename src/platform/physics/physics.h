@@ -18,8 +18,9 @@
 // Shapes on one body never touch each other. The layer matrix of data/physics.json decides which
 // object layers touch at all. Switching a shape (or its object) off ends its contacts (exits
 // reach the side still active); switching it on again, even in the same frame, makes new begins
-// at the next step. A destroyed object's contacts end at once: the other side receives its exits,
-// the destroyed side receives nothing.
+// at the next step. A destroyed object's contacts end when the destroy is carried out (end of
+// frame): the other side receives its exits, the destroyed side receives nothing. Of a pair, the
+// older shape's object hears first.
 //
 // Moving: code that moves an object through its Transform setters teleports the body before the
 // next step; the step writes positions (and rotations, unless `fixedRotation`) back without
@@ -235,7 +236,6 @@ class PhysicsWorld final : public System {
     std::vector<std::uint64_t> begun_;
     std::uint32_t stamp_ = 0;
     std::uint32_t nextShapeId_ = 1;
-    bool delivering_ = false;
 };
 
 // The sum of the transform change counts from `go` up to the root: grows whenever code moves,

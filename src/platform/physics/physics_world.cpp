@@ -545,7 +545,6 @@ void PhysicsWorld::FindContacts() {
         if (p.stamp != stamp_) ended.push_back(key);
     std::sort(ended.begin(), ended.end());
     const std::vector<std::uint64_t> begun = begun_;
-    delivering_ = true;
     for (std::uint64_t key : ended) {
         auto it = pairs_.find(key);
         if (it == pairs_.end()) continue;
@@ -559,7 +558,6 @@ void PhysicsWorld::FindContacts() {
         const Pair p = it->second;
         Deliver(p, true);
     }
-    delivering_ = false;
 }
 
 void PhysicsWorld::Deliver(const Pair& p, bool begin) {
