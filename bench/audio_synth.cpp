@@ -2,7 +2,9 @@
 // them in a row (what a run pays for the sounds it plays), and mixing a busy moment of voices.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
@@ -46,10 +48,9 @@ void BM_SynthesiseAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What a player waits for: the demo scene's first frame, which starts the village music while the
-// catalogue's workers synthesise the rest; then the time until every clip is ready (the engine
-// joins the workers when it goes).
-void BM_FirstFrameWithMusic(benchmark::State& state, bool untilAllReady) {
+// What a headless run waits for on the demo scene's first frame: building the scene and making
+// the village music, which it starts at once.
+void BM_FirstFrameWithMusic(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto data = std::make_shared<rw::DataSet>();
@@ -62,16 +63,36 @@ void BM_FirstFrameWithMusic(benchmark::State& state, bool untilAllReady) {
         state.ResumeTiming();
         engine->StartScene(data->SceneIndex("sample"));
         engine->Frame(1.0f / 60.0f);
-        if (untilAllReady) engine.reset();
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(BM_FirstFrameWithMusic, first_frame, false)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_FirstFrameWithMusic, all_clips_ready, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_FirstFrameWithMusic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// With a sound device the catalogue hands every clip to the mixer's workers at its first frame:
+// the time until all of them are ready.
+void BM_AllClipsOnWorkers(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_shared<rw::DataSet>();
+        rw::DataErrors errors;
+        data->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        rw::EngineConfig config;
+        config.data = data;
+        rw::Engine engine(config);
+        std::vector<const rw::AudioClip*> clips;
+        for (const auto& n : data->Names<rw::AudioClip>()) clips.push_back(data->Get<rw::AudioClip>(n));
+        state.ResumeTiming();
+        {
+            rw::AudioMixer mixer(engine);
+            mixer.PrepareInBackground(clips);
+            for (const rw::AudioClip* c : clips)
+                while (!c->prepared()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+}
+BENCHMARK(BM_AllClipsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Three music voices and 29 effects at once, 512 frames a call (one device callback).
 void BM_MixBusy(benchmark::State& state) {

@@ -84,8 +84,11 @@ void AudioManager::Awake() {
 void AudioManager::Start() {
     if (discarded_) return;
     BuildVoices();
-    // Synthesise every clip of the catalogue now, off the game thread, so that no play has to.
-    if (AudioMixer* mixer = engine().GetSystem<AudioMixer>()) {
+    // With a sound device, synthesise every clip of the catalogue now, off the game thread, so
+    // that no play has to wait. Headless runs (tests, scripts) make each clip when first played:
+    // cheaper for runs that play little, and the same frame by frame every time.
+    AudioMixer* mixer = engine().GetSystem<AudioMixer>();
+    if (mixer && mixer->deviceOpen()) {
         std::vector<const AudioClip*> clips;
         for (const Sound& s : sounds) clips.push_back(s.clip.clip);
         mixer->PrepareInBackground(std::move(clips));

@@ -93,8 +93,9 @@ class AudioMixer final : public System {
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
 
-    // Synthesises lazy clips on worker threads so the first play of each finds it ready; a play
-    // that comes sooner waits for that one clip only. Workers finish before the mixer goes.
+    // Synthesises lazy clips on worker threads so the first play of each finds it ready. Before
+    // a clip is ready, a play waits for it headless, and with a device starts it once it is.
+    // One batch per mixer; workers finish the clip in hand before the mixer goes.
     void PrepareInBackground(std::vector<const AudioClip*> clips);
 
     void LatePhase() override;
