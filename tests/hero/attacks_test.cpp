@@ -1,0 +1,240 @@
+// The sword combo and charged slash, the bow's draw levels and arrows, played with the keys.
+#include <gtest/gtest.h>
+
+#include "enemies/missiles.h"
+#include "hero/arrow.h"
+#include "hero_world.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace rw {
+namespace {
+
+using test::HeroWorld;
+using test::WorldOptions;
+
+HeroWorld WithDexterity(int dex) {
+    WorldOptions o;
+    o.gameState = true;
+    o.levels[3] = dex;
+    return HeroWorld(o);
+}
+
+TEST(HeroBow, DrawThresholdsShortenWithDexterity) {
+    struct Row {
+        int dex;
+        float level2, level3;
+    };
+    for (const Row r : {Row{1, 0.5f, 3.0f}, Row{16, 0.2f, 2.7f}, Row{101, 0.2f, 1.5f}}) {
+        SCOPED_TRACE(r.dex);
+        HeroWorld w = WithDexterity(r.dex);
+        w.Frames(1);
+        EXPECT_NEAR(w.hero().level2HoldTime, r.level2, 1e-5);
+        EXPECT_NEAR(w.hero().level3HoldTime, r.level3, 1e-5);
+    }
+}
+
+TEST(HeroBow, DrawLevelsDecideSpeedDamageAndDelay) {
+    struct Row {
+        const char* name;
+        float hold;
+        float speed;
+        int dmg;  // arrowDmg is 3 at the start: no bow level, dexterity value 1
+        float delay;
+        int lvl;
+    };
+    const Row rows[] = {
+        {"weak", 0.3f, 5.0f, 1, 0.5f, 0},
+        {"normal", 1.0f, 7.0f, 3, 1.0f, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        HeroWorld w;
+        w.Seconds(0.3f);  // the bow's first delay
+        w.Hold(Key::X, static_cast<int>(r.hold / HeroWorld::kDt));
+        auto arrows = w.engine().FindObjectsOfType<Arrow>();
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_FLOAT_EQ(arrows[0]->speed, r.speed);
+        EXPECT_EQ(arrows[0]->dmg, r.dmg);
+        EXPECT_EQ(arrows[0]->lvl, r.lvl);
+        EXPECT_EQ(arrows[0]->dir, glm::vec2(1.0f, 0.0f));
+        EXPECT_LT(arrows[0]->transform().localScale.x, 0.0f);  // mirrored to fly right
+        EXPECT_NEAR(w.hero().arrowCD, r.delay, 2 * HeroWorld::kDt);
+        EXPECT_FLOAT_EQ(w.hero().holdTimer, 0.0f);
+    }
+}
+
+TEST(HeroBow, ATapFiresNothingAndSetsNoDelay) {
+    HeroWorld w;
+    w.Seconds(0.3f);
+    w.Hold(Key::X, 5);  // under 0.1 s
+    EXPECT_EQ(w.Count<Arrow>(), 0);
+    EXPECT_LE(w.hero().arrowCD, 0.0f);
+    EXPECT_FLOAT_EQ(w.hero().holdTimer, 0.0f);
+}
+
+TEST(HeroBow, AFullDrawFiresByItselfAndFacingLeftFliesLeft) {
+    HeroWorld w;
+    w.Hold(Key::LeftArrow, 1);
+    w.Seconds(0.3f);
+    w.Down(Key::X);
+    w.Seconds(3.1f);
+    auto arrows = w.engine().FindObjectsOfType<Arrow>();
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_FLOAT_EQ(arrows[0]->speed, 10.0f);
+    EXPECT_EQ(arrows[0]->dmg, 18);
+    EXPECT_EQ(arrows[0]->lvl, 3);
+    EXPECT_EQ(arrows[0]->dir, glm::vec2(-1.0f, 0.0f));
+    EXPECT_TRUE(w.controls().bPressed);  // still held
+}
+
+TEST(HeroBow, BlessedShotsAreAlwaysFullWithAShortDelay) {
+    HeroWorld w;
+    w.hero().blessingActive = true;
+    w.Seconds(0.3f);
+    w.Hold(Key::X, 12);
+    auto arrows = w.engine().FindObjectsOfType<Arrow>();
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_EQ(arrows[0]->lvl, 3);
+    EXPECT_NEAR(w.hero().arrowCD, 0.3f, 2 * HeroWorld::kDt);
+}
+
+TEST(HeroBow, ArrowsBreakMissilesAndOnlyFullArrowsFlyOn) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full" : "weak");
+        HeroWorld w;
+        w.hero().blessingActive = full;
+        w.target().SetActive(false);
+        w.PlaceHero(-6.0f);
+        GameObject* m = w.engine().CreateObject("Missile");
+        m->transform.SetPosition(glm::vec3(-3.0f, w.hero().arrowSpawn->transform.position().y, 0.0f));
+        m->AddComponent<Body>()->isKinematic = true;
+        m->AddComponent<BoxShape>()->isTrigger = true;
+        m->AddComponent<Projectile>()->speed = 0.0f;
+        w.Seconds(0.3f);
+        w.Hold(Key::X, 20);
+        w.Seconds(0.8f);
+        EXPECT_EQ(w.engine().Find("Missile"), nullptr);
+        EXPECT_EQ(w.Count<Arrow>(), full ? 1 : 0);
+    }
+}
+
+TEST(HeroBow, ArrowsThatMeetNothingLeaveTheField) {
+    HeroWorld w;
+    w.target().SetActive(false);
+    w.Seconds(0.3f);
+    w.Hold(Key::X, 20);
+    ASSERT_EQ(w.Count<Arrow>(), 1);
+    w.Seconds(3.0f);
+    EXPECT_EQ(w.Count<Arrow>(), 0);
+}
+
+// Plays a three-swing chain, each press inside the previous swing's combo window, and returns
+// what each swing took from the target.
+std::vector<int> ComboDamage(HeroWorld& w, int attack) {
+    w.PlaceHero(0.6f);
+    w.hero().attack = attack;
+    std::vector<int> dealt;
+    int before = w.targetEnemy().health;
+    auto measure = [&] {
+        dealt.push_back(before - w.targetEnemy().health);
+        before = w.targetEnemy().health;
+    };
+    w.Hold(Key::Z, 3);
+    w.Frames(5);
+    w.Hold(Key::Z, 3);
+    w.Frames(6);
+    measure();
+    w.Frames(11);
+    w.Hold(Key::Z, 3);
+    w.Frames(4);
+    measure();
+    w.Frames(30);
+    measure();
+    return dealt;
+}
+
+TEST(HeroSword, ThreeSwingChainWithTheLastAtOneAndAHalf) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        HeroWorld w;
+        w.game->engine->random.Seed(seed);
+        const std::vector<int> dealt = ComboDamage(w, 10);
+        // 10 + 1..4 for the plain swings; 1.5 times that, truncated, for the third.
+        EXPECT_GE(dealt[0], 11);
+        EXPECT_LE(dealt[0], 14);
+        EXPECT_GE(dealt[1], 11);
+        EXPECT_LE(dealt[1], 14);
+        EXPECT_GE(dealt[2], 16);
+        EXPECT_LE(dealt[2], 21);
+        EXPECT_EQ(w.targetEnemy().health, 1000 - dealt[0] - dealt[1] - dealt[2]);
+    }
+}
+
+TEST(HeroSword, BlessedSwingsHitHarderAndGainNoMana) {
+    HeroWorld w;
+    w.hero().blessingActive = true;
+    w.hero().curMana = 50.0f;
+    const std::vector<int> dealt = ComboDamage(w, 10);
+    EXPECT_GE(dealt[0], 16);
+    EXPECT_LE(dealt[0], 21);
+    EXPECT_GE(dealt[2], 24);
+    EXPECT_LE(dealt[2], 31);
+    EXPECT_FLOAT_EQ(w.hero().curMana, 50.0f);
+}
+
+TEST(HeroSword, SwordHitsGainMana) {
+    HeroWorld w;
+    w.hero().curMana = 50.0f;
+    w.Seconds(0.3f);  // mana is gained at most every 0.2 s, counted from the first frame
+    ComboDamage(w, 3);
+    EXPECT_FLOAT_EQ(w.hero().curMana, 65.0f);
+}
+
+TEST(HeroSword, ASingleSwingEndsAndStartsTheReuseDelay) {
+    HeroWorld w;
+    Player& p = w.hero();
+    w.Hold(Key::Z, 2);
+    EXPECT_TRUE(p.attacking);
+    EXPECT_EQ(w.heroState(), "MeleeAttack");
+    w.Frames(30);
+    EXPECT_FALSE(p.attacking);
+    EXPECT_EQ(w.heroState(), "Idle");
+    // Pressing again at once is refused until the delay runs out.
+    w.Frames(2);
+    w.Hold(Key::Z, 2);
+    EXPECT_FALSE(p.attacking);
+    w.Seconds(0.5f);
+    w.Hold(Key::Z, 2);
+    EXPECT_TRUE(p.attacking);
+}
+
+TEST(HeroSword, AHeldButtonChargesTheSlashAfterTheFirstSwing) {
+    HeroWorld w;
+    Player& p = w.hero();
+    SpriteRenderer& sr = *p.sr;
+    w.Down(Key::Z);
+    EXPECT_TRUE(p.attacking);
+    bool flashed = false;
+    for (int i = 0; i < 120 && !flashed; ++i) {
+        w.Frames(1);
+        flashed = sr.flatTint;
+    }
+    EXPECT_TRUE(flashed);  // white flash at half a second of holding after the swing
+    EXPECT_FALSE(p.attacking);
+    EXPECT_GE(p.attackHoldTimer, 0.5f);
+    w.Frames(8);
+    EXPECT_FALSE(sr.flatTint);
+    w.Up(Key::Z);
+    EXPECT_TRUE(p.attacking);
+    EXPECT_FALSE(p.canMove);
+    EXPECT_NEAR(p.attackTime, p.attackCooldown * 5.0f, HeroWorld::kDt);
+    w.Frames(1);
+    EXPECT_EQ(w.heroState(), "ChargedSlash");
+    w.Seconds(1.0f);
+    EXPECT_TRUE(p.canMove);  // given back at the end of the slash
+    w.Seconds(1.5f);
+    EXPECT_FALSE(p.attacking);
+}
+
+}  // namespace
+}  // namespace rw
