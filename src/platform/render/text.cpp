@@ -23,6 +23,12 @@ struct FontState {
     std::string path;
     std::string error;
     std::map<int, TTF_Font*> bySize;
+    // Fonts live for the process; close them on the way out so leak checkers see them go.
+    ~FontState() {
+        for (auto& [px, font] : bySize)
+            if (font) TTF_CloseFont(font);
+        if (ok) TTF_Quit();
+    }
 };
 
 FontState& Fonts() {

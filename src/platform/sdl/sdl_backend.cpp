@@ -228,6 +228,8 @@ class SdlBackend final : public Backend {
         window_ = nullptr;
         if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last one out lets SDL release what it keeps for the whole process.
+        if (videoUp_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         padsUp_ = videoUp_ = false;
         engine_ = nullptr;
     }
