@@ -146,6 +146,20 @@ TEST_F(PhysicsTest, ChildTriggerMovesWithParentBodyAndReportsBoth) {
     EXPECT_EQ(ContactLog::last.otherCollider, sword->GetComponent<BoxShape>());
 }
 
+TEST_F(PhysicsTest, StaticPartsOfOneObjectTreeNeverMeet) {
+    GameObject* target = Make("Target", Kind::Static, true, {0.0f, 0.0f});
+    GameObject* weapon = engine().CreateObject("Weapon", target);
+    weapon->AddComponent<BoxShape>()->isTrigger = true;
+    weapon->AddComponent<ContactLog>();
+    Make("Ground", Kind::Static, false, {0.0f, -0.8f});
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Target TriggerEnter Ground", "Ground TriggerEnter Target",
+                                                "Weapon TriggerEnter Ground", "Ground TriggerEnter Weapon"}));
+    weapon->transform.SetLocalPosition({0.1f, 0.0f, 0.0f});
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(PhysicsTest, MirroredParentMirrorsChildShape) {
     GameObject* hero = Make("Hero", Kind::Kinematic, false, {0.0f, 0.0f});
     GameObject* sword = engine().CreateObject("Sword", hero);

@@ -14,6 +14,7 @@
 //   - a trigger touches any shape on another body, whatever the two bodies are: dynamic,
 //     kinematic or static (Box2D itself pairs only shapes where one body is dynamic; the rest
 //     are found here), so a bodiless trigger moved by code still meets the static ground;
+//     static shapes of one object tree (a target and its bodiless weapon) never meet each other;
 //   - two solid shapes make a collision when at least one is on a dynamic body.
 // Shapes on one body never touch each other. The layer matrix of data/physics.json decides which
 // object layers touch at all. Switching a shape (or its object) off ends its contacts (exits

@@ -513,6 +513,10 @@ void PhysicsWorld::FindContacts() {
             if (!self->IsSensor() && !other->IsSensor()) return true;
             Collider* cs = ColliderOf(self);
             Collider* co = ColliderOf(other);
+            // Static parts of one object tree (a target and its weapon) never meet each other.
+            if (self->GetBody()->GetType() == b2_staticBody && ob->GetType() == b2_staticBody &&
+                cs->gameObject().Root() == co->gameObject().Root())
+                return true;
             if (!w->LayersTouch(cs->layer(), co->layer()) || !Overlap(*self, *other)) return true;
             w->Touching(*cs, *co, true, AabbCentre(*self, *other), {0.0f, 0.0f});
             return true;
