@@ -131,7 +131,7 @@ void AudioManager::StopSound(const std::string& name) {
 
 void SoundEffectHandler::Start() {
     AudioSource* voice = gameObject().GetComponent<AudioSource>();
-    if (voice && AudioManager::instance) voice->SetOutput(AudioManager::instance->sfxGroup);
+    if (voice && AudioManager::instance) voice->SetOutput(AudioManager::instance->sfxGroup.name);
 }
 
 void PlayAudioOnTrigger::OnTriggerEnter(const Contact& contact) {

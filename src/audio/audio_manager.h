@@ -39,8 +39,8 @@ class AudioManager : public Component {
   public:
     static AudioManager* instance;
 
-    std::string bgmGroup = "music";    // mixer group of BGM entries
-    std::string sfxGroup = "effects";  // mixer group of SFX entries
+    MixerGroupName bgmGroup = "music";    // mixer group of BGM entries
+    MixerGroupName sfxGroup = "effects";  // mixer group of SFX entries
     std::vector<Sound> sounds;
 
     // By exact name; a name not in the catalogue does nothing.

@@ -43,8 +43,9 @@ RW_DATA_KIND(sounds, "sounds/", 5) {
         }
         const std::size_t frames = synth::FrameCount(*recipe, rate);
         auto clip = std::make_shared<AudioClip>(
-            name, rate, frames,
-            [recipe, name = std::string(name), rate](std::vector<float>& out) { synth::Render(*recipe, name, rate, out); });
+            name, rate, frames, [recipe, name = std::string(name), rate](std::vector<float>& out) {
+                synth::Render(*recipe, name, rate, out);
+            });
         data.Put<AudioClip>(name, clip);
     }
 }

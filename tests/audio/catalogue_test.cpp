@@ -242,3 +242,35 @@ TEST(GameCatalogue, SampleScenePlaysMusicAndEffects) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST(CatalogueData, MixerGroupsAreCheckedAtLoad) {
+    const struct {
+        const char* components;
+        const char* fault;
+    } cases[] = {
+        {R"([{"type": "AudioSource", "output": "musik"}])",
+         "/components/0/output: unknown mixer group \"musik\" (groups: music, effects)"},
+        {R"([{"type": "AudioManager", "sfxGroup": "sfx"}])",
+         "/components/0/sfxGroup: unknown mixer group \"sfx\""},
+        {R"([{"type": "AudioManager", "sounds": [{"name": "x", "clip": "hmm", "type": "SFX"}]}])",
+         "unknown sound clip \"hmm\""},
+        {R"([{"type": "AudioManager", "sounds": [{"name": "x", "type": "FX"}]}])",
+         "expected \"BGM\" or \"SFX\""},
+    };
+    for (const auto& c : cases) {
+        const auto faults = test::DataFaults({
+            {"scenes.json", R"({"format": 1, "scenes": ["a"]})"},
+            {"sounds/mixer.json", ReadGameFile("sounds/mixer.json")},
+            {"scenes/a.json",
+             std::string(R"({"format": 1, "objects": [{"name": "O", "components": )") + c.components + "}]}"},
+        });
+        ASSERT_EQ(faults.size(), 1u) << c.components;
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
+}
+
+}  // namespace
+}  // namespace rw

@@ -59,6 +59,26 @@ RW_DATA_KIND(mixer, "sounds/mixer.json", 0) {
     data.Put<MixerLayout>("mixer", layout);
 }
 
+bool Codec<MixerGroupName>::Read(const Json& j, MixerGroupName& out, DecodeContext& ctx,
+                                 const std::string& path) {
+    if (!j.is_string()) {
+        ctx.Fail(path, "expected " + Name() + ", found " + std::string(j.type_name()));
+        return false;
+    }
+    out.name = j.get<std::string>();
+    const MixerLayout* layout = ctx.data ? ctx.data->Get<MixerLayout>("mixer") : nullptr;
+    if (!layout || out.name.empty()) return true;
+    std::vector<std::string> names;
+    for (const auto& g : layout->groups) {
+        if (g.name == out.name) return true;
+        names.push_back(g.name);
+    }
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    ctx.Fail(path, "unknown mixer group \"" + out.name + "\" (groups: " + list + ")");
+    return false;
+}
+
 RW_ENGINE_SETUP(audio_mixer, 40) {
     engine.AddSystem<AudioMixer>(engine);
 }

@@ -39,6 +39,24 @@ struct MixerLayout {
     std::vector<Group> groups;
 };
 
+// A mixer group named in data ("output": "effects"); checked against data/sounds/mixer.json when
+// the data has one. Empty: no group.
+struct MixerGroupName {
+    std::string name;
+    MixerGroupName() = default;
+    MixerGroupName(std::string n) : name(std::move(n)) {}
+    MixerGroupName(const char* n) : name(n) {}
+    bool empty() const { return name.empty(); }
+    bool operator==(const MixerGroupName&) const = default;
+};
+
+template <>
+struct Codec<MixerGroupName> {
+    static bool Read(const Json& j, MixerGroupName& out, DecodeContext& ctx, const std::string& path);
+    static Json Write(const MixerGroupName& v) { return v.name; }
+    static std::string Name() { return "a mixer group name"; }
+};
+
 class AudioMixer final : public System {
   public:
     static constexpr float kSilentDb = -80.0f;

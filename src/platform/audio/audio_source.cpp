@@ -54,7 +54,7 @@ void AudioSource::Push() {
     if (pitch != sentPitch_) mixer_->SetPitch(voice_, sentPitch_ = pitch);
     if (loop != sentLoop_) mixer_->SetLoop(voice_, sentLoop_ = loop);
     if (!outputSent_ || output != sentOutput_) {
-        mixer_->SetOutput(voice_, mixer_->GroupIndex(output));
+        mixer_->SetOutput(voice_, mixer_->GroupIndex(output.name));
         sentOutput_ = output;
         outputSent_ = true;
     }

@@ -19,7 +19,7 @@ class AudioSource : public Component {
     float pitch = 1.0f;   // playback rate
     bool loop = false;
     bool playOnAwake = false;
-    std::string output;  // mixer group name; empty: straight to the output, governed by no group
+    MixerGroupName output;  // empty: straight to the output, governed by no group
 
     // Plays the clip from its start (restarting it if it plays).
     void Play();
@@ -49,7 +49,7 @@ class AudioSource : public Component {
     float sentVolume_ = -1.0f;
     float sentPitch_ = -1.0f;
     bool sentLoop_ = false;
-    std::string sentOutput_;
+    MixerGroupName sentOutput_;
     bool outputSent_ = false;
 };
 
