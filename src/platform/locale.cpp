@@ -6,7 +6,10 @@
 
 namespace rw {
 
-Device::Device() : deviceLanguage_(DetectFromEnvironment()) {}
+// The selected locale starts as the system's, as a localisation layer does on a phone.
+Device::Device() : selected_(0), deviceLanguage_(DetectFromEnvironment()) {
+    if (deviceLanguage_ == "Portuguese") selected_ = 1;
+}
 
 void Device::SelectLocale(int index) {
     if (index >= 0 && index < static_cast<int>(locales_.size())) selected_ = index;
