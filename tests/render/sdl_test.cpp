@@ -119,6 +119,28 @@ TEST(Offscreen, MirrorAndTurn) {
     }
 }
 
+// Triangles (radial fills, lines) take their colour from their vertices only, whatever tint
+// the quad before them left on a shared texture.
+TEST(Offscreen, TrianglesKeepTheirOwnColour) {
+    Scene s;
+    s.game.Frames(1);
+    Canvas& c = CanvasOf(s.e);
+    c.FillRect({0, 0, 960, 1080}, {1, 0, 0, 1});
+    const glm::vec4 green{0, 1, 0, 1};
+    c.Triangles("", {{{0, 0}, {0, 0}, green}, {{960, 0}, {0, 0}, green}, {{0, 1080}, {0, 0}, green}});
+    c.Image({960, 0, 960, 1080}, "red", {0, 0, 1, 1}, {0, 0, 1, 1}, 0.0f, true);  // flat blue
+    c.Triangles("red", {{{960, 1080}, {0, 0}, glm::vec4(1)},
+                        {{1920, 1080}, {1, 0}, glm::vec4(1)},
+                        {{1920, 540}, {1, 1}, glm::vec4(1)}});
+    Image img;
+    std::string error;
+    ASSERT_TRUE(RenderOffscreen(s.e, 192, 108, img, error)) << error;
+    EXPECT_EQ(PixelAt(img, 10, 10), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(PixelAt(img, 80, 100), glm::u8vec4(255, 0, 0, 255));  // below the triangle
+    EXPECT_EQ(PixelAt(img, 110, 10), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(PixelAt(img, 185, 100), glm::u8vec4(255, 0, 0, 255));  // the red sprite, untinted
+}
+
 TEST(Offscreen, WritesAPng) {
     Scene s;
     s.Sprite("red", {0, 0, 0});

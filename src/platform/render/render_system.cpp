@@ -179,7 +179,7 @@ struct Builder {
 
     void Text(const TextMesh& tm) {
         if (tm.text.empty() || tm.color.a <= 0.0f) return;
-        const float base = tm.characterSize * ppu;
+        const float base = tm.characterSize * std::abs(tm.transform().lossyScale().y) * ppu;
         const auto lines = ui::ParseRichText(tm.text, base, tm.color, tm.richText);
         // Measure every line, then place the block so that `anchor` sits on the object.
         struct Placed {

@@ -1,6 +1,6 @@
 // World-space text (damage numbers, labels in the scene), drawn and sorted like a sprite.
-// `characterSize` is the height of one line in world units at 100 %; rich-text tags
-// <size=N%>, <color=#RRGGBB>, </color> and <br> are understood when richText is set.
+// `characterSize` is the height of one line in world units at 100 % (times the object's y scale);
+// rich-text tags <size=N%>, <color=#RRGGBB>, </color> and <br> are understood when richText is set.
 #pragma once
 
 #include <string>

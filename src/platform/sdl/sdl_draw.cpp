@@ -206,6 +206,9 @@ void SdlDrawer::DrawList_(const DrawList& list) {
             if (!it.image) {
                 for (auto& v : scratch_) v.tex_coord = {0.5f, 0.5f};
             }
+            // Vertex colours carry the tint; a quad's modulation left on the texture must not.
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
             SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), nullptr,
                                0);
             continue;
