@@ -59,7 +59,7 @@ void Sound::Play() {
     AudioSource* s = source.get();
     if (!s) return;
     s->Stop();
-    Random& random = s->engine().random;
+    Random& random = variation ? *variation : s->engine().random;
     s->volume = volume * (1.0f + random.Range(-rndVolume / 2.0f, rndVolume / 2.0f));
     s->pitch = pitch * (1.0f + random.Range(-rndPitch / 2.0f, rndPitch / 2.0f));
     s->loop = loop;
@@ -109,6 +109,7 @@ void AudioManager::BuildVoices() {
         auto* voice = o->AddComponent<AudioSource>();
         voice->output = s.type == Sound::AudioType::SFX ? sfxGroup : bgmGroup;
         s.SetSource(voice);
+        s.variation = &variation_;
     }
 }
 

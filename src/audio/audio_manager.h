@@ -27,6 +27,9 @@ struct Sound {
     float rndPitch = 0.1f;   // width of the random pitch variation
     bool loop = false;
     Ref<AudioSource> source;  // made by the catalogue on its first frame
+    // The draws for the variation; the catalogue gives its own, so that which sounds play never
+    // shifts the game's random sequence. Without one, the engine's.
+    Random* variation = nullptr;
 
     // Takes the voice; it takes the entry's clip.
     void SetSource(AudioSource* voice);
@@ -54,7 +57,9 @@ class AudioManager : public Component {
     void OnDestroy() override;
 
   private:
+    static constexpr std::uint64_t kVariationSeed = 0x5eed5eedULL;
     void BuildVoices();
+    Random variation_{kVariationSeed};
     bool built_ = false;
     bool discarded_ = false;
 };

@@ -115,6 +115,14 @@ TEST_F(CatalogueTest, VolumeAndPitchVaryWithinTheirWidths) {
     EXPECT_FLOAT_EQ(Voice("tune").pitch, 1.0f);
 }
 
+TEST_F(CatalogueTest, PlayingLeavesTheGameRandomSequenceAlone) {
+    test::TestGame quiet(SmallWorld());
+    ASSERT_TRUE(quiet.engine->StartScene(0));
+    quiet.Frames(1);
+    for (int i = 0; i < 50; ++i) cat().PlaySound("ping");
+    EXPECT_EQ(game.engine->random.Range(0, 1 << 30), quiet.engine->random.Range(0, 1 << 30));
+}
+
 TEST_F(CatalogueTest, MutedEffectsSilenceHandlerVoicesWhileMusicGoesOn) {
     AudioSource* torch = game.engine->Find("Torch")->GetComponent<AudioSource>();
     EXPECT_EQ(torch->output, "effects");  // routed by its handler on its first frame
