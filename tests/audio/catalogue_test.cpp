@@ -158,6 +158,13 @@ TEST_F(CatalogueTest, OneCatalogueAcrossSceneChanges) {
         EXPECT_EQ(game.engine->FindObjectsOfType<AudioManager>().size(), 1u);
         EXPECT_TRUE(Voice("tune").isPlaying()) << "music keeps playing into scene " << scene;
     }
+    // A background load (the loading screen's way) keeps it too.
+    auto load = game.engine->LoadSceneAsync(0);
+    for (int i = 0; i < 100 && !load->isDone; ++i) game.Frames(1);
+    ASSERT_TRUE(load->isDone);
+    game.Frames(1);
+    EXPECT_EQ(AudioManager::instance, first);
+    EXPECT_TRUE(Voice("tune").isPlaying());
     std::vector<AudioManager*> all = game.engine->FindObjectsOfType<AudioManager>();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0]->gameObject().ChildCount(), 1u);  // one SoundObjects
