@@ -110,3 +110,48 @@ TEST(Art, TheGamesArtLoads) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST(ArtRefs, ScenesAndTemplatesNameRealSpritesAndLayers) {
+    const std::string art =
+        R"({"format": 1, "sprites": {"hero/idle": {"rows": ["x"], "palette": {"x": "#ffffff"}}}})";
+    const std::string scenes = R"({"format": 1, "scenes": ["s"]})";
+    struct Case {
+        std::string file, text, where, what;
+    };
+    const std::vector<Case> cases{
+        {"scenes/s.json",
+         R"({"format": 1, "objects": [{"name": "a", "components": [{"type": "SpriteRenderer", "sprite": "hero/idel"}]}]})",
+         "/objects/0/components/0/sprite", "unknown sprite \"hero/idel\" (did you mean \"hero/idle\"?)"},
+        {"scenes/s.json",
+         R"({"format": 1, "objects": [{"name": "a", "children": [{"name": "b", "components": [
+             {"type": "TextMesh", "sortingLayerName": "Foregound"}]}]}]})",
+         "/objects/0/children/0/components/0/sortingLayerName", "unknown sorting layer \"Foregound\""},
+        {"templates/fx.json",
+         R"({"format": 1, "object": {"name": "fx", "components": [{"type": "ParticleSystem", "sprite": "spark"}]}})",
+         "/object/components/0/sprite", "unknown sprite \"spark\""},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> files{
+            {"art/a.json", art}, {"scenes.json", scenes}, {c.file, c.text}};
+        if (c.file != "scenes/s.json") files["scenes/s.json"] = R"({"format": 1, "objects": []})";
+        const auto faults = test::DataFaults(files);
+        ASSERT_EQ(faults.size(), 1u) << c.text;
+        EXPECT_NE(faults[0].find("data/" + c.file), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.where), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.what), std::string::npos) << faults[0];
+    }
+    // Known names, built-ins and an empty sprite are fine.
+    EXPECT_TRUE(test::DataFaults({{"art/a.json", art},
+                                  {"scenes.json", scenes},
+                                  {"scenes/s.json", R"({"format": 1, "objects": [{"name": "a", "components": [
+                                       {"type": "SpriteRenderer", "sprite": "hero/idle", "sortingLayerName": "Foreground"},
+                                       {"type": "ParticleSystem", "sprite": "builtin/circle"},
+                                       {"type": "LineRenderer", "texture": ""}]}]})"}})
+                    .empty());
+}
+
+}  // namespace
+}  // namespace rw

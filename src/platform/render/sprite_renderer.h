@@ -8,6 +8,7 @@
 // Draw order of every world item (sprites, lines, trails, particles, text meshes): sorting layer
 // (the order of data/sorting_layers.json, default Background, Default, Foreground), then
 // sortingOrder, then a stable tie-break (z further away first, then creation order).
+// Sprite and sorting layer names written in scenes and templates are checked when data loads.
 #pragma once
 
 #include <string>
