@@ -6,6 +6,7 @@
 #include "enemies/damage_text.h"
 #include "enemies/missiles.h"
 #include "hero_world.h"
+#include "platform/render/text_mesh.h"
 #include "skills/energy_shield.h"
 
 namespace rw {
@@ -291,6 +292,37 @@ TEST(Hero, PausedHeroStandsStillAndTouchButtonsStopListening) {
     p.paused = false;
     w.Frames(1);
     EXPECT_TRUE(left->enabled());
+}
+
+TEST(Hero, KeyWDrinksTheSelectedPotion) {
+    HeroWorld w;
+    Player& p = w.hero();
+    p.potions = 1;
+    p.curHealth = 10.0f;
+    w.Down(Key::W);
+    EXPECT_FLOAT_EQ(p.curHealth, 13.0f);  // 15 % of 20
+    EXPECT_EQ(p.potions, 0);
+    GameObject* number = p.healPop->FindChild("HealNumber");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetComponent<TextMesh>()->text, "3");
+    w.Up(Key::W);
+    w.Seconds(1.1f);
+    w.Down(Key::W);  // none left
+    EXPECT_FLOAT_EQ(p.curHealth, 13.0f);
+}
+
+TEST(Hero, KeyHTogglesTheBlessingOnlyInDeveloperBuilds) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "developer build" : "player build");
+        test::WorldOptions o;
+        o.gameState = true;
+        o.dev = dev;
+        HeroWorld w(o);
+        w.Down(Key::H);
+        EXPECT_EQ(w.hero().blessingActive, dev);
+        w.Frames(1);
+        EXPECT_EQ(w.hero().Auras->activeSelf(), dev);
+    }
 }
 
 }  // namespace
