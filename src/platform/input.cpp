@@ -26,7 +26,8 @@ static const char* const kKeyNames[] = {"None",       "A",           "B",
                                         "F2",         "F3",          "F4",
                                         "F5",         "F6",          "F7",
                                         "F8",         "F9",          "F10",
-                                        "F11",        "F12"};
+                                        "F11",        "F12",         "Period",
+                                        "Comma"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
 
 const char* KeyName(Key k) {

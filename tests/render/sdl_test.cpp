@@ -167,6 +167,8 @@ TEST(SdlInput, KeyboardTable) {
         {SDLK_LEFT, Key::LeftArrow},
         {SDLK_KP_ENTER, Key::Return},
         {SDLK_ESCAPE, Key::Escape},
+        {SDLK_PERIOD, Key::Period},
+        {SDLK_COMMA, Key::Comma},
         {SDLK_CAPSLOCK, Key::None},
     };
     for (const auto& [sdl, key] : table) EXPECT_EQ(KeyFromSdl(sdl), key) << SDL_GetKeyName(sdl);

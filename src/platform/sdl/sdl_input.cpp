@@ -51,6 +51,10 @@ Key KeyFromSdl(SDL_Keycode key) {
             return Key::LeftAlt;
         case SDLK_RALT:
             return Key::RightAlt;
+        case SDLK_PERIOD:
+            return Key::Period;
+        case SDLK_COMMA:
+            return Key::Comma;
         default:
             return Key::None;
     }
