@@ -380,6 +380,12 @@ TEST_F(PhysicsTest, GravityKinematicSwitchTeleportAndWriteBack) {
     body->gravityScale = 0.0f;
     Step(10);
     EXPECT_NEAR(go->transform.position().x, 3.0f + 2.0f * 0.2f, 1e-3f);
+
+    // Writing the fields directly, without the setters, is a move by code too.
+    go->transform.localPosition = {-4.0f, 1.0f, 0.0f};
+    Step();
+    EXPECT_NEAR(go->transform.position().x, -4.0f + 2.0f * 0.02f, 1e-3f);
+    EXPECT_NEAR(go->transform.position().y, 1.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, HeroLandsOnGround) {

@@ -258,11 +258,17 @@ void PhysicsWorld::SyncBody(Body& b) {
         b.poseStamp_ = stamp;
         b.sentVelocity_ = glm::vec2(std::nanf(""));  // force the first velocity through
         b.massDirty_ = true;
-    } else if (stamp != b.poseStamp_) {
+    } else {
+        // Moved by code, through the setters (the stamp) or by writing the fields directly (the
+        // pose no longer matches what the last step wrote back): teleport the body.
         glm::vec2 pos;
         float angle = 0.0f;
         PoseOf(go, pos, angle);
-        b.body_->SetTransform(B2(pos), angle);
+        constexpr float kMovedByCode = 1e-4f;
+        const glm::vec2 bodyPos = G(b.body_->GetPosition());
+        const bool moved = stamp != b.poseStamp_ || glm::distance(pos, bodyPos) > kMovedByCode ||
+                           std::fabs(std::remainder(angle - b.body_->GetAngle(), 2.0f * b2_pi)) > kMovedByCode;
+        if (moved) b.body_->SetTransform(B2(pos), angle);
         b.poseStamp_ = stamp;
     }
     b2Body& body = *b.body_;
