@@ -140,7 +140,35 @@ TEST_F(MixerTest, OneShotEndsAndLoopWraps) {
     EXPECT_TRUE(mixer.IsPlaying(looped));
     mixer.Stop(looped);
     EXPECT_FALSE(mixer.IsPlaying(looped));
-    EXPECT_EQ(Pull(2)[0], 0.0f);
+}
+
+TEST_F(MixerTest, StopAndRestartFadeOutWhatWasSounding) {
+    const AudioClip clip = Constant(0.5f, kRate);
+    const int fade = kRate / 200;  // 5 ms
+    const VoiceId v = Voice(clip);
+    Pull(100);
+    mixer.Stop(v);
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    auto out = Pull(fade + 10);
+    EXPECT_GT(out[0], 0.45f);  // no cut to silence...
+    for (int i = 1; i < fade; ++i) EXPECT_LE(out[2 * i], out[2 * i - 2]) << i;
+    EXPECT_EQ(out[2 * fade], 0.0f);  // ...and silent 5 ms later
+
+    // Restarting: the new sound at once, the old one fading beneath it.
+    mixer.Play(v);
+    Pull(100);
+    mixer.Play(v);
+    EXPECT_NEAR(mixer.Position(v), 0.0, 1e-9);
+    out = Pull(fade + 10);
+    EXPECT_GT(out[0], 0.9f);
+    EXPECT_FLOAT_EQ(out[2 * (fade + 5)], 0.5f);
+    // A voice destroyed while sounding fades too; one that never sounded adds nothing.
+    mixer.DestroyVoice(v);
+    EXPECT_GT(Pull(1)[0], 0.4f);
+    Pull(fade);
+    const VoiceId quiet = Voice(clip);
+    mixer.Play(quiet);
+    EXPECT_FLOAT_EQ(Pull(1)[0], 0.5f);
 }
 
 TEST_F(MixerTest, PlayRestartsFromTheStart) {

@@ -17,6 +17,11 @@ constexpr int kMaxSampleRate = 192000;
 // Worker threads for synthesising clips ahead of use: enough for the music tracks to go side by
 // side, few enough to leave the game thread a core.
 constexpr std::size_t kWarmWorkers = 3;
+// A stopped or restarted sound fades out over 1/200 s (5 ms): short enough to read as a cut,
+// long enough not to click.
+constexpr int kFadeDivisor = 200;
+// Fading copies at once; a burst of restarts beyond this drops the oldest fade.
+constexpr std::size_t kMaxTails = 64;
 
 }  // namespace
 
@@ -93,6 +98,7 @@ AudioMixer::AudioMixer(Engine& engine) : AudioMixer(engine, LayoutOf(engine)) {}
 AudioMixer::AudioMixer(Engine& engine, const MixerLayout& layout)
     : engine_(engine), groups_(layout.groups), sampleRate_(layout.sampleRate) {
     for (const auto& g : groups_) groupGain_.push_back(DbToGain(g.volume));
+    fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
     peaks_.assign(groups_.size() + 1, 0.0f);
 }
 
@@ -166,13 +172,17 @@ VoiceId AudioMixer::CreateVoice() {
 
 void AudioMixer::DestroyVoice(VoiceId v) {
     std::lock_guard<std::mutex> lock(mu_);
-    voices_.erase(v);
+    auto it = voices_.find(v);
+    if (it == voices_.end()) return;
+    FadeOutLocked(it->second);
+    voices_.erase(it);
 }
 
 void AudioMixer::SetClip(VoiceId v, const AudioClip* clip) {
     std::lock_guard<std::mutex> lock(mu_);
     auto it = voices_.find(v);
     if (it == voices_.end()) return;
+    FadeOutLocked(it->second);
     it->second.clip = clip;
     it->second.playing = false;
     it->second.position = 0.0;
@@ -215,6 +225,7 @@ void AudioMixer::Play(VoiceId v) {
     std::lock_guard<std::mutex> lock(mu_);
     auto it = voices_.find(v);
     if (it == voices_.end() || !it->second.clip || it->second.clip->frames() == 0) return;
+    FadeOutLocked(it->second);
     it->second.position = 0.0;
     it->second.playing = true;
 }
@@ -222,6 +233,7 @@ void AudioMixer::Play(VoiceId v) {
 void AudioMixer::Stop(VoiceId v) {
     std::lock_guard<std::mutex> lock(mu_);
     if (auto it = voices_.find(v); it != voices_.end()) {
+        FadeOutLocked(it->second);
         it->second.playing = false;
         it->second.position = 0.0;
     }
@@ -260,47 +272,69 @@ void AudioMixer::RenderLocked(float* out, int frames) {
     std::fill(out, out + 2 * static_cast<std::size_t>(std::max(frames, 0)), 0.0f);
     std::fill(peaks_.begin(), peaks_.end(), 0.0f);
     if (frames <= 0) return;
-    for (auto& [id, v] : voices_) {
-        if (!v.playing || !v.clip || !v.clip->prepared()) continue;
-        const std::vector<float>& data = v.clip->Samples();  // ready, so this never synthesises here
-        const std::size_t n = data.size();
-        if (n == 0) {
-            v.playing = false;
-            continue;
-        }
-        const float groupGain =
-            v.group == kMasterGroup ? 1.0f : groupGain_[static_cast<std::size_t>(v.group)];
-        const float gain = v.volume * groupGain;
-        // Pitch resampling: step through the clip at pitch x (clip rate / output rate), reading
-        // between samples by linear interpolation. A looping voice reads across the seam.
-        const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / sampleRate_;
-        const double length = static_cast<double>(n);
-        float peak = 0.0f;
-        double pos = v.position;
-        for (int i = 0; i < frames; ++i) {
-            const std::size_t i0 = static_cast<std::size_t>(pos);
-            const float frac = static_cast<float>(pos - static_cast<double>(i0));
-            const float s0 = data[i0];
-            const float s1 = i0 + 1 < n ? data[i0 + 1] : (v.loop ? data[0] : 0.0f);
-            const float s = (s0 + (s1 - s0) * frac) * gain;
-            out[2 * i] += s;
-            out[2 * i + 1] += s;
-            peak = std::max(peak, std::fabs(s));
-            pos += step;
-            if (pos >= length) {
-                if (!v.loop) {
-                    v.playing = false;
-                    pos = 0.0;
-                    break;
-                }
-                pos = std::fmod(pos, length);
-            }
-        }
-        v.position = pos;
-        float& groupPeak =
-            peaks_[v.group == kMasterGroup ? groups_.size() : static_cast<std::size_t>(v.group)];
-        groupPeak = std::max(groupPeak, peak);
+    for (auto& [id, v] : voices_) MixVoice(v, out, frames);
+    for (Voice& t : tails_) MixVoice(t, out, frames);
+    std::erase_if(tails_, [](const Voice& t) { return !t.playing; });
+}
+
+void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
+    if (!v.playing || !v.clip || !v.clip->prepared()) return;
+    const std::vector<float>& data = v.clip->Samples();  // ready, so this never synthesises here
+    const std::size_t n = data.size();
+    if (n == 0) {
+        v.playing = false;
+        return;
     }
+    const float groupGain = v.group == kMasterGroup ? 1.0f : groupGain_[static_cast<std::size_t>(v.group)];
+    const float gain = v.volume * groupGain;
+    // Pitch resampling: step through the clip at pitch x (clip rate / output rate), reading
+    // between samples by linear interpolation. A looping voice reads across the seam.
+    const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / sampleRate_;
+    const double length = static_cast<double>(n);
+    const float fadeStep = 1.0f / static_cast<float>(fadeFrames_);
+    float peak = 0.0f;
+    double pos = v.position;
+    for (int i = 0; i < frames; ++i) {
+        float g = gain;
+        if (v.fadeLeft >= 0) {
+            if (v.fadeLeft == 0) {
+                v.playing = false;
+                break;
+            }
+            g *= static_cast<float>(v.fadeLeft--) * fadeStep;
+        }
+        const std::size_t i0 = static_cast<std::size_t>(pos);
+        const float frac = static_cast<float>(pos - static_cast<double>(i0));
+        const float s0 = data[i0];
+        const float s1 = i0 + 1 < n ? data[i0 + 1] : (v.loop ? data[0] : 0.0f);
+        const float s = (s0 + (s1 - s0) * frac) * g;
+        out[2 * i] += s;
+        out[2 * i + 1] += s;
+        peak = std::max(peak, std::fabs(s));
+        pos += step;
+        if (pos >= length) {
+            if (!v.loop) {
+                v.playing = false;
+                pos = 0.0;
+                break;
+            }
+            pos = std::fmod(pos, length);
+        }
+    }
+    v.position = pos;
+    float& groupPeak = peaks_[v.group == kMasterGroup ? groups_.size() : static_cast<std::size_t>(v.group)];
+    groupPeak = std::max(groupPeak, peak);
+}
+
+void AudioMixer::FadeOutLocked(Voice& v) {
+    // A sound cut mid-wave clicks; let a copy of it fade over a few milliseconds instead, while
+    // the voice itself is already free (stopped, or playing again from the start). A voice that
+    // has not sounded yet has nothing to fade.
+    if (!v.playing || !v.clip || !v.clip->prepared() || v.fadeLeft >= 0 || v.position <= 0.0) return;
+    if (tails_.size() >= kMaxTails) tails_.erase(tails_.begin());
+    Voice tail = v;
+    tail.fadeLeft = fadeFrames_;
+    tails_.push_back(tail);
 }
 
 void AudioMixer::DeviceCallback(void* self, std::uint8_t* stream, int len) {
@@ -342,6 +376,7 @@ bool AudioMixer::OpenDevice(std::string& error) {
     {
         std::lock_guard<std::mutex> lock(mu_);
         sampleRate_ = have.freq;  // voices resample to whatever rate the device chose
+        fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
     }
     device_ = dev;
     SDL_PauseAudioDevice(dev, paused_ ? 1 : 0);

@@ -87,7 +87,9 @@ class AudioMixer final : public System {
     void SetPitch(VoiceId v, float pitch);           // playback rate; 2 = an octave up and twice as fast
     void SetLoop(VoiceId v, bool loop);
     void SetOutput(VoiceId v, int group);
-    void Play(VoiceId v);  // from the start of its clip
+    // Play (from the start of its clip) and Stop take effect at once for the voice; what it was
+    // sounding fades out over 5 ms so that nothing clicks.
+    void Play(VoiceId v);
     void Stop(VoiceId v);
     bool IsPlaying(VoiceId v) const;
     double Position(VoiceId v) const;  // seconds into the clip
@@ -127,18 +129,23 @@ class AudioMixer final : public System {
         bool playing = false;
         int group = kMasterGroup;
         double position = 0.0;  // in clip frames
+        int fadeLeft = -1;      // a fading copy: frames until silent
     };
     static void DeviceCallback(void* self, std::uint8_t* stream, int len);
     void RenderLocked(float* out, int frames);
+    void MixVoice(Voice& v, float* out, int frames);
+    void FadeOutLocked(Voice& v);
 
     Engine& engine_;
     mutable std::mutex mu_;
     std::map<VoiceId, Voice> voices_;  // ordered, so the mix adds in the same order every run
+    std::vector<Voice> tails_;         // stopped or restarted sounds fading out
     VoiceId nextVoice_ = 1;
     std::vector<MixerLayout::Group> groups_;
     std::vector<float> groupGain_;
     std::vector<float> peaks_;
     int sampleRate_ = 48000;
+    int fadeFrames_ = 240;
     std::uint32_t device_ = 0;
     bool paused_ = false;
     bool ownsAudioSubsystem_ = false;
