@@ -112,24 +112,24 @@ TEST(DrawList, NoCameraDrawsNoWorld) {
 TEST(DrawList, OrderIsLayerThenOrderThenDepthThenCreation) {
     World w;
     // Created in scrambled order; the red channel carries the expected place.
-    struct Spec {
+    struct Placed {
         const char* layer;
         int order;
         float z;
         float expected;
     };
-    const std::vector<Spec> specs{
+    const std::vector<Placed> placed{
         {"Front", 0, 0, 6},   {"Default", 5, 0, 5}, {"Back", 9, 0, 0},    {"Default", 0, 0, 3},
         {"Default", 0, 5, 1}, {"Default", 0, 0, 4}, {"Default", 0, 2, 2}, {"Nonsense", 5, 0, 5.5f},
     };
-    for (const auto& s : specs) {
+    for (const auto& s : placed) {
         SpriteRenderer* sr = w.Sprite("s", {0, 0, s.z});
         sr->sortingLayerName = s.layer;
         sr->sortingOrder = s.order;
         sr->color.r = s.expected / 10.0f;
     }
     const DrawList& list = w.Build();
-    ASSERT_EQ(list.items.size(), specs.size());
+    ASSERT_EQ(list.items.size(), placed.size());
     std::vector<float> got;
     for (const auto& it : list.items) got.push_back(it.colour.r * 10.0f);
     const std::vector<float> want{0, 1, 2, 3, 4, 5, 5.5f, 6};  // unknown layer sorts as Default
