@@ -3,6 +3,7 @@
 // device opened through the mixer, F12 screenshots.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/render/image.h"
 #include "platform/render/text.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
@@ -46,6 +48,7 @@ class SdlBackend final : public Backend {
             return false;
         }
 #endif
+        SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display available (") + SDL_GetError() +
                     "); run with --headless to play without a window";
@@ -85,6 +88,7 @@ class SdlBackend final : public Backend {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 320, 180);
+        SetIcon(engine);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
@@ -239,6 +243,21 @@ class SdlBackend final : public Backend {
         SDL_GameController* controller = nullptr;
         PadState state;
     };
+
+    // The window's icon comes from the art like every other picture.
+    void SetIcon(Engine& engine) {
+        const SpriteAsset* icon = FindSprite(engine.data(), "app/icon");
+        if (!icon) return;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(icon->width) * icon->height * 4);
+        for (int y = 0; y < icon->height; ++y)
+            std::copy_n(icon->image->At(icon->x, icon->y + y), static_cast<std::size_t>(icon->width) * 4,
+                        &px[static_cast<std::size_t>(y) * icon->width * 4]);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), icon->width, icon->height, 32,
+                                                            icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return;
+        SDL_SetWindowIcon(window_, s);  // SDL copies the pixels
+        SDL_FreeSurface(s);
+    }
 
     // The largest 16:9 window up to the reference size that fits the usable desktop.
     static void FitWindow(int& w, int& h) {
