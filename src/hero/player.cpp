@@ -1,7 +1,6 @@
 #include "hero/player.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "audio/audio_manager.h"
 #include "battle/ui_manager.h"
@@ -207,14 +206,6 @@ RW_COMPONENT(Player) {
     t.Op("SetCanSkillFalse", &Player::SetCanSkillFalse);
     t.Op("SetAnimStandingStillTrue", &Player::SetAnimStandingStillTrue);
     t.Op("SetAnimStandingStillFalse", &Player::SetAnimStandingStillFalse);
-    // Test and runner entry points for hits: damage and a direction (x, y) in the argument text
-    // "damage x y".
-    t.OpWith("Hit", ArgKind::String, [](Player& p, const OpArg& a) {
-        int d = 0;
-        float x = 0.0f, y = 0.0f;
-        if (auto* s = std::get_if<std::string>(&a)) std::sscanf(s->c_str(), "%d %f %f", &d, &x, &y);
-        p.TakeDamage(d, glm::vec2(x, y));
-    });
 }
 
 // ---- first frame -------------------------------------------------------------------------------
