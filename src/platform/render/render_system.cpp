@@ -237,13 +237,14 @@ void RenderSystem::LatePhase() {
     const double now = engine_.time.time;
     for (const auto& o : engine_.objects()) {
         if (o->destroying() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
+        for (const auto& owned : o->components()) {
+            const Component* c = owned.get();
             if (c->destroyed_ || !c->enabled()) continue;
             const std::type_info& t = typeid(*c);
             if (t == typeid(ParticleSystem))
-                static_cast<ParticleSystem*>(c.get())->Tick(dt);
+                static_cast<ParticleSystem*>(owned.get())->Tick(dt);
             else if (t == typeid(TrailRenderer))
-                static_cast<TrailRenderer*>(c.get())->Tick(now);
+                static_cast<TrailRenderer*>(owned.get())->Tick(now);
         }
     }
 }
@@ -269,19 +270,20 @@ void RenderSystem::BuildWorld() {
     const double now = engine_.time.time;
     for (const auto& o : engine_.objects()) {
         if (o->destroying() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
+        for (const auto& owned : o->components()) {
+            const Component* c = owned.get();
             if (c->destroyed_ || !c->enabled()) continue;
             const std::type_info& t = typeid(*c);
             if (t == typeid(SpriteRenderer))
-                b.Sprite(*static_cast<const SpriteRenderer*>(c.get()));
+                b.Sprite(*static_cast<const SpriteRenderer*>(c));
             else if (t == typeid(LineRenderer))
-                b.Line(*static_cast<const LineRenderer*>(c.get()));
+                b.Line(*static_cast<const LineRenderer*>(c));
             else if (t == typeid(TrailRenderer))
-                b.Trail(*static_cast<const TrailRenderer*>(c.get()), now);
+                b.Trail(*static_cast<const TrailRenderer*>(c), now);
             else if (t == typeid(ParticleSystem))
-                b.Particles(*static_cast<const ParticleSystem*>(c.get()));
+                b.Particles(*static_cast<const ParticleSystem*>(c));
             else if (t == typeid(TextMesh))
-                b.Text(*static_cast<const TextMesh*>(c.get()));
+                b.Text(*static_cast<const TextMesh*>(c));
         }
     }
     // Layer, then order, then farther z first, then the order of collection (stable).
