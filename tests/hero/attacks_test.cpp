@@ -5,6 +5,7 @@
 #include "hero/arrow.h"
 #include "hero_world.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/graphics.h"
 
 namespace rw {
 namespace {
@@ -85,6 +86,40 @@ TEST(HeroBow, AFullDrawFiresByItselfAndFacingLeftFliesLeft) {
     EXPECT_EQ(arrows[0]->lvl, 3);
     EXPECT_EQ(arrows[0]->dir, glm::vec2(-1.0f, 0.0f));
     EXPECT_TRUE(w.controls().bPressed);  // still held
+}
+
+TEST(HeroBow, TheBowButtonShowsTheDrawLevel) {
+    HeroWorld w;
+    Player& p = w.hero();
+    w.Seconds(0.3f);
+    GameObject* bow = p.bowButtonM.get();
+    w.Down(Key::X);
+    w.Seconds(0.3f);
+    EXPECT_TRUE(bow->Child(2)->activeSelf());
+    EXPECT_FALSE(bow->Child(3)->activeSelf());
+    EXPECT_NEAR(bow->Child(2)->GetComponent<ui::Image>()->fillAmount, p.holdTimer / 0.5f, 0.05f);
+    w.Seconds(0.5f);
+    EXPECT_FALSE(bow->Child(2)->activeSelf());
+    EXPECT_TRUE(bow->Child(3)->activeSelf());
+    w.Up(Key::X);
+    w.Frames(1);
+    // The re-use overlay runs down from full.
+    EXPECT_TRUE(bow->Child(1)->activeSelf());
+    EXPECT_NEAR(bow->Child(1)->GetComponent<ui::Image>()->fillAmount, p.arrowCD / p.curArrCd, 1e-5);
+}
+
+TEST(HeroBow, AFullArrowLeavesItsBlastOnTheTarget) {
+    HeroWorld w;
+    w.PlaceHero(-1.0f);
+    w.Seconds(0.3f);
+    w.Down(Key::X);
+    w.Seconds(3.0f);
+    w.Seconds(0.5f);
+    EXPECT_EQ(w.targetEnemy().health, 1000 - 18);
+    auto blasts = w.engine().FindObjectsOfType<Explosion>();
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->dmg, 18);
+    EXPECT_EQ(w.Count<Arrow>(), 0);
 }
 
 TEST(HeroBow, BlessedShotsAreAlwaysFullWithAShortDelay) {

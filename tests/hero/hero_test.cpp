@@ -7,6 +7,7 @@
 #include "enemies/missiles.h"
 #include "hero_world.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/graphics.h"
 #include "skills/energy_shield.h"
 
 namespace rw {
@@ -64,6 +65,11 @@ TEST(Hero, ShieldParriesForItsFirstTenthAndWaitsASecondAfterLettingGo) {
 
     w.Up(Key::C);
     EXPECT_FALSE(p.canDefend);
+    w.Frames(1);
+    // The shield button's overlay counts the second down (read out before this frame's count).
+    GameObject* overlay = p.shieldButtonM->Child(1);
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_NEAR(overlay->GetComponent<ui::Image>()->fillAmount, p.defendTime + HeroWorld::kDt, 1e-5);
     w.Down(Key::C);
     EXPECT_FALSE(p.defending);  // too soon
     w.Seconds(1.0f);
