@@ -161,7 +161,11 @@ TEST(Text, PicturesAreCachedAndMeasured) {
     EXPECT_EQ(static_cast<int>(m.x), a->width);
     EXPECT_GT(MeasureText("Gold 120", 72).x, m.x * 1.8f);
     EXPECT_GT(a->OpaqueCount(), 0u);
-    EXPECT_EQ(TextImage("x", 1e9f), TextImage("x", 400));  // absurd sizes are clamped
+    EXPECT_EQ(TextImage("x", 1e9f), TextImage("x", 400));       // absurd sizes are clamped
+    const auto wide = TextImage(std::string(20000, 'W'), 100);  // cut to what a texture holds
+    ASSERT_NE(wide, nullptr);
+    EXPECT_LE(wide->width, 8192);
+    EXPECT_GT(wide->width, 8000);
 }
 
 TEST(Text, MissingFontNamesThePackage) {

@@ -16,6 +16,8 @@ namespace rw {
 namespace {
 
 constexpr std::size_t kTextCacheLimit = 1024;
+// Wider pictures than this would not fit in a texture; the text is cut to fit.
+constexpr int kMaxTextWidth = 8192;
 
 struct FontState {
     bool tried = false;
@@ -128,7 +130,22 @@ std::shared_ptr<const Image> TextImage(const std::string& utf8, float fontSize) 
     }
     TTF_Font* font = FontAt(px);
     if (!font) return nullptr;
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    std::string shown = utf8;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, shown.c_str(), &w, &h) == 0 && w > kMaxTextWidth) {
+        // Keep the longest prefix, cut at a character boundary, that fits.
+        std::size_t lo = 0, hi = shown.size();
+        while (lo + 1 < hi) {
+            std::size_t mid = (lo + hi) / 2;
+            while (mid > 0 && (static_cast<unsigned char>(shown[mid]) & 0xC0) == 0x80) --mid;
+            if (mid <= lo) break;
+            TTF_SizeUTF8(font, shown.substr(0, mid).c_str(), &w, &h);
+            (w <= kMaxTextWidth ? lo : hi) = mid;
+        }
+        shown.resize(lo);
+        if (shown.empty()) return nullptr;
+    }
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255});
     if (!raw) return nullptr;
     SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
