@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/render/text.h"
+
 namespace rw {
 
 namespace fs = std::filesystem;
@@ -35,6 +37,13 @@ int Game::Init(const Options& options) {
                      errors.size(), errors.size() == 1 ? "" : "s");
         for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
         return 2;
+    }
+
+    // Without its font the game cannot show a word: say so now rather than draw blank labels.
+    std::string fontError;
+    if (!InitFonts(fontError)) {
+        std::fprintf(stderr, "realmwave: %s\n", fontError.c_str());
+        return 1;
     }
 
     const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/engine.h"
+#include "platform/sdl/sdl_draw.h"
 
 namespace rw {
 
@@ -40,6 +41,10 @@ class HeadlessBackend final : public Backend {
         return dt;
     }
     void Present(Engine&) override {}
+    // No window, but the frame can still be drawn into a picture.
+    bool Screenshot(Engine& engine, const std::string& path, std::string& error) override {
+        return WriteOffscreenPng(engine, path, error);
+    }
 
   private:
     float fixed_ = 0.0f;
