@@ -60,16 +60,19 @@ TEST(MixerGain, DecibelsToGain) {
 }
 
 TEST_F(MixerTest, GroupParameterScalesItsVoicesOnly) {
+    const int settle = kRate / 100;  // past the 5 ms glide to a new group volume
     const AudioClip clip = Constant(0.5f, kRate);
     const VoiceId music = Voice(clip, "music");
     mixer.SetVolume(music, 0.8f);
     ASSERT_TRUE(mixer.SetFloat("bgmVol", -6.0206f));
+    Pull(settle);
     auto out = Pull(64);
     EXPECT_NEAR(out[10], 0.5f * 0.8f * 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(out[10], out[11]);  // mono voices sit in the middle
 
     const VoiceId fx = Voice(clip, "effects");
     ASSERT_TRUE(mixer.SetFloat("sfxVol", AudioMixer::kSilentDb));
+    Pull(settle);
     out = Pull(64);
     EXPECT_NEAR(out[10], 0.2f, 1e-4f);  // the effect adds nothing
     EXPECT_EQ(mixer.LastPeak(mixer.GroupIndex("effects")), 0.0f);
@@ -80,6 +83,24 @@ TEST_F(MixerTest, GroupParameterScalesItsVoicesOnly) {
     EXPECT_TRUE(mixer.GetFloat("sfxVol", db));
     EXPECT_EQ(db, AudioMixer::kSilentDb);
     EXPECT_FALSE(mixer.SetFloat("masterVol", 0.0f));
+}
+
+TEST_F(MixerTest, GroupVolumeGlidesInsteadOfJumping) {
+    const AudioClip clip = Constant(0.5f, kRate);
+    Voice(clip, "music");
+    Pull(16);
+    mixer.SetFloat("bgmVol", AudioMixer::kSilentDb);
+    const int fade = kRate / 200;
+    // Pulled in small blocks, as a device would: the glide carries across them.
+    std::vector<float> left;
+    for (int b = 0; b < fade / 48 + 2; ++b) {
+        const auto out = Pull(48);
+        for (int i = 0; i < 48; ++i) left.push_back(out[2 * i]);
+    }
+    EXPECT_GT(left[0], 0.49f);
+    for (std::size_t i = 1; i < left.size(); ++i) EXPECT_LE(left[i], left[i - 1]) << i;
+    EXPECT_NEAR(left[static_cast<std::size_t>(fade / 2 - 1)], 0.25f, 0.01f);
+    EXPECT_EQ(left.back(), 0.0f);
 }
 
 TEST_F(MixerTest, VoiceWithoutGroupIgnoresTheGroupSwitches) {

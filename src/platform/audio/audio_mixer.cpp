@@ -98,6 +98,7 @@ AudioMixer::AudioMixer(Engine& engine) : AudioMixer(engine, LayoutOf(engine)) {}
 AudioMixer::AudioMixer(Engine& engine, const MixerLayout& layout)
     : engine_(engine), groups_(layout.groups), sampleRate_(layout.sampleRate) {
     for (const auto& g : groups_) groupGain_.push_back(DbToGain(g.volume));
+    blockFrom_ = blockTo_ = groupGain_;
     fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
     peaks_.assign(groups_.size() + 1, 0.0f);
 }
@@ -272,6 +273,14 @@ void AudioMixer::RenderLocked(float* out, int frames) {
     std::fill(out, out + 2 * static_cast<std::size_t>(std::max(frames, 0)), 0.0f);
     std::fill(peaks_.begin(), peaks_.end(), 0.0f);
     if (frames <= 0) return;
+    // A group's volume glides to a new setting at no more than full scale per fade time, so a
+    // switch turned off or on does not click. Within this block it runs from blockFrom_ to blockTo_.
+    const float most = static_cast<float>(frames) / static_cast<float>(fadeFrames_);
+    for (std::size_t g = 0; g < groupGain_.size(); ++g) {
+        blockFrom_[g] = blockTo_[g];
+        const float next = blockFrom_[g] + std::clamp(groupGain_[g] - blockFrom_[g], -most, most);
+        blockTo_[g] = std::fabs(groupGain_[g] - next) < 1e-6f ? groupGain_[g] : next;  // land exactly
+    }
     for (auto& [id, v] : voices_) MixVoice(v, out, frames);
     for (Voice& t : tails_) MixVoice(t, out, frames);
     std::erase_if(tails_, [](const Voice& t) { return !t.playing; });
@@ -285,8 +294,10 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
         v.playing = false;
         return;
     }
-    const float groupGain = v.group == kMasterGroup ? 1.0f : groupGain_[static_cast<std::size_t>(v.group)];
-    const float gain = v.volume * groupGain;
+    const bool inGroup = v.group != kMasterGroup;
+    const float from = inGroup ? blockFrom_[static_cast<std::size_t>(v.group)] : 1.0f;
+    const float to = inGroup ? blockTo_[static_cast<std::size_t>(v.group)] : 1.0f;
+    const float glide = (to - from) / static_cast<float>(frames);
     // Pitch resampling: step through the clip at pitch x (clip rate / output rate), reading
     // between samples by linear interpolation. A looping voice reads across the seam.
     const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / sampleRate_;
@@ -295,7 +306,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     float peak = 0.0f;
     double pos = v.position;
     for (int i = 0; i < frames; ++i) {
-        float g = gain;
+        float g = v.volume * (to == from ? to : from + glide * static_cast<float>(i + 1));
         if (v.fadeLeft >= 0) {
             if (v.fadeLeft == 0) {
                 v.playing = false;

@@ -75,7 +75,8 @@ class AudioMixer final : public System {
     // ---- groups and their exposed parameters
     int GroupIndex(const std::string& name) const;  // kMasterGroup when unknown
     const std::vector<MixerLayout::Group>& groups() const { return groups_; }
-    // Sets / reads an exposed parameter in decibels; false when no group exposes it.
+    // Sets / reads an exposed parameter in decibels; false when no group exposes it. The group
+    // glides to the new volume over at most 5 ms.
     bool SetFloat(const std::string& parameter, float db);
     bool GetFloat(const std::string& parameter, float& db) const;
 
@@ -142,7 +143,9 @@ class AudioMixer final : public System {
     std::vector<Voice> tails_;         // stopped or restarted sounds fading out
     VoiceId nextVoice_ = 1;
     std::vector<MixerLayout::Group> groups_;
-    std::vector<float> groupGain_;
+    std::vector<float> groupGain_;  // as set
+    std::vector<float> blockFrom_;  // as heard through the block being rendered
+    std::vector<float> blockTo_;
     std::vector<float> peaks_;
     int sampleRate_ = 48000;
     int fadeFrames_ = 240;
