@@ -1,6 +1,9 @@
 // The scenario runner against the real game data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/game.h"
 #include "app/runner.h"
 #include "test_support.h"
@@ -67,6 +70,27 @@ TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
         EXPECT_EQ(r.status, c.status) << c.script;
         EXPECT_EQ(r.message, c.message) << c.script;
     }
+}
+
+TEST(GameStartTest, BadGameDataStopsTheStartWithStatusTwo) {
+    const std::string dir = test::TempDir("bad-game-data");
+    std::filesystem::create_directories(dir + "/scenes");
+    std::ofstream(dir + "/scenes.json") << R"({"format": 1, "scenes": ["only"]})";
+    std::ofstream(dir + "/scenes/only.json")
+        << R"({"format": 1, "objects": [{"name": "T", "components": [{"type": "SampleTicker", "perod": 1}]}]})";
+    Options o;
+    o.headless = true;
+    o.gameData = dir;
+    o.dataDir = test::TempDir("bad-game-data-store");
+    Game game;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(game.Init(o), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("data/scenes/only.json: /objects/0/components/0/perod: unknown field \"perod\" of SampleTicker "
+                       "(did you mean \"period\"?)"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/settings.db")) << "nothing starts on bad data";
 }
 
 TEST(OptionsTest, BadValuesGetOneLine) {
