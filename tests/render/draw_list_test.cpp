@@ -184,8 +184,31 @@ TEST(DrawList, TextMeshRichTextStacksLinesOnTheAnchor) {
     EXPECT_NEAR((top + bottom) / 2.0f, 540.0f, 12.0f);
     EXPECT_NEAR(number.dst.x + number.dst.w / 2.0f, 960.0f, 2.0f);
 
-    tm->anchor = TextMesh::UpperLeft;
+    tm->anchor = TextAnchor::UpperLeft;
     EXPECT_FLOAT_EQ(w.Build().items[0].dst.x, 960.0f);
+}
+
+TEST(DrawList, TextMeshTurnsWithItsObjectAboutTheAnchor) {
+    std::string error;
+    if (!InitFonts(error)) GTEST_SKIP() << error;
+    World w;
+    GameObject* o = w.e.CreateObject("label");
+    auto* tm = o->AddComponent<TextMesh>();
+    tm->text = "WIDE LABEL";
+    tm->characterSize = 1.0f;
+    tm->anchor = TextAnchor::MiddleLeft;
+    const DrawItem upright = w.Build().items.at(0);
+    EXPECT_FLOAT_EQ(upright.rotation, 0.0f);
+    EXPECT_NEAR(upright.dst.x, 960.0f, 0.5f);
+
+    // A quarter turn counter-clockwise in the world: the text reads upwards from the anchor, its
+    // centre straight above the object, the picture turned a quarter counter-clockwise on screen.
+    o->transform.SetEulerZ(90.0f);
+    const DrawItem up = w.Build().items.at(0);
+    EXPECT_FLOAT_EQ(up.dst.w, upright.dst.w);
+    EXPECT_NEAR(up.rotation, -90.0f, 1e-3f);
+    EXPECT_NEAR(up.dst.x + up.dst.w / 2.0f, 960.0f, 0.5f);
+    EXPECT_NEAR(up.dst.y + up.dst.h / 2.0f, 540.0f - upright.dst.w / 2.0f, 0.5f);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
 #include "platform/render/text_mesh.h"
-#include "platform/ui/rich_text.h"
 
 namespace rw {
 
@@ -180,7 +179,7 @@ struct Builder {
     void Text(const TextMesh& tm) {
         if (tm.text.empty() || tm.color.a <= 0.0f) return;
         const float base = tm.characterSize * std::abs(tm.transform().lossyScale().y) * ppu;
-        const auto lines = ui::ParseRichText(tm.text, base, tm.color, tm.richText);
+        const auto lines = ParseRichText(tm.text, base, tm.color, tm.richText);
         // Measure every line, then place the block so that `anchor` sits on the object.
         struct Placed {
             float width = 0.0f, height = 0.0f;
@@ -201,8 +200,16 @@ struct Builder {
         }
         const glm::vec3 pos = tm.transform().position();
         const glm::vec2 at = ToCanvas(pos);
-        const int col = tm.anchor % 3, row = tm.anchor / 3;
+        const int col = AnchorColumn(tm.anchor), row = AnchorRow(tm.anchor);
         glm::vec2 topLeft = at - glm::vec2(block.x * 0.5f * col, block.y * 0.5f * row);
+        // The block is laid out upright, then each run turns about the anchor point with the object
+        // (clockwise on the y-down canvas, as sprites turn).
+        const float turn = -tm.transform().EulerZ();
+        const float ca = std::cos(glm::radians(turn)), sa = std::sin(glm::radians(turn));
+        const auto turned = [&](glm::vec2 p) {
+            const glm::vec2 d = p - at;
+            return at + glm::vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
+        };
         float y = topLeft.y;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             float x = topLeft.x +
@@ -218,7 +225,9 @@ struct Builder {
                     it.src = {0.0f, 0.0f, static_cast<float>(img->width), static_cast<float>(img->height)};
                     // Runs of one line share a baseline at the bottom of the line.
                     const float top = y + dims[i].height - static_cast<float>(img->height);
-                    it.dst = {x, top, it.src.w, it.src.h};
+                    const glm::vec2 centre = turned({x + it.src.w * 0.5f, top + it.src.h * 0.5f});
+                    it.dst = {centre.x - it.src.w * 0.5f, centre.y - it.src.h * 0.5f, it.src.w, it.src.h};
+                    it.rotation = turn;
                     Push(it, pos.z, tm.sortingLayerName, tm.sortingOrder, "text");
                 }
                 x += w;

@@ -231,10 +231,6 @@ bool ReadNamed(const Json& j, E& out, const std::array<const char*, N>& names, D
 }
 
 const std::array<const char*, 4> kFillNames = {"None", "Horizontal", "Vertical", "Radial"};
-const std::array<const char*, 9> kAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
-
 }  // namespace
 
 bool Codec<ui::FillMethod>::Read(const Json& j, ui::FillMethod& out, DecodeContext& ctx,
@@ -243,14 +239,6 @@ bool Codec<ui::FillMethod>::Read(const Json& j, ui::FillMethod& out, DecodeConte
 }
 Json Codec<ui::FillMethod>::Write(const ui::FillMethod& v) {
     return kFillNames[static_cast<std::size_t>(v)];
-}
-
-bool Codec<ui::TextAnchor>::Read(const Json& j, ui::TextAnchor& out, DecodeContext& ctx,
-                                 const std::string& path) {
-    return ReadNamed(j, out, kAnchorNames, ctx, path, "text alignment");
-}
-Json Codec<ui::TextAnchor>::Write(const ui::TextAnchor& v) {
-    return kAnchorNames[static_cast<std::size_t>(v)];
 }
 
 }  // namespace rw

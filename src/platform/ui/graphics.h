@@ -112,18 +112,11 @@ class Text : public Graphic {
 
 namespace rw {
 
-// Enumerations read by name in data ("Radial", "MiddleCenter"), or by number.
+// Read by name in data ("Radial"), or by number (the text anchor's codec is the drawing engine's).
 template <>
 struct Codec<ui::FillMethod> {
     static bool Read(const Json& j, ui::FillMethod& out, DecodeContext& ctx, const std::string& path);
     static Json Write(const ui::FillMethod& v);
     static std::string Name() { return "a fill method (None, Horizontal, Vertical, Radial)"; }
 };
-template <>
-struct Codec<ui::TextAnchor> {
-    static bool Read(const Json& j, ui::TextAnchor& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const ui::TextAnchor& v);
-    static std::string Name() { return "a text alignment (UpperLeft ... LowerRight)"; }
-};
-
 }  // namespace rw
