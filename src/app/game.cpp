@@ -132,7 +132,9 @@ bool Game::Frame(const std::function<void(Input&)>& feed) {
 int Game::Run() {
     const bool paced = options_.headless && !options_.dt && !options_.frames;
     long frames = 0;
-    while (Frame()) {
+    // A script's screenshot without --frames is the frame the script ended on.
+    const bool shotAfterScript = !options_.script.empty() && !options_.screenshot.empty() && !options_.frames;
+    while (!shotAfterScript && Frame()) {
         ++frames;
         if (options_.frames && frames >= *options_.frames) break;
         if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));

@@ -28,7 +28,7 @@ Options:
   --frames N             stop after N frames
   --dt SECONDS           fixed frame time (default 1/60 with --script or --headless)
   --scene NAME|INDEX     start in this scene instead of the start scene
-  --screenshot FILE      write the last frame as a PNG (with --frames)
+  --screenshot FILE      write the last frame as a PNG (after --frames N, or the script)
   --fresh-data           delete the stored settings before starting (tests)
 )";
 }

@@ -2,6 +2,7 @@
 // under a virtual X display.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -250,6 +251,30 @@ TEST(Window, ScreenshotOfTheSampleSceneIsNotBlank) {
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 20u);
     EXPECT_TRUE(colours.count(0x7fb2e5)) << "the camera's background is missing";
+    EXPECT_TRUE(colours.count(0x2a9d4a)) << "the music toggle's check mark is missing";
+
+    // With a script and no --frames the picture is the frame the script ended on: here the
+    // toggle was clicked off, so its check mark is gone.
+    const std::string script = dir + "/toggle.rws";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("frames 2\nclick \"Music Toggle\"\nframes 2\nexpect \"Music Toggle:Toggle.isOn\" == false\n",
+               f);
+    std::fclose(f);
+    const std::string scripted = dir + "/scripted.png";
+    const std::string run = std::string(kQuietSystemLeaks) +
+                            "SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                            game + "' --windowed --scene sample --script '" + script + "' --screenshot '" +
+                            scripted + "' --data-dir '" + dir + "/data' --fresh-data > '" + dir +
+                            "/log2.txt' 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << "see " << dir << "/log2.txt";
+    px = stbi_load(scripted.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    colours.clear();
+    for (int i = 0; i < w * h; i += 7) colours.insert(px[i * 4] << 16 | px[i * 4 + 1] << 8 | px[i * 4 + 2]);
+    stbi_image_free(px);
+    EXPECT_TRUE(colours.count(0x7fb2e5));
+    EXPECT_FALSE(colours.count(0x2a9d4a)) << "the click did not reach the picture";
 }
 
 #if defined(__linux__)
@@ -369,6 +394,23 @@ TEST(WindowInside, EventsReachTheEngine) {
     frame({});
     EXPECT_FALSE(s.e.input.GetKey(Key::X));
     EXPECT_FALSE(s.e.input.GetKey(Key::LeftArrow));
+
+    // F12 writes the frame as a PNG into the data folder.
+    const std::string dataDir = test::TempDir("window-inside-data");
+    s.e.device.dataFolder = dataDir;
+    frame({key(SDLK_F12, true), key(SDLK_F12, false)});
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        if (entry.path().extension() == ".png") shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].filename().string().rfind("screenshot-", 0), 0u) << shots[0];
+    {
+        int fw = 0, fh = 0, fn = 0;
+        unsigned char* fpx = stbi_load(shots[0].c_str(), &fw, &fh, &fn, 4);
+        ASSERT_NE(fpx, nullptr);
+        EXPECT_NEAR(static_cast<double>(fw) / fh, 16.0 / 9.0, 0.02);
+        stbi_image_free(fpx);
+    }
 
     const std::string shot = test::TempDir("window-inside") + "/last.png";
     ASSERT_TRUE(backend->Screenshot(s.e, shot, error)) << error;
