@@ -1,6 +1,9 @@
-// The SDL output: a device opens, its callback thread renders the voices and clamps the sum.
+// The SDL output: a device opens, its callback thread renders the voices and clamps the sum; with
+// a device the catalogue's clips are made on worker threads, which never outlive their engine.
 // SDL's disk driver stands in for a sound card, writing what it is given to a file.
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,11 +11,34 @@
 #include <fstream>
 #include <thread>
 
+#include "audio/audio_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "test_support.h"
 
 namespace rw {
 namespace {
+
+// Threads of this process, from /proc/self/task.
+int ThreadCount() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+std::shared_ptr<DataSet> GameData() {
+    auto data = std::make_shared<DataSet>();  // fresh clips, none made yet
+    DataErrors errors;
+    EXPECT_TRUE(data->Load(test::GameDataDir(), errors)) << errors.Joined();
+    return data;
+}
+
+void UseDiskAudio(const std::string& name) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (test::TempDir(name) + "/out.raw").c_str(), 1);
+}
 
 TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
     const std::string file = test::TempDir("mixer_device") + "/out.raw";
@@ -51,6 +77,51 @@ TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
     float top = 0.0f;
     for (float s : samples) top = std::max(top, s);
     EXPECT_EQ(top, 1.0f);
+}
+
+// With a device, a scene's first frame may play its music before the catalogue's own first frame:
+// the clips are already on the workers from the catalogue's creation, so the play waits for none.
+TEST(CatalogueDevice, ClipsAreMadeOnWorkersFromTheCatalogueCreation) {
+    UseDiskAudio("catalogue_device");
+    test::TestGame game(GameData());
+    std::string error;
+    if (!game.engine->GetSystem<AudioMixer>()->OpenDevice(error)) GTEST_SKIP() << error;
+    ASSERT_TRUE(game.engine->Instantiate("audio/sound_catalogue", glm::vec3(0.0f)));
+    AudioManager& cat = *AudioManager::instance;
+    cat.PlaySound("VillageBGM");
+    EXPECT_TRUE(cat.FindSound("VillageBGM")->source->isPlaying());
+    // No frame has run; the workers make every clip all the same (bounded wait, no timing).
+    for (int i = 0; i < 3000; ++i) {
+        bool all = true;
+        for (const Sound& s : cat.sounds) all = all && s.clip.clip->prepared();
+        if (all) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (const Sound& s : cat.sounds) EXPECT_TRUE(s.clip.clip->prepared()) << s.name;
+}
+
+// Shutting down while the workers are still synthesising (the music takes longest) waits for them:
+// once the engine is gone, so are its threads. Headless, no thread is started at all.
+TEST(CatalogueDevice, NoThreadOutlivesItsEngine) {
+    UseDiskAudio("catalogue_shutdown");
+    const int before = ThreadCount();
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device ? "with a device" : "headless");
+        auto data = GameData();
+        {
+            test::TestGame game(data);
+            std::string error;
+            if (device && !game.engine->GetSystem<AudioMixer>()->OpenDevice(error)) GTEST_SKIP() << error;
+            ASSERT_TRUE(game.engine->Instantiate("audio/sound_catalogue", glm::vec3(0.0f)));
+            game.Frames(1);
+            if (device) EXPECT_GT(ThreadCount(), before);  // the device's thread, and workers
+            if (!device) {
+                EXPECT_EQ(ThreadCount(), before);
+                EXPECT_FALSE(data->Get<AudioClip>("bossBGM")->prepared());  // made only when played
+            }
+        }
+        EXPECT_EQ(ThreadCount(), before);
+    }
 }
 
 }  // namespace
