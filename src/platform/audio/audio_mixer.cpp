@@ -191,11 +191,15 @@ void AudioMixer::SetClip(VoiceId v, const AudioClip* clip) {
 
 void AudioMixer::SetVolume(VoiceId v, float volume) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (auto it = voices_.find(v); it != voices_.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+    // NaN would spread through the whole mix: it reads as silence.
+    if (auto it = voices_.find(v); it != voices_.end())
+        it->second.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioMixer::SetPitch(VoiceId v, float pitch) {
     std::lock_guard<std::mutex> lock(mu_);
+    // A rate that is not a number, or infinite, would read outside the clip: it is ignored.
+    if (!std::isfinite(pitch)) return;
     if (auto it = voices_.find(v); it != voices_.end()) it->second.pitch = std::max(pitch, 0.0f);
 }
 

@@ -84,8 +84,8 @@ class AudioMixer final : public System {
     VoiceId CreateVoice();
     void DestroyVoice(VoiceId v);
     void SetClip(VoiceId v, const AudioClip* clip);  // stops the voice
-    void SetVolume(VoiceId v, float volume);         // linear, clamped to 0..1
-    void SetPitch(VoiceId v, float pitch);           // playback rate; 2 = an octave up and twice as fast
+    void SetVolume(VoiceId v, float volume);         // linear, clamped to 0..1 (NaN: 0)
+    void SetPitch(VoiceId v, float pitch);           // playback rate, 2 = an octave up; not finite: ignored
     void SetLoop(VoiceId v, bool loop);
     void SetOutput(VoiceId v, int group);
     // Play (from the start of its clip) and Stop take effect at once for the voice; what it was
