@@ -85,8 +85,18 @@ TEST_F(UiFixture, UsableFlagBlocksClicksAndGreysTheButton) {
     ui().RefreshLooks();
     EXPECT_EQ(b->target()->tint, b->disabledColor);
 
-    // Pressing, then releasing outside, is no click; the press look shows while held.
+    // The hover look comes and goes with the mouse; a greyed button stays grey under it.
+    ui().Route(Ev(PointerEvent::Kind::Move, At({0, 0})));
+    ui().RefreshLooks();
+    EXPECT_EQ(b->target()->tint, b->disabledColor);
     b->interactable = true;
+    ui().RefreshLooks();
+    EXPECT_EQ(b->target()->tint, b->highlightedColor);
+    ui().Route(Ev(PointerEvent::Kind::Move, At({300, 300})));
+    ui().RefreshLooks();
+    EXPECT_EQ(b->target()->tint, b->normalColor);
+
+    // Pressing, then releasing outside, is no click; the press look shows while held.
     ui().Route(Ev(PointerEvent::Kind::Down, At({0, 0})));
     ui().RefreshLooks();
     EXPECT_EQ(b->state(), Selectable::State::Pressed);
