@@ -88,7 +88,9 @@ void Enemy::OnTriggerEnter(const Contact& contact) {
         if (!hero.blessingActive) hero.GainMana();
         if (type != kBoss) canMove = false;
     }
-    if (auto* arrow = other->GetComponent<Arrow>(); arrow && canTakeDamage) {
+    // An arrow is removed by the first target it reaches; others it touches in the same step
+    // are not hit by it.
+    if (auto* arrow = other->GetComponent<Arrow>(); arrow && !arrow->spent() && canTakeDamage) {
         extraForce = 1.0f;
         const float s = other->transform.position().x > transform().position().x ? -0.5f : 0.5f;
         TakeDamage(arrow->dmg, glm::vec2(s, 0.0f));

@@ -28,6 +28,8 @@ class Arrow : public Component {
     void OnTriggerEnter(const Contact& contact) override;
     // Called by the enemy the arrow hits.
     void TargetHit();
+    // Removed already (by a target or a missile earlier in this step): it hits nothing more.
+    bool spent() const { return spent_; }
 
   private:
     bool spent_ = false;  // removed this frame; hits later in the same step do not count

@@ -355,7 +355,8 @@ void Player::ButtonReadOuts() {
     FillChild(atkButtonM, 1, attackHoldTimer * 2.0f);
 
     ShowChild(bowButtonM, 1, arrowCD >= 0.0f);
-    FillChild(bowButtonM, 1, curArrCd > 0.0f ? arrowCD / curArrCd : 0.0f);
+    // The first frame's delay comes before any shot: the overlay shows it full.
+    FillChild(bowButtonM, 1, curArrCd > 0.0f ? arrowCD / curArrCd : 1.0f);
     // At exactly 0 or exactly the level-2 time the charge pictures stay as they were.
     if (holdTimer < 0.0f) {
         ShowChild(bowButtonM, 2, false);

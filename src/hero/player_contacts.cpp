@@ -32,12 +32,10 @@ void Player::OnTriggerEnter(const Contact& contact) {
     if (!other) return;
     Attack* attack = other->GetComponent<Attack>();
     Projectile* missile = other->GetComponent<Projectile>();
-    if (!attack && !missile && other->parent() && other->name != "EnemyObj") {
-        for (GameObject* c : other->parent()->children()) {
-            attack = c->GetComponentInChildren<Attack>(true);
-            if (attack) break;
-        }
-    }
+    // A shape on a part of an enemy: its attack is the one under the same parent. A weapon
+    // switched off between blows is not there, so touching the body alone does not hurt.
+    if (!attack && !missile && other->parent() && other->name != "EnemyObj")
+        attack = other->parent()->GetComponentInChildren<Attack>();
     if (!attack && !missile) return;
 
     if (attack && attack->atkType == Attack::kEnemyMelee && canTakeDamage) {

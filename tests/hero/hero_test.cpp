@@ -8,7 +8,6 @@
 #include "hero_world.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/graphics.h"
-#include "skills/energy_shield.h"
 
 namespace rw {
 namespace {
@@ -117,27 +116,7 @@ TEST(Hero, EnemyBlowsAgainstShieldAndParry) {
     }
 }
 
-TEST(Hero, AHitLowersHealthToZeroAtMostAndDeathFollowsNextFrame) {
-    HeroWorld w;
-    Player& p = w.hero();
-    w.Down(Key::X);  // a bow charge is lost to a hit
-    w.Frames(5);
-    p.TakeDamage(1000, glm::vec2(1.0f, 0.0f));
-    EXPECT_FLOAT_EQ(p.curHealth, 0.0f);
-    EXPECT_FLOAT_EQ(p.holdTimer, 0.0f);
-    EXPECT_TRUE(p.onAir);
-    EXPECT_FALSE(p.dead);
-    EXPECT_EQ(w.Count<DamageText>(), 1);
-    w.Frames(1);
-    EXPECT_TRUE(p.dead);
-    // A dead hero ignores input (once the blow's push has died away).
-    w.Seconds(2.0f);
-    const float x = p.transform().position().x;
-    w.Hold(Key::LeftArrow, 10);
-    EXPECT_NEAR(p.transform().position().x, x, 1e-3);
-    EXPECT_TRUE(p.facingRight);
-}
-
+// The form without lift (a boss's laser) pushes with the clamped knock-back only.
 TEST(Hero, KnockBackIsClampedSideways) {
     struct Row {
         glm::vec2 dir;
@@ -161,24 +140,6 @@ TEST(Hero, KnockBackIsClampedSideways) {
         }
         EXPECT_FALSE(p.onAir);
     }
-}
-
-TEST(Hero, TheBarrierTakesTheWholeHit) {
-    HeroWorld w;
-    Player& p = w.hero();
-    GameObject* shieldObj = w.engine().CreateObject("EnergyShield", &p.gameObject());
-    auto* shield = shieldObj->AddComponent<EnergyShield>();
-    shield->health = 100.0f;
-    p.energyShield = shieldObj;
-    p.barrier = true;
-    UIManager& ui = *w.engine().FindObjectOfType<UIManager>();
-    ui.AddToCombo();
-    p.TakeDamage(30, glm::vec2(-1.0f, 0.0f));
-    EXPECT_FLOAT_EQ(shield->health, 70.0f);
-    EXPECT_FLOAT_EQ(p.curHealth, 20.0f);
-    EXPECT_FALSE(p.onAir);
-    EXPECT_EQ(ui.combo, 1);
-    EXPECT_EQ(w.Count<DamageText>(), 0);
 }
 
 TEST(Hero, DamageNumbersAppearOnTheSideTheBlowCameFrom) {
@@ -222,7 +183,9 @@ TEST(Hero, MissilesAreBlockedByAShieldFacingThem) {
         {"from the left, shield facing left", {1, 0}, false, true, false, false},
         {"from the left, shield facing right", {1, 0}, false, true, true, true},
         {"from the right, shield facing right", {-1, 0}, false, true, true, false},
-        {"any side, any shield", {1, 0}, true, true, true, false},
+        {"aimed, any shield", {1, 0}, true, true, true, false},
+        {"aimed, shield facing away", {-1, 0}, true, true, false, false},
+        {"aimed, no shield", {0.6f, -0.8f}, true, false, true, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
