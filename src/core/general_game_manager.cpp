@@ -2,8 +2,10 @@
 
 #include <thread>
 
+#include "audio/audio_manager.h"
 #include "core/save_manager.h"
 #include "platform/engine.h"
+#include "skills/skill.h"
 
 namespace rw {
 
@@ -27,8 +29,8 @@ constexpr int kTouchHeight = 1080;
 GeneralGameManager* GeneralGameManager::gmmInstance = nullptr;
 
 RW_COMPONENT(GeneralGameManager) {
-    // convStarter, audioManager, startUI and skills are registered by the subsystems that own
-    // those types.
+    // convStarter and startUI join when their subsystems bring those types.
+    t.Field("audioManager", &GeneralGameManager::audioManager);
     t.Field("buildPlatform", &GeneralGameManager::buildPlatform);
     t.Field("lastScene", &GeneralGameManager::lastScene);
     t.Field("mainManager", &GeneralGameManager::mainManager);
@@ -46,6 +48,7 @@ RW_COMPONENT(GeneralGameManager) {
     t.Field("maxPotions", &GeneralGameManager::maxPotions);
     t.Field("Stats", &GeneralGameManager::Stats);
     t.Field("Equips", &GeneralGameManager::Equips);
+    t.Field("skills", &GeneralGameManager::skills);
     t.Field("highestWave", &GeneralGameManager::highestWave);
     t.Field("highestAbyssWave", &GeneralGameManager::highestAbyssWave);
     t.Field("portalLevel", &GeneralGameManager::portalLevel);
@@ -342,7 +345,8 @@ void GeneralGameManager::Load() {
 // ---- shared helpers ----------------------------------------------------------------------------
 
 void GeneralGameManager::SetLockedSkills() {
-    for (std::size_t i = 0; i < skills.size(); ++i) ApplySkillLock(i, SkillLocked(static_cast<int>(i)));
+    for (std::size_t i = 0; i < skills.size(); ++i)
+        if (Skill* skill = skills[i].get()) skill->locked = SkillLocked(static_cast<int>(i));
 }
 
 bool GeneralGameManager::SkillLocked(int position) const {

@@ -133,7 +133,6 @@ class GeneralGameManager : public Component {
     void FindAudioManager();                                 // each frame until found
     void GiveHeroSkills();                                   // scene entry: the hero's skills
     void FindConversationTable();                            // scene entry: convStarter
-    void ApplySkillLock(std::size_t position, bool locked);  // SetLockedSkills, per skill
     bool PlayConversation(int index, bool hideDesktopMenu);  // false when it could not start
     bool AnnounceSkill(int skill);                           // false when there is no menu
     void ShowSoundToggles();                                 // Load: the menu's sound toggles

@@ -1,12 +1,12 @@
 // The game state's steps that work with other subsystems' objects: the village menu, the hero,
-// the conversation table, the skills and the sound catalogue. Each one reaches its object through
+// the conversation table and the sound catalogue. Each one reaches its object through
 // that subsystem's own header; where a scene (or this build) has no such object the step finds
 // nothing and does nothing, and the steps around it still run.
 #include "core/general_game_manager.h"
 
 #include "audio/audio_manager.h"
-#include "platform/audio/audio_mixer.h"
 #include "hero/player.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/engine.h"
 
 namespace rw {
@@ -40,10 +40,6 @@ void GeneralGameManager::GiveHeroSkills() {
 void GeneralGameManager::FindConversationTable() {
     convStarter = nullptr;
 }
-
-// SetLockedSkills: skills[position].locked = locked. This build has no skill records yet, so
-// `skills` is empty.
-void GeneralGameManager::ApplySkillLock(std::size_t /*position*/, bool /*locked*/) {}
 
 // Hides the village menu's desktopMenu when asked, shows its dialogueBox and starts conversation
 // `index` in systemLanguage on convStarter. False when the scene lacks the menu or the table,

@@ -7,6 +7,7 @@
 #include "core/general_game_manager.h"
 #include "core/save_helper.h"
 #include "core/save_manager.h"
+#include "skills/skill.h"
 #include "test_support.h"
 
 namespace rw {
@@ -294,19 +295,6 @@ TEST(GameStateRules, SimplifiedValue) {
         EXPECT_EQ(GeneralGameManager::SimplifiedValue(value), text) << value;
 }
 
-TEST(GameStateRules, SkillLocksFollowTheWaveRecord) {
-    GeneralGameManager gm;
-    gm.highestWave = 19;
-    EXPECT_FALSE(gm.SkillLocked(0));
-    EXPECT_TRUE(gm.SkillLocked(1));
-    gm.highestWave = 20;
-    EXPECT_FALSE(gm.SkillLocked(1));
-    EXPECT_TRUE(gm.SkillLocked(2));
-    gm.highestWave = 0;
-    gm.skillsUnlocked = true;
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(gm.SkillLocked(i)) << i;
-}
-
 TEST(GameStateRules, HighestWaveOpensThePortalOnlyOnFirstPassingWaveNine) {
     struct Case {
         int before, wave, portalAfter;
@@ -343,6 +331,53 @@ TEST(GameStateRealData, TheVillageOfTheGameLeavesAReadableRecordOnItsFirstFrame)
     ASSERT_TRUE(r.state) << r.error;
     EXPECT_TRUE(r.state->firstTime);
     EXPECT_EQ(g.engine->activeSceneName(), "story");
+}
+
+TEST(GameStateRealData, SkillRecordsOfTheVillageLockByTheWaveRecordAndStayAcrossScenes) {
+    auto data = std::make_shared<DataSet>();
+    DataErrors errors;
+    ASSERT_TRUE(data->Load(test::GameDataDir(), errors)) << errors.Joined();
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(data->SceneIndex("village")));
+    g.Frames(2);  // the start-up: a new game goes into the story
+    GeneralGameManager& gm = *GeneralGameManager::gmmInstance;
+    ASSERT_EQ(gm.skills.size(), 10u);
+    for (const auto& skill : gm.skills) ASSERT_TRUE(skill);
+    EXPECT_EQ(gm.skills[9]->sName, "Goddess' Blessing");
+    EXPECT_EQ(gm.skills[9]->type, Skill::kBuffAura);
+    EXPECT_EQ(gm.skills[8]->type, Skill::kDefensive);
+    const auto locks = [&gm] {
+        std::string s;
+        for (const auto& skill : gm.skills) s += skill->locked ? 'L' : '-';
+        return s;
+    };
+    EXPECT_EQ(locks(), "LLLLLLLLLL") << "every scene entry locks by the record: none cleared";
+    struct Case {
+        int highestWave;
+        bool skillsUnlocked;
+        const char* locks;
+    };
+    const Case cases[] = {
+        {19, false, "-LLLLLLLLL"},  {20, false, "--LLLLLLLL"}, {9, false, "LLLLLLLLLL"},
+        {100, false, "----------"}, {0, true, "----------"},   {19, false, "-LLLLLLLLL"},
+    };
+    for (const Case& c : cases) {
+        gm.highestWave = c.highestWave;
+        gm.skillsUnlocked = c.skillsUnlocked;
+        gm.SetLockedSkills();
+        EXPECT_EQ(locks(), c.locks) << c.highestWave << (c.skillsUnlocked ? " all unlocked" : "");
+    }
+    // The records are the game state's own children: a battle and a new village keep them.
+    gm.highestWave = 39;
+    g.engine->LoadScene(data->SceneIndex("battle"));
+    g.Frames(2);
+    ASSERT_EQ(GeneralGameManager::gmmInstance, &gm);
+    for (const auto& skill : gm.skills) ASSERT_TRUE(skill);
+    EXPECT_EQ(locks(), "---LLLLLLL") << "each scene entry recomputes the locks";
+    g.engine->LoadScene(data->SceneIndex("village"));
+    g.Frames(2);
+    EXPECT_EQ(g.engine->FindObjectsOfType<Skill>().size(), 10u) << "the second village's copies went";
+    EXPECT_EQ(gm.skills[0]->sName, "Arrow Volley");
 }
 
 }  // namespace
