@@ -148,6 +148,7 @@ void RenderSong(const Music& m, std::uint32_t seed, int rate, std::vector<float>
     const std::size_t total = out.size();
     if (!c.error.empty() || total == 0) return;
     const double stepSec = StepSeconds(m);
+    // Only an instrument with an echo needs a track of its own; the others go straight into out.
     std::vector<std::vector<float>> buses(m.instruments.size());
     // Notes repeat all through a track: each distinct (instrument, pitch, length, loudness) is
     // rendered once and then only added in. This is most of what keeps start-up quick.
@@ -161,7 +162,7 @@ void RenderSong(const Music& m, std::uint32_t seed, int rate, std::vector<float>
             ParseEntry(e, name, tr);
             const Compiled::Pat& pat = c.patterns.at(name);
             const Instrument& inst = m.instruments[pat.instrument];
-            auto& bus = buses[pat.instrument];
+            std::vector<float>& bus = inst.echoTime > 0 ? buses[pat.instrument] : out;
             if (bus.empty()) bus.assign(total, 0.0f);
             for (int rep = 0; rep < len; rep += pat.length)
                 for (const NoteEvent& ev : pat.events) {

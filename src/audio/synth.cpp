@@ -134,7 +134,7 @@ const std::array<float, kSineSize + 1>& SineTable() {
 
 // sin(2 pi x) for x in cycles.
 inline float Sin(const std::array<float, kSineSize + 1>& t, double x) {
-    x -= std::floor(x);
+    if (x < 0.0 || x >= 1.0) x -= std::floor(x);  // oscillator phases are kept in range already
     const double p = x * kSineSize;
     const int i = static_cast<int>(p);
     const float f = static_cast<float>(p - i);
@@ -225,11 +225,19 @@ void RenderVoice(const Layer& l, double f0, double f1, double gate, float amp, s
     if (n == 0) return;
     const double dt = 1.0 / rate;
 
+    // Working buffers, kept by each thread from note to note: a fresh one for every note costs
+    // more in page faults than the note takes to render.
+    thread_local std::vector<double> inc;
+    thread_local std::vector<float> sig;
+    sig.assign(n, 0.0f);
+
     // Pass 1: phase increment per sample (slide and vibrato).
-    std::vector<double> inc(n);
-    {
+    const bool slides = f1 > 0 && f1 != f0;
+    const bool wavers = l.vibratoDepth != 0.0f && l.vibratoRate > 0.0f;
+    const bool varying = slides || wavers;
+    if (varying) {
+        inc.resize(n);
         const double slideTime = l.slide > 0 ? l.slide : std::max(gate, dt);
-        const bool slides = f1 > 0 && f1 != f0;
         const std::size_t slideFrames = slides ? static_cast<std::size_t>(slideTime * rate) : 0;
         const double k =
             slides ? std::pow(f1 / f0, 1.0 / std::max<double>(1.0, static_cast<double>(slideFrames))) : 1.0;
@@ -238,7 +246,7 @@ void RenderVoice(const Layer& l, double f0, double f1, double gate, float amp, s
             inc[i] = f * dt;
             if (i < slideFrames) f *= k;
         }
-        if (l.vibratoDepth != 0.0f && l.vibratoRate > 0.0f) {
+        if (wavers) {
             const double depth = l.vibratoDepth * M_LN2 / 12.0;
             const double vinc = l.vibratoRate * dt;
             double vp = 0.0;
@@ -251,7 +259,6 @@ void RenderVoice(const Layer& l, double f0, double f1, double gate, float amp, s
     }
 
     // Pass 2: the oscillators, summed.
-    std::vector<float> sig(n, 0.0f);
     std::vector<double> mult;
     if (l.detune.empty()) {
         mult.push_back(1.0);
@@ -260,77 +267,85 @@ void RenderVoice(const Layer& l, double f0, double f1, double gate, float amp, s
     }
     Rng rng(seed);
     const float unisonGain = 1.0f / std::sqrt(static_cast<float>(mult.size()));
-    for (std::size_t u = 0; u < mult.size(); ++u) {
-        const double m = mult[u];
-        double p = mult.size() == 1 ? 0.0 : (rng.Next() + 1.0) * 0.5;  // unison voices start apart
-        switch (l.wave) {
-            case Wave::Sine:
-                if (l.fmIndex != 0.0f) {
-                    const double index = l.fmIndex / (2.0 * M_PI);
-                    double mp = 0.0;
+    // Most notes neither slide nor waver: their increment is one number, not a buffer to read.
+    auto oscillators = [&](auto incAt) {
+        for (std::size_t u = 0; u < mult.size(); ++u) {
+            const double m = mult[u];
+            double p = mult.size() == 1 ? 0.0 : (rng.Next() + 1.0) * 0.5;  // unison voices start apart
+            switch (l.wave) {
+                case Wave::Sine:
+                    if (l.fmIndex != 0.0f) {
+                        const double index = l.fmIndex / (2.0 * M_PI);
+                        double mp = 0.0;
+                        for (std::size_t i = 0; i < n; ++i) {
+                            sig[i] += Sin(sine, p + index * Sin(sine, mp));
+                            mp += incAt(i) * m * l.fmRatio;
+                            if (mp >= 1.0) mp -= std::floor(mp);
+                            p += incAt(i) * m;
+                            if (p >= 1.0) p -= std::floor(p);
+                        }
+                    } else {
+                        for (std::size_t i = 0; i < n; ++i) {
+                            sig[i] += Sin(sine, p);
+                            p += incAt(i) * m;
+                            if (p >= 1.0) p -= std::floor(p);
+                        }
+                    }
+                    break;
+                case Wave::Triangle:
                     for (std::size_t i = 0; i < n; ++i) {
-                        sig[i] += Sin(sine, p + index * Sin(sine, mp));
-                        mp += inc[i] * m * l.fmRatio;
-                        if (mp >= 1.0) mp -= std::floor(mp);
-                        p += inc[i] * m;
+                        sig[i] += static_cast<float>(4.0 * std::fabs(p - 0.5) - 1.0);
+                        p += incAt(i) * m;
                         if (p >= 1.0) p -= std::floor(p);
                     }
-                } else {
+                    break;
+                case Wave::Saw:
                     for (std::size_t i = 0; i < n; ++i) {
-                        sig[i] += Sin(sine, p);
-                        p += inc[i] * m;
+                        const double pinc = incAt(i) * m;
+                        sig[i] += static_cast<float>(2.0 * p - 1.0) - PolyBlep(p, pinc);
+                        p += pinc;
                         if (p >= 1.0) p -= std::floor(p);
                     }
-                }
-                break;
-            case Wave::Triangle:
-                for (std::size_t i = 0; i < n; ++i) {
-                    sig[i] += static_cast<float>(4.0 * std::fabs(p - 0.5) - 1.0);
-                    p += inc[i] * m;
-                    if (p >= 1.0) p -= std::floor(p);
-                }
-                break;
-            case Wave::Saw:
-                for (std::size_t i = 0; i < n; ++i) {
-                    const double pinc = inc[i] * m;
-                    sig[i] += static_cast<float>(2.0 * p - 1.0) - PolyBlep(p, pinc);
-                    p += pinc;
-                    if (p >= 1.0) p -= std::floor(p);
-                }
-                break;
-            case Wave::Square: {
-                const double duty = std::clamp(static_cast<double>(l.duty), 0.01, 0.99);
-                // A narrow pulse sits off centre; take its mean out so it does not push the mix.
-                const float dc = static_cast<float>(2.0 * duty - 1.0);
-                for (std::size_t i = 0; i < n; ++i) {
-                    const double pinc = inc[i] * m;
-                    double q = p - duty;
-                    if (q < 0) q += 1.0;
-                    sig[i] += (p < duty ? 1.0f : -1.0f) - dc + PolyBlep(p, pinc) - PolyBlep(q, pinc);
-                    p += pinc;
-                    if (p >= 1.0) p -= std::floor(p);
-                }
-                break;
-            }
-            case Wave::Noise: {
-                // White noise, or (a frequency below half the rate) each value held for a period.
-                const bool white = f0 <= 0.0 || f0 * 2.0 >= rate;
-                float held = rng.Next();
-                for (std::size_t i = 0; i < n; ++i) {
-                    if (white) {
-                        sig[i] += rng.Next();
-                        continue;
+                    break;
+                case Wave::Square: {
+                    const double duty = std::clamp(static_cast<double>(l.duty), 0.01, 0.99);
+                    // A narrow pulse sits off centre; take its mean out so it does not push the mix.
+                    const float dc = static_cast<float>(2.0 * duty - 1.0);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const double pinc = incAt(i) * m;
+                        double q = p - duty;
+                        if (q < 0) q += 1.0;
+                        sig[i] += (p < duty ? 1.0f : -1.0f) - dc + PolyBlep(p, pinc) - PolyBlep(q, pinc);
+                        p += pinc;
+                        if (p >= 1.0) p -= std::floor(p);
                     }
-                    p += inc[i] * m;
-                    if (p >= 1.0) {
-                        p -= std::floor(p);
-                        held = rng.Next();
-                    }
-                    sig[i] += held;
+                    break;
                 }
-                break;
+                case Wave::Noise: {
+                    // White noise, or (a frequency below half the rate) each value held for a period.
+                    const bool white = f0 <= 0.0 || f0 * 2.0 >= rate;
+                    float held = rng.Next();
+                    for (std::size_t i = 0; i < n; ++i) {
+                        if (white) {
+                            sig[i] += rng.Next();
+                            continue;
+                        }
+                        p += incAt(i) * m;
+                        if (p >= 1.0) {
+                            p -= std::floor(p);
+                            held = rng.Next();
+                        }
+                        sig[i] += held;
+                    }
+                    break;
+                }
             }
         }
+    };
+    if (varying) {
+        oscillators([&](std::size_t i) { return inc[i]; });
+    } else {
+        oscillators([c = f0 * dt](std::size_t) { return c; });
     }
 
     // Pass 3: filter, envelope, into the output.
@@ -349,9 +364,12 @@ void RenderVoice(const Layer& l, double f0, double f1, double gate, float amp, s
     const double attack = std::max(l.attack, 0.0f), decay = std::max(l.decay, 0.0f);
     const double release = std::max(l.release, 0.0f);
     const double sustain = std::clamp(l.sustain, 0.0f, 1.0f);
+    // Reciprocals, so that the per-sample envelope multiplies (a zero time is never divided by).
+    const double perAttack = attack > 0 ? 1.0 / attack : 0.0, perDecay = decay > 0 ? 1.0 / decay : 0.0;
+    const double perRelease = release > 0 ? 1.0 / release : 0.0;
     auto envAt = [&](double t) {
-        if (t < attack) return t / attack;
-        if (t < attack + decay) return 1.0 - (1.0 - sustain) * (t - attack) / decay;
+        if (t < attack) return t * perAttack;
+        if (t < attack + decay) return 1.0 - (1.0 - sustain) * (t - attack) * perDecay;
         return sustain;
     };
     const double gateLevel = envAt(gate);
@@ -359,7 +377,7 @@ void RenderVoice(const Layer& l, double f0, double f1, double gate, float amp, s
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * dt;
         const double env =
-            t < gate ? envAt(t) : (release > 0 ? gateLevel * (1.0 - (t - gate) / release) : 0.0);
+            t < gate ? envAt(t) : (release > 0 ? gateLevel * (1.0 - (t - gate) * perRelease) : 0.0);
         out[i] += sig[i] * static_cast<float>(env) * g;
     }
 }

@@ -111,11 +111,14 @@ TEST(CatalogueDevice, NoThreadOutlivesItsEngine) {
         {
             test::TestGame game(data);
             std::string error;
-            if (device && !game.engine->GetSystem<AudioMixer>()->OpenDevice(error)) GTEST_SKIP() << error;
+            if (device && !game.engine->GetSystem<AudioMixer>()->OpenDevice(error)) {
+                GTEST_SKIP() << error;
+            }
             ASSERT_TRUE(game.engine->Instantiate("audio/sound_catalogue", glm::vec3(0.0f)));
             game.Frames(1);
-            if (device) EXPECT_GT(ThreadCount(), before);  // the device's thread, and workers
-            if (!device) {
+            if (device) {
+                EXPECT_GT(ThreadCount(), before);  // the device's thread, and workers
+            } else {
                 EXPECT_EQ(ThreadCount(), before);
                 EXPECT_FALSE(data->Get<AudioClip>("bossBGM")->prepared());  // made only when played
             }
