@@ -1,6 +1,8 @@
 // The sword combo and charged slash, the bow's draw levels and arrows, played with the keys.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "enemies/missiles.h"
 #include "hero/arrow.h"
 #include "hero_world.h"
@@ -20,6 +22,25 @@ HeroWorld WithDexterity(int dex) {
     return HeroWorld(o);
 }
 
+// The arrow of one draw of `frames` frames, or of a draw held until the bow fires by itself
+// (frames 0; `heldFor` then tells how long that took).
+const Arrow* Draw(HeroWorld& w, int frames, float* heldFor = nullptr) {
+    w.Seconds(0.3f);  // the bow's first delay
+    if (frames > 0) {
+        w.Hold(Key::X, frames);
+    } else {
+        w.Down(Key::X);
+        int held = 1;
+        while (w.Count<Arrow>() == 0 && held < 400) {
+            w.Frames(1);
+            ++held;
+        }
+        if (heldFor) *heldFor = static_cast<float>(held) * HeroWorld::kDt;
+    }
+    auto arrows = w.engine().FindObjectsOfType<Arrow>();
+    return arrows.size() == 1 ? arrows[0] : nullptr;
+}
+
 TEST(HeroBow, DrawThresholdsShortenWithDexterity) {
     struct Row {
         int dex;
@@ -27,10 +48,29 @@ TEST(HeroBow, DrawThresholdsShortenWithDexterity) {
     };
     for (const Row r : {Row{1, 0.5f, 3.0f}, Row{16, 0.2f, 2.7f}, Row{101, 0.2f, 1.5f}}) {
         SCOPED_TRACE(r.dex);
-        HeroWorld w = WithDexterity(r.dex);
-        w.Frames(1);
-        EXPECT_NEAR(w.hero().level2HoldTime, r.level2, 1e-5);
-        EXPECT_NEAR(w.hero().level3HoldTime, r.level3, 1e-5);
+        const int level2Frames = static_cast<int>(r.level2 / HeroWorld::kDt + 0.5f);
+        {
+            HeroWorld w = WithDexterity(r.dex);
+            EXPECT_NEAR(w.hero().level2HoldTime, r.level2, 1e-5);
+            EXPECT_NEAR(w.hero().level3HoldTime, r.level3, 1e-5);
+            const Arrow* a = Draw(w, level2Frames - 2);
+            ASSERT_NE(a, nullptr);
+            EXPECT_FLOAT_EQ(a->speed, 5.0f);  // weak up to the level-2 time
+        }
+        {
+            HeroWorld w = WithDexterity(r.dex);
+            const Arrow* a = Draw(w, level2Frames + 2);
+            ASSERT_NE(a, nullptr);
+            EXPECT_FLOAT_EQ(a->speed, 7.0f);  // normal past it
+        }
+        {
+            HeroWorld w = WithDexterity(r.dex);
+            float heldFor = 0.0f;
+            const Arrow* a = Draw(w, 0, &heldFor);
+            ASSERT_NE(a, nullptr);
+            EXPECT_FLOAT_EQ(a->speed, 10.0f);  // full, fired at the level-3 time
+            EXPECT_NEAR(heldFor, r.level3, 1.5f * HeroWorld::kDt);
+        }
     }
 }
 
@@ -93,6 +133,13 @@ TEST(HeroBow, TheBowButtonShowsTheDrawLevel) {
     Player& p = w.hero();
     w.Seconds(0.3f);
     GameObject* bow = p.bowButtonM.get();
+    // Before any shot the first delay shows as a full overlay; the charge fills are defined.
+    HeroWorld fresh;
+    GameObject* freshBow = fresh.hero().bowButtonM.get();
+    EXPECT_TRUE(freshBow->Child(1)->activeSelf());
+    EXPECT_FLOAT_EQ(freshBow->Child(1)->GetComponent<ui::Image>()->fillAmount, 1.0f);
+    for (std::size_t c : {2u, 3u})
+        EXPECT_FALSE(std::isnan(freshBow->Child(c)->GetComponent<ui::Image>()->fillAmount));
     w.Down(Key::X);
     w.Seconds(0.3f);
     EXPECT_TRUE(bow->Child(2)->activeSelf());
@@ -123,8 +170,12 @@ TEST(HeroBow, AFullArrowLeavesItsBlastOnTheTarget) {
 }
 
 TEST(HeroBow, BlessedShotsAreAlwaysFullWithAShortDelay) {
-    HeroWorld w;
-    w.hero().blessingActive = true;
+    WorldOptions o;
+    o.gameState = true;
+    o.dev = true;
+    HeroWorld w(o);
+    w.Hold(Key::H, 1);  // the developer blessing
+    ASSERT_TRUE(w.hero().blessingActive);
     w.Seconds(0.3f);
     w.Hold(Key::X, 12);
     auto arrows = w.engine().FindObjectsOfType<Arrow>();
@@ -160,6 +211,15 @@ TEST(HeroBow, ArrowsThatMeetNothingLeaveTheField) {
     w.Hold(Key::X, 20);
     ASSERT_EQ(w.Count<Arrow>(), 1);
     w.Seconds(3.0f);
+    EXPECT_EQ(w.Count<Arrow>(), 0);  // past the field's edge
+    // One that stays on the field goes after five seconds of flight.
+    w.Seconds(0.5f);
+    w.Hold(Key::X, 20);
+    ASSERT_EQ(w.Count<Arrow>(), 1);
+    w.engine().FindObjectsOfType<Arrow>()[0]->speed = 0.0f;
+    w.Seconds(4.6f);
+    EXPECT_EQ(w.Count<Arrow>(), 1);
+    w.Seconds(0.5f);
     EXPECT_EQ(w.Count<Arrow>(), 0);
 }
 

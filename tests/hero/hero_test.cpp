@@ -47,6 +47,11 @@ TEST(Hero, SpeedAndSwingFromAgility) {
         HeroWorld w(o);
         EXPECT_NEAR(w.hero().moveSpeed, r.speed, 1e-5);
         EXPECT_NEAR(w.hero().attackCooldown, r.swing, 1e-5);
+        const float x = w.hero().transform().position().x;
+        w.Hold(Key::RightArrow, 30);
+        EXPECT_NEAR(w.hero().transform().position().x - x, r.speed * 30 * HeroWorld::kDt, 1e-3);
+        w.Down(Key::Z);
+        EXPECT_NEAR(w.hero().attackTime, r.swing - HeroWorld::kDt, 1e-5);  // less this frame's share
     }
 }
 
@@ -227,7 +232,8 @@ TEST(Hero, InfiniteManaRisesAndIsClampedAtTheNextFrame) {
     HeroWorld w;
     Player& p = w.hero();
     p.curMana = 10.0f;
-    p.infiniteMana = true;
+    w.engine().FindObjectOfType<UIManager>()->InfiniteMana();  // the developer switch
+    ASSERT_TRUE(p.infiniteMana);
     w.Frames(6);
     EXPECT_NEAR(p.curMana, 10.0f + 100.0f * 6 * HeroWorld::kDt, 1e-3);
     w.Seconds(1.0f);
