@@ -2,6 +2,7 @@
 // pictures of both builds.
 #include <gtest/gtest.h>
 
+#include "hero/arrow.h"
 #include "hero_world.h"
 #include "platform/ui/graphics.h"
 
@@ -43,6 +44,18 @@ TEST(HeroControls, JoystickPushesSetFlagsThatOnlyTheDeadZoneClears) {
     EXPECT_FALSE(m.lPressed);
     EXPECT_FALSE(m.rPressed);
     Pointer(w, PointerEvent::Kind::Up, StickAt(0.1f));
+}
+
+TEST(HeroControls, JoystickAtTheDeadZoneEdgeCountsAsPushed) {
+    for (float x : {-0.15f, 0.15f}) {
+        SCOPED_TRACE(x);
+        HeroWorld w({.touch = true, .controlType = 1});
+        w.engine().Find("HUD")->FindChild("Stick")->SetActive(true);
+        Pointer(w, PointerEvent::Kind::Down, StickAt(0.0f));
+        Pointer(w, PointerEvent::Kind::Move, StickAt(x));
+        EXPECT_EQ(w.controls().lPressed, x < 0.0f);
+        EXPECT_EQ(w.controls().rPressed, x > 0.0f);
+    }
 }
 
 TEST(HeroControls, JoystickIsIgnoredWithButtonControls) {
@@ -131,6 +144,27 @@ TEST(HeroControls, TouchButtonsHoldTheirFlagWhileTouched) {
     // Let go away from the button: the release still reaches it.
     Pointer(w, PointerEvent::Kind::Up, glm::vec2(900.0f, 400.0f));
     EXPECT_FALSE(w.controls().lPressed);
+}
+
+// The bow is drawn while key X or the bow button is down; letting go of one of them while the
+// other is still held keeps the draw going.
+TEST(HeroControls, BowKeepsDrawingWhileKeyXOutlastsTheBowButton) {
+    HeroWorld w({.touch = true});
+    const glm::vec2 bow{1300.0f, 920.0f};
+    w.Seconds(0.3f);
+    Pointer(w, PointerEvent::Kind::Down, bow);
+    ASSERT_TRUE(w.controls().bPressed);
+    w.Down(Key::X);
+    w.Frames(5);
+    Pointer(w, PointerEvent::Kind::Up, bow);
+    EXPECT_FALSE(w.controls().bPressed);
+    w.Seconds(0.5f);
+    EXPECT_EQ(w.Count<Arrow>(), 0);
+    EXPECT_GT(w.hero().holdTimer, 0.5f);
+    w.Up(Key::X);
+    auto arrows = w.engine().FindObjectsOfType<Arrow>();
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_FLOAT_EQ(arrows[0]->speed, 7.0f);
 }
 
 TEST(HeroControls, StopAttackLetsGoOfTheSwordAMomentLater) {
