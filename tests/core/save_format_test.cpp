@@ -153,7 +153,8 @@ TEST(SaveText, TextThatIsNotARecordFailsWithAReason) {
 }
 
 TEST(SaveCipher, HandMadeVectorBothWays) {
-    // Made with a separate command-line cipher tool: key = MD5("Ab3$xY9!"), two-key Triple DES, ECB.
+    // Made with a separate command-line cipher tool and checked with an independent implementation: key =
+    // MD5("Ab3$xY9!"), two-key Triple DES, ECB.
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
         "<SaveState xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -177,6 +178,112 @@ TEST(SaveCipher, HandMadeVectorBothWays) {
     EXPECT_EQ(r.state->totalGold, 1234);
     EXPECT_TRUE(r.state->diedOnce);
     EXPECT_TRUE(r.state->firstTime);
+}
+
+TEST(SaveCipher, AFullRecordFromAnotherWriterReadsBackFieldForField) {
+    // Every field set away from its default, laid out with CR LF line ends, enciphered by an
+    // independent Triple DES implementation with the tests' passphrase.
+    const char* values[][2] = {
+        {"name", "Zo\xC3\xAB &lt;Ana&gt; &amp; Co"},
+        {"totalGold", "2147483647"},
+        {"potions", "3"},
+        {"mpPotions", "2"},
+        {"swordLevel", "14"},
+        {"healthLevel", "12"},
+        {"bowLevel", "9"},
+        {"atk", "31"},
+        {"mag", "22"},
+        {"end", "18"},
+        {"dex", "7"},
+        {"spe", "5"},
+        {"maxPotions", "8"},
+        {"highestWave", "57"},
+        {"highestAbyssWave", "104"},
+        {"portalLevel", "10"},
+        {"circles", "5"},
+        {"enterWave", "51"},
+        {"bagLevel", "4"},
+        {"buyedTeleport", "true"},
+        {"equippedSkill1", "3"},
+        {"equippedSkill2", "9"},
+        {"equippedSkill3", "10"},
+        {"s2unlocked", "true"},
+        {"s3unlocked", "false"},
+        {"firstTime", "false"},
+        {"enteredPortal", "true"},
+        {"diedOnce", "true"},
+        {"talkWithSmith", "true"},
+        {"talkWithSage", "true"},
+        {"talkWithShop", "false"},
+        {"diedTo1Boss", "true"},
+        {"defeated1Boss", "true"},
+        {"defeated10Boss", "false"},
+        {"nBossesDefeated", "5"},
+        {"systemLanguage", "1"},
+        {"controlType", "1"},
+        {"bgmMuted", "true"},
+        {"sfxMuted", "false"},
+        {"isDevBuild", "false"},
+        {"paused", "false"},
+    };
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n"
+        "<SaveState xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n";
+    for (const auto& [field, value] : values)
+        xml += std::string("  <") + field + ">" + value + "</" + field + ">\r\n";
+    xml += "</SaveState>";
+    const std::string stored =
+        "eAPJ9SzSjY//hQ7L5T3Yq84sqaD8t3U7RY2qjzhW9icmR7JWfNIg2CaOmIfgYZbFWu+wMrGUnqyIG44V1Bz8tcU7POxQHsXYG4px"
+        "y0Xyjn7SSnt120vzN6aWXWCX/pQZxL4O8UwpEj1iZNwWupzx6Y7XL8XmDLKHklkMMlKqHeQNYhmrc9mvvGvJCOAeaBf0leEMUnPy"
+        "OjoWr6jYt0DJcHo7Lqd+0LxSLvrrx6nrKNO6Fdm3VRWnyEoJokkQDfp+RJ3/hVQveXCLd3HO9gTp5zgjOd+zXez8qkaVKfmCOINQ"
+        "naJPMGwLuRQsn2o4M7KlNOa4Lzf5bCsETGJxZDRUHy/nKOAmyCDXQcFFL07wNASGAXpjR2e91LskuiV+4CCSBlsRusn1+0GAIKqe"
+        "NRtxREjlhlPt9GCTSTrlptEUYKnuB79YpCYfOPMfmPIVxZQ87ge/WKQmHzhL+vuclzB+PqqBqL3YlZUly+Lr1Oe6ztAKFIQ0WvI8"
+        "rQQCcfQlW+oQmXzwUpadALB1H11YL91THScyDugtSYDKglpU26oGV+S19f86jbr1WU6fzRKnmWVpExEA5c+EZRdEGIXkP6O84rFg"
+        "qOq9blDrpsgVupTFqMovsT+iy8TIFqECAcK9dSRFCKEBU7RVex29K28ImQfztb+SpSgmiCOLG84nud7XsZGmogQXxX5ugZTChTyO"
+        "IdB99rb8F6MKEW4ufWo1Coe81POApWYCWz/cr5yDID/0IvtKbmFMz5h/Rg9xtzsBjqOGIufswgZ3vAwPcbc7AY6jhqma4gCU3M05"
+        "6EWLQs1Kd0rFPfHqs1wmJceFyXK1vvJ6KV7cL1AMAGYWfgS/ZWEFRiFq9No59Y2MtaZLw/2L3/HJ4ZYH18D3KlRjDV48kePJS/r7"
+        "nJcwfj7etuxv3TUJdzFVknPmjt8BZT7f8uDfFwF323p1pXqCydVHh2BIGZ5rdCYvhW8u9M8DmYq3X2llU92I7gZe26jJKWF1TNoP"
+        "g+DP/l9j+fdLpk5NsFRpPlXhTmeTtiizHd10Ji+Fby70z4VFdp90Ycer88h0gv43iN6BqmpNTOIUMJKtBImEa5HCkQZHs8CqanaQ"
+        "YMZlgAnFioQ7iu3d+vXuW9ILJEnzNsdzg/V7oOoH6eSa+m6srHFar07gxOpT8E+3nKjk9Fq8bNK6dr73WXM91OhjbBfzvKzcbJ6E"
+        "vIoW3y4OAoMVVG7EX1Nm/P9YPtsh4JiqTUfs9ZO3n9vq43+GHHxsMKhgJobsclyP6LQ1QaCExuIYESmXYif2I3VhOsIVnHL6Mua3"
+        "yis6cQNvH4c4yyqocEhGsziY2O2aoZvuihqXbcCwW8Ex3WqwK4Eq6rCy4H/Ge+5cU8Iby0OFQvq/HAOn9nkYTZV6I/TzPznX/Wrr"
+        "mV9YzYKeHts0yzI0fCfXnVGSUHQs7Fk1EDdBuf47ATP6jpKqesyvqYm1esUA5xqXbcCwW8ExyUKk/2AvYUwAWG0iK/L+2e86zeQq"
+        "xYFo4Riu93w+4Lc11fi6rumpNcY9rb46lWejZlnln/hOdO7yqIYDbME5ygTmhv5OHBmNRseodZjASo+9Umzf1qAmauH9t5CsxQIa"
+        "WXeK3WljxhJEYzs3M+9+9bOybAv1rlsCTaBnsY3Z/pQ49fR7/dx46L4YmxXoN9oFHN7lgXpRfUPh9gcYIRgc05UwQiha/SUrUvQs"
+        "8jP42TOCZgLd9fruGd/0SzuxeBcxoAigpq5kgLdFnvcrgay5qWZD3tg7PVvEgXx8tpVLDh0FuQFI9mzPrR+L+eTwj3VYG+pXMxW5"
+        "Syf55lh7CRqWh8nm//BXsWO983ZXRKqnNVwN+ciry/UT4F7nJorDObBRl3RS0hFS2PufCnQtqyrNEw35yKvL9RPgSUkx49jJfCzx"
+        "39cf4P2GxXI/s9Oop5EgM0FT1LJjhxw24XH8L5ZwVMNIigFAnzuNoe5B/cvvVNU=";
+    EXPECT_EQ(Helper::Encrypt(xml, kPass), stored);
+    EXPECT_EQ(Helper::Decrypt(stored, kPass), xml);
+
+    SaveState expected;
+    expected.name = "Zo\xC3\xAB <Ana> & Co";
+    expected.totalGold = 2147483647;
+    expected.potions = 3, expected.mpPotions = 2;
+    expected.swordLevel = 14, expected.healthLevel = 12, expected.bowLevel = 9;
+    expected.atk = 31, expected.mag = 22, expected.end = 18, expected.dex = 7, expected.spe = 5;
+    expected.maxPotions = 8, expected.highestWave = 57, expected.highestAbyssWave = 104;
+    expected.portalLevel = 10, expected.circles = 5, expected.enterWave = 51, expected.bagLevel = 4;
+    expected.buyedTeleport = true;
+    expected.equippedSkill1 = 3, expected.equippedSkill2 = 9, expected.equippedSkill3 = 10;
+    expected.s2unlocked = true, expected.firstTime = false, expected.enteredPortal = true;
+    expected.diedOnce = expected.talkWithSmith = expected.talkWithSage = true;
+    expected.diedTo1Boss = expected.defeated1Boss = true;
+    expected.nBossesDefeated = 5, expected.systemLanguage = 1, expected.controlType = 1;
+    expected.bgmMuted = true;
+    const SaveRead r = Helper::ReadStored(stored, kPass);
+    ASSERT_TRUE(r.state) << r.error;
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(*r.state, expected);
+    // Our writer lays out the same record with the same bytes, line ends apart.
+    std::string lf = xml;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    EXPECT_EQ(Helper::Serialize(expected), lf);
+    // A byte-order mark in front of the text does not stop it reading.
+    const SaveRead marked = Helper::Deserialize("\xEF\xBB\xBF" + xml);
+    ASSERT_TRUE(marked.state) << marked.error;
+    EXPECT_EQ(*marked.state, expected);
 }
 
 TEST(SaveCipher, PaddingAlwaysAddsBetweenOneByteAndAWholeBlock) {
