@@ -353,6 +353,41 @@ TEST(WindowInside, EventsReachTheEngine) {
     EXPECT_NEAR(p.canvas.y, 540.0f, 2.0f);
     EXPECT_EQ(s.e.input.TextThisFrame(), "\xc3\xa9");
 
+    // In a 4:3 window the canvas is letterboxed (bars above and below); finger and mouse places
+    // land on the canvas through the bars' offset.
+    if (window) {
+        SDL_SetWindowSize(window, 800, 600);
+        frame({});
+        frame({});
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        if (ww == 800 && wh == 600) {
+            SDL_Event lift = finger;
+            lift.type = SDL_FINGERUP;
+            SDL_Event touch = finger;
+            touch.tfinger.fingerId = 78;
+            touch.tfinger.x = 0.25f;
+            touch.tfinger.y = (75.0f + 450.0f * 0.25f) / 600.0f;  // a quarter down the canvas
+            SDL_Event click{};
+            click.type = SDL_MOUSEBUTTONDOWN;
+            click.button.windowID = windowId;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.state = SDL_PRESSED;
+            click.button.x = 600;
+            click.button.y = 75 + 450 * 3 / 4;
+            frame({lift, touch, click});
+            const auto& events = s.e.input.PointerEvents();
+            ASSERT_EQ(events.size(), 3u);
+            EXPECT_EQ(events[0].kind, PointerEvent::Kind::Up);
+            EXPECT_EQ(events[1].kind, PointerEvent::Kind::Down);
+            EXPECT_NEAR(events[1].canvas.x, 480.0f, 4.0f);
+            EXPECT_NEAR(events[1].canvas.y, 270.0f, 4.0f);
+            EXPECT_EQ(events[2].id, 0);  // the mouse
+            EXPECT_NEAR(events[2].canvas.x, 1440.0f, 4.0f);
+            EXPECT_NEAR(events[2].canvas.y, 810.0f, 4.0f);
+        }
+    }
+
     // Alt+Enter switches to full screen and is not an Enter for the game.
     frame({key(SDLK_RETURN, true, KMOD_LALT)});
     EXPECT_FALSE(s.e.input.GetKeyDown(Key::Return));

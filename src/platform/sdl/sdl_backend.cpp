@@ -97,7 +97,7 @@ class SdlBackend final : public Backend {
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0)
-            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            vsync_ = rendererVsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
             refresh_ = static_cast<float>(mode.refresh_rate);
@@ -378,6 +378,12 @@ class SdlBackend final : public Backend {
         } else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             if (mixer) mixer->SetPaused(false);
         }
+        // A hidden or minimised window presents at once; back on screen, trust vsync again.
+        if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN ||
+            w.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            vsync_ = rendererVsync_;
+            fastFrames_ = 0;
+        }
     }
 
     std::string ScreenshotName(Engine& engine) const {
@@ -421,7 +427,7 @@ class SdlBackend final : public Backend {
     bool videoUp_ = false, padsUp_ = false;
     bool fullscreen_ = false, seenFullscreen_ = false;
     glm::ivec2 seenSize_{0};
-    bool vsync_ = false;
+    bool vsync_ = false, rendererVsync_ = false;
     int fastFrames_ = 0;
     float refresh_ = kDefaultRefresh;
     float fixed_ = 0.0f;
