@@ -124,26 +124,76 @@ TEST_F(PhysicsTest, ContactPairingsBeginAndEnd) {
     }
 }
 
+TEST_F(PhysicsTest, EveryPairingOfBodyKindsAndShapeKinds) {
+    // The whole matrix: either shape a trigger makes a trigger contact whatever the bodies; two
+    // solid shapes collide only when one of them is dynamic. Each order is run, so every kind
+    // is once the side that moves and once the side that waits.
+    const Kind kinds[] = {Kind::Dynamic, Kind::Kinematic, Kind::Static};
+    for (Kind ka : kinds)
+        for (Kind kb : kinds)
+            for (int triggers = 0; triggers < 4; ++triggers) {
+                const bool ta = triggers & 1, tb = triggers & 2;
+                const std::string kind = ta || tb                                     ? "Trigger"
+                                         : ka == Kind::Dynamic || kb == Kind::Dynamic ? "Collision"
+                                                                                      : "";
+                SCOPED_TRACE(std::string(KindName(ka)) + (ta ? " trigger" : " solid") + " onto " +
+                             KindName(kb) + (tb ? " trigger" : " solid"));
+                GameObject* a = Make("A", ka, ta, {-5.0f, 0.0f});
+                GameObject* b = Make("B", kb, tb, {0.0f, 0.0f});
+                Step();
+                Take();
+                a->transform.SetPosition({0.3f, 0.2f, 0.0f});
+                Step();
+                if (kind.empty()) {
+                    Step(2);
+                    EXPECT_TRUE(Take().empty());
+                } else {
+                    const auto begun = Take();
+                    ASSERT_EQ(begun.size(), 2u);
+                    EXPECT_NE(std::find(begun.begin(), begun.end(), "A " + kind + "Enter B"), begun.end());
+                    EXPECT_NE(std::find(begun.begin(), begun.end(), "B " + kind + "Enter A"), begun.end());
+                    Step(2);
+                    EXPECT_TRUE(Take().empty()) << "a touching pair begins once";
+                    a->transform.SetPosition({-5.0f, 0.0f, 0.0f});
+                    Step();
+                    EXPECT_EQ(Take().size(), 2u) << "both sides hear the end";
+                }
+                engine().Destroy(a);
+                engine().Destroy(b);
+                Step();
+                Take();
+                ASSERT_EQ(world().ContactCount(), 0u);
+            }
+}
+
 TEST_F(PhysicsTest, ChildTriggerMovesWithParentBodyAndReportsBoth) {
-    GameObject* hero = Make("Hero", Kind::Dynamic, false, {-4.0f, 0.0f});
-    GameObject* sword = engine().CreateObject("Sword", hero);
-    sword->transform.SetLocalPosition({1.0f, 1.5f, 0.0f});
-    sword->AddComponent<BoxShape>()->isTrigger = true;
-    sword->AddComponent<ContactLog>();
-    GameObject* enemy = Make("Enemy", Kind::Kinematic, false, {0.0f, 1.5f});
-    Step();
-    EXPECT_EQ(sword->GetComponent<BoxShape>()->attachedBody(), hero->GetComponent<Body>());
-    // The hero's body carries the sword: velocity, not code, brings it to the enemy.
-    hero->GetComponent<Body>()->velocity = {50.0f, 0.0f};
-    Step(3);
-    const auto events = Take();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], "Sword TriggerEnter Enemy");
-    EXPECT_EQ(events[1], "Enemy TriggerEnter Sword");
-    EXPECT_EQ(ContactLog::last.other, sword);
-    EXPECT_EQ(ContactLog::last.otherBody, hero);
-    EXPECT_EQ(ContactLog::last.selfCollider, enemy->GetComponent<BoxShape>());
-    EXPECT_EQ(ContactLog::last.otherCollider, sword->GetComponent<BoxShape>());
+    // An enemy waiting off the field is kinematic; once released it is dynamic.
+    for (Kind enemyKind : {Kind::Kinematic, Kind::Dynamic}) {
+        SCOPED_TRACE(KindName(enemyKind));
+        GameObject* hero = Make("Hero", Kind::Dynamic, false, {-4.0f, 0.0f});
+        GameObject* sword = engine().CreateObject("Sword", hero);
+        sword->transform.SetLocalPosition({1.0f, 1.5f, 0.0f});
+        sword->AddComponent<BoxShape>()->isTrigger = true;
+        sword->AddComponent<ContactLog>();
+        GameObject* enemy = Make("Enemy", enemyKind, false, {0.0f, 1.5f});
+        Step();
+        EXPECT_EQ(sword->GetComponent<BoxShape>()->attachedBody(), hero->GetComponent<Body>());
+        // The hero's body carries the sword: velocity, not code, brings it to the enemy.
+        hero->GetComponent<Body>()->velocity = {50.0f, 0.0f};
+        Step(3);
+        const auto events = Take();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0], "Sword TriggerEnter Enemy");
+        EXPECT_EQ(events[1], "Enemy TriggerEnter Sword");
+        EXPECT_EQ(ContactLog::last.other, sword);
+        EXPECT_EQ(ContactLog::last.otherBody, hero);
+        EXPECT_EQ(ContactLog::last.selfCollider, enemy->GetComponent<BoxShape>());
+        EXPECT_EQ(ContactLog::last.otherCollider, sword->GetComponent<BoxShape>());
+        engine().Destroy(hero);
+        engine().Destroy(enemy);
+        Step();
+        Take();
+    }
 }
 
 TEST_F(PhysicsTest, StaticPartsOfOneObjectTreeNeverMeet) {
@@ -200,6 +250,57 @@ TEST_F(PhysicsTest, SwitchingOffAndOnRestartsContacts) {
     hero->SetActive(true);
     Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"Hit TriggerEnter Hero", "Hero TriggerEnter Hit"}));
+}
+
+TEST_F(PhysicsTest, RestartingAShapeWorksOnEveryBodyKind) {
+    // A shield or a travelling wave restarts its trigger to touch what it covers anew.
+    const Kind kinds[] = {Kind::Dynamic, Kind::Kinematic, Kind::Static};
+    for (Kind ks : kinds)
+        for (Kind ko : kinds) {
+            SCOPED_TRACE(std::string(KindName(ks)) + " trigger restarted on " + KindName(ko));
+            GameObject* wave = Make("Wave", ks, true, {0.0f, 0.0f});
+            GameObject* enemy = Make("Enemy", ko, false, {0.3f, 0.0f});
+            Step();
+            EXPECT_EQ(Take().size(), 2u);
+            auto* shape = wave->GetComponent<BoxShape>();
+            shape->SetEnabled(false);
+            shape->SetEnabled(true);
+            Step();
+            EXPECT_EQ(Take(),
+                      (std::vector<std::string>{"Wave TriggerExit Enemy", "Enemy TriggerExit Wave",
+                                                "Enemy TriggerEnter Wave", "Wave TriggerEnter Enemy"}));
+            Step();
+            EXPECT_TRUE(Take().empty());
+            engine().Destroy(wave);
+            engine().Destroy(enemy);
+            Step();
+            Take();
+        }
+}
+
+// Counts the contacts it hears.
+class ContactCounter : public Component {
+  public:
+    int heard = 0;
+    void OnTriggerEnter(const Contact&) override { ++heard; }
+    void OnTriggerExit(const Contact&) override { ++heard; }
+    void OnCollisionEnter(const Contact&) override { ++heard; }
+    void OnCollisionExit(const Contact&) override { ++heard; }
+};
+RW_COMPONENT(ContactCounter) {}
+
+TEST_F(PhysicsTest, SwitchedOffComponentsHearNoContacts) {
+    GameObject* hero = Make("Hero", Kind::Dynamic, false, {0.0f, 0.0f});
+    auto* off = hero->AddComponent<ContactCounter>();
+    off->SetEnabled(false);
+    Make("Hit", Kind::Kinematic, true, {0.2f, 0.0f});
+    Step();
+    EXPECT_EQ(Take().size(), 2u) << "the object's other components still hear";
+    EXPECT_EQ(off->heard, 0);
+    off->SetEnabled(true);
+    hero->transform.SetPosition({-5.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_EQ(off->heard, 1) << "switched on again it hears the end";
 }
 
 // Reads its contacts' objects while the other side is being destroyed.
@@ -353,6 +454,45 @@ TEST_F(PhysicsTest, ForceActsOverOneFixedStep) {
         engine().Destroy(go);
         Step();
     }
+}
+
+TEST_F(PhysicsTest, SpeedsUpToTheStepLimitMoveUnclipped) {
+    // Box2D moves a body at most 2 units a step; everything the game drives by velocity or force
+    // stays far below (forces of a few hundred on bodies of mass 1 give a few units a second).
+    const float dt = engine().time.fixedDeltaTime;
+    const struct {
+        float speed, expect;
+    } cases[] = {{6.0f, 6.0f}, {20.0f, 20.0f}, {99.0f, 99.0f}, {150.0f, 2.0f / 0.02f}};
+    for (const auto& c : cases) {
+        GameObject* go = Make("Fast", Kind::Dynamic, true, {0.0f, 0.0f});
+        auto* body = go->GetComponent<Body>();
+        body->gravityScale = 0.0f;
+        body->velocity = {c.speed, 0.0f};
+        Step();
+        EXPECT_NEAR(go->transform.position().x, c.expect * dt, 1e-4f) << c.speed;
+        EXPECT_NEAR(body->velocity.x, c.expect, 1e-3f) << c.speed;
+        engine().Destroy(go);
+        Step();
+    }
+}
+
+TEST(PhysicsData, FixedStepAndItsCapComeFromData) {
+    test::TestGame game(
+        test::MakeData({{"physics.json", kPhysicsJson},
+                        {"engine.json", R"({"format": 1, "fixedStep": 0.01, "maxStepsPerFrame": 4})"}}));
+    Engine& e = *game.engine;
+    ASSERT_FLOAT_EQ(e.time.fixedDeltaTime, 0.01f);
+    GameObject* go = e.CreateObject("Mover");
+    auto* body = go->AddComponent<Body>();
+    body->gravityScale = 0.0f;
+    body->velocity = {1.0f, 0.0f};
+    go->AddComponent<BoxShape>();
+    game.Frames(1, 1.0f);  // a stalled second: four steps, the backlog dropped
+    EXPECT_NEAR(go->transform.position().x, 0.04f, 1e-5f);
+    game.Frames(1, 0.01f);
+    EXPECT_NEAR(go->transform.position().x, 0.05f, 1e-5f);
+    game.Frames(1, 0.005f);  // shorter than a step: the body waits
+    EXPECT_NEAR(go->transform.position().x, 0.05f, 1e-5f);
 }
 
 TEST_F(PhysicsTest, GravityKinematicSwitchTeleportAndWriteBack) {
