@@ -1,10 +1,12 @@
 // The sword combo and charged slash, the bow's draw levels and arrows, played with the keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/missiles.h"
 #include "hero/arrow.h"
+#include "hero/attack.h"
 #include "hero_world.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/graphics.h"
@@ -303,6 +305,62 @@ TEST(HeroSword, ASingleSwingEndsAndStartsTheReuseDelay) {
     EXPECT_TRUE(p.attacking);
 }
 
+TEST(HeroSword, TheSwordArmsOnTheFirstFrameAndItsShapeIsOnOnlyWhileTheBladeSwings) {
+    HeroWorld w;
+    Player& p = w.hero();
+    Attack& sword = *p.attackObj->GetComponent<Attack>();
+    BoxShape& blade = *p.attackObj->GetComponent<BoxShape>();
+    sword.atkType = 5;  // whatever it held before
+    EXPECT_FALSE(blade.enabled());
+    w.Down(Key::Z);
+    EXPECT_TRUE(p.createdAttack);
+    EXPECT_EQ(sword.atkType, Attack::kHeroSword);
+    EXPECT_FLOAT_EQ(sword.lifeTime, p.attackCooldown);
+    std::vector<bool> on;
+    for (int i = 0; i < 30; ++i) {
+        w.Frames(1);
+        on.push_back(blade.enabled());
+    }
+    const auto first = std::find(on.begin(), on.end(), true);
+    ASSERT_NE(first, on.end());
+    const auto last = std::find(first, on.end(), false);
+    // On for the swing's middle stretch (0.1 s to 0.25 s of the clip), off before and after.
+    EXPECT_GE(first - on.begin(), 4);
+    EXPECT_NEAR(static_cast<float>(last - first) * HeroWorld::kDt, 0.15f, 2 * HeroWorld::kDt);
+    EXPECT_EQ(std::find(last, on.end(), true), on.end());
+}
+
+TEST(HeroSword, HitObjectsOfTypeTwoAndUpOrNegativeRemoveThemselves) {
+    struct Row {
+        int atkType;
+        bool stays;
+    };
+    for (const Row r : {Row{-1, false}, Row{0, true}, Row{1, true}, Row{2, false}, Row{7, false}}) {
+        SCOPED_TRACE(r.atkType);
+        HeroWorld w;
+        GameObject* go = w.engine().CreateObject("Blow");
+        auto* a = go->AddComponent<Attack>();
+        a->atkType = r.atkType;
+        a->lifeTime = 0.2f;
+        w.Seconds(0.15f);
+        EXPECT_NE(w.engine().Find("Blow"), nullptr);
+        w.Seconds(0.1f);
+        EXPECT_EQ(w.engine().Find("Blow") != nullptr, r.stays);
+    }
+}
+
+TEST(HeroSword, OnlyTheSwordReportsTheSwordDamage) {
+    WorldOptions o;
+    o.gameState = true;
+    o.levels[5] = 2;  // sword level 2: 7
+    HeroWorld w(o);
+    Attack& sword = *w.hero().attackObj->GetComponent<Attack>();
+    EXPECT_EQ(sword.GetDamage(), 7);
+    EXPECT_EQ(sword.dmg, 7);
+    sword.atkType = Attack::kEnemyMelee;
+    EXPECT_EQ(sword.GetDamage(), 0);
+}
+
 TEST(HeroSword, AHeldButtonChargesTheSlashAfterTheFirstSwing) {
     HeroWorld w;
     Player& p = w.hero();
@@ -317,14 +375,22 @@ TEST(HeroSword, AHeldButtonChargesTheSlashAfterTheFirstSwing) {
     EXPECT_TRUE(flashed);  // white flash at half a second of holding after the swing
     EXPECT_FALSE(p.attacking);
     EXPECT_GE(p.attackHoldTimer, 0.5f);
+    // The sword button fills over the half second; the charge glow is on.
+    GameObject* fill = p.atkButtonM->Child(1);
+    EXPECT_TRUE(fill->activeSelf());
+    EXPECT_GT(fill->GetComponent<ui::Image>()->fillAmount, 0.9f);
+    EXPECT_TRUE(p.holdEffect->activeSelf());
     w.Frames(8);
     EXPECT_FALSE(sr.flatTint);
     w.Up(Key::Z);
     EXPECT_TRUE(p.attacking);
     EXPECT_FALSE(p.canMove);
+
     EXPECT_NEAR(p.attackTime, p.attackCooldown * 5.0f, HeroWorld::kDt);
     w.Frames(1);
     EXPECT_EQ(w.heroState(), "ChargedSlash");
+    EXPECT_FALSE(fill->activeSelf());
+    EXPECT_FALSE(p.holdEffect->activeSelf());
     w.Seconds(1.0f);
     EXPECT_TRUE(p.canMove);  // given back at the end of the slash
     w.Seconds(1.5f);

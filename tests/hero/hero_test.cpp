@@ -6,6 +6,7 @@
 #include "enemies/damage_text.h"
 #include "enemies/missiles.h"
 #include "hero_world.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/graphics.h"
 
@@ -226,6 +227,39 @@ TEST(Hero, ManaFromSwordHitsAtMostEveryFifthOfASecondAndNotWhileBlessed) {
     p.blessingActive = true;
     p.GainMana();
     EXPECT_FLOAT_EQ(p.curMana, 55.0f);
+}
+
+TEST(Hero, AHitFlashesRedForATenthOfASecond) {
+    HeroWorld w;
+    Player& p = w.hero();
+    w.PlaceHero(1.0f);
+    w.target().GetComponent<PracticeTarget>()->Strike();
+    w.Frames(2);
+    ASSERT_LT(p.curHealth, 20.0f);
+    EXPECT_EQ(p.sr->color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    w.Seconds(0.12f);
+    EXPECT_EQ(p.sr->color, p.spriteColor);
+}
+
+TEST(Hero, TheCastFlashGrowsThenFadesThenGoes) {
+    HeroWorld w;
+    Player& p = w.hero();
+    const glm::vec4 c{0.2f, 0.4f, 1.0f, 1.0f};
+    const glm::vec3 size = p.effectsParent->transform.localScale;
+    p.ShowLightEffect(c);
+    EXPECT_EQ(p.lightEffects[0]->color, glm::vec4(1.0f));  // the white core
+    EXPECT_EQ(p.lightEffects[1]->color, c);
+    for (const auto& light : p.lightEffects) EXPECT_TRUE(light->gameObject().activeSelf());
+    w.Frames(3);
+    EXPECT_TRUE(p.growLEffect);
+    EXPECT_NEAR(p.effectsParent->transform.localScale.x, size.x + 20.0f * 3 * HeroWorld::kDt, 1e-4);
+    EXPECT_FLOAT_EQ(p.effectsParent->transform.localScale.z, size.z);
+    w.Seconds(0.2f);
+    EXPECT_TRUE(p.fadeLEffect);
+    EXPECT_LT(p.lightEffects[1]->color.a, 1.0f);
+    w.Seconds(0.15f);
+    EXPECT_EQ(p.effectsParent->transform.localScale, p.eParentInicialSize);
+    for (const auto& light : p.lightEffects) EXPECT_FALSE(light->gameObject().activeSelf());
 }
 
 TEST(Hero, InfiniteManaRisesAndIsClampedAtTheNextFrame) {
