@@ -1,10 +1,13 @@
 // The synthesiser: step patterns, recipe faults, lengths, determinism and the seamless loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "audio/synth.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "test_support.h"
 
 namespace rw {
@@ -132,6 +135,38 @@ TEST(SynthRender, MusicLengthRepeatsShorterPatternsAndRingsIntoItsStart) {
     EXPECT_GT(energy(4000, 4200), 0.0);    // the beat repeated at step 2
     EXPECT_EQ(energy(18000, 22000), 0.0);  // section 2 rests (once the tune has rung out) until its last step
     EXPECT_GT(energy(22000, 24000), 0.0);
+}
+
+// A clip is the same sample for sample whichever thread makes it and whatever that thread made
+// before: the mixer's workers (with a sound device) and the game thread (headless) must agree.
+TEST(SynthRender, SameSamplesOnAWorkerAsOnTheGameThread) {
+    const std::string clips = SoundFile(R"(
+        "song": {"music": {"bpm": 150, "stepsPerBeat": 4,
+          "instruments": [{"name": "lead", "echoTime": 0.1, "layers": [{"wave": "saw", "detune": [-7, 7], "vibratoRate": 6, "vibratoDepth": 0.3,
+                                                                        "filter": "lowpass", "cutoff": 800, "cutoffEnd": 3000, "release": 0.1}]},
+                          {"name": "hat", "layers": [{"wave": "noise", "freq": 3000, "decay": 0.03, "sustain": 0, "release": 0.01}]},
+                          {"name": "kick", "layers": [{"wave": "sine", "freq": 150, "freqEnd": 40, "decay": 0.2, "sustain": 0}]}],
+          "patterns": [{"name": "tune", "instrument": "lead", "notes": "A3 - C4 E4:0.6 - - G4 ."},
+                       {"name": "hats", "instrument": "hat", "notes": "x x:0.4"},
+                       {"name": "kicks", "instrument": "kick", "notes": "x . . ."}],
+          "song": [["tune", "hats", "kicks"], ["tune@+5", "kicks"]]}},
+        "zap": {"layers": [{"wave": "square", "freq": 900, "freqEnd": 200, "length": 0.3, "duty": 0.3},
+                           {"wave": "sine", "freq": 300, "fmRatio": 2, "fmIndex": 3, "length": 0.1}]})");
+    auto here = test::MakeData({{"sounds/a.json", clips}});
+    auto there = test::MakeData({{"sounds/a.json", clips}});
+    test::TestGame game(there);
+    std::vector<const AudioClip*> queue = {there->Get<AudioClip>("zap"), there->Get<AudioClip>("song")};
+    {
+        AudioMixer workers(*game.engine);
+        workers.PrepareInBackground(queue);
+        for (int i = 0; i < 3000 && !(queue[0]->prepared() && queue[1]->prepared()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const char* name : {"song", "zap"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(there->Get<AudioClip>(name)->prepared());
+        EXPECT_EQ(here->Get<AudioClip>(name)->Samples(), there->Get<AudioClip>(name)->Samples());
+    }
 }
 
 }  // namespace
