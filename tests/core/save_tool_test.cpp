@@ -16,9 +16,9 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun Tool(const std::string& args) {
+ToolRun Run(const std::string& program, const std::string& args) {
     ToolRun r;
-    const std::string cmd = std::string(RW_BINARY_DIR) + "/realmwave-save " + args + " 2>&1";
+    const std::string cmd = std::string(RW_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -27,6 +27,16 @@ ToolRun Tool(const std::string& args) {
     const int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+ToolRun Tool(const std::string& args) {
+    return Run("realmwave-save", args);
+}
+
+// The game itself, headless, on a store in `dir`, running a short script.
+ToolRun Game(const std::string& dir, const std::string& script) {
+    std::ofstream(dir + "/run.rws") << script;
+    return Run("realmwave", "--headless --script " + dir + "/run.rws --data-dir " + dir);
 }
 
 TEST(SaveTool, ShowsDecodesAndEncodesTheStoredRecord) {
@@ -69,6 +79,34 @@ TEST(SaveTool, ShowsDecodesAndEncodesTheStoredRecord) {
     EXPECT_EQ(Tool("encode " + common + " " + dir + "/bad.xml").status, 1);
     EXPECT_EQ(Tool("show --data-dir " + dir + "/missing").status, 1);
     EXPECT_EQ(Tool("frobnicate").status, 2);
+}
+
+TEST(SaveTool, ShowsTheRecordTheGameLeavesAndTheGameKeepsADamagedValueAside) {
+    const std::string dir = test::TempDir("save_tool_game");
+    const std::string firstLaunch = "scene village\nframes 3\nexpect scene == story\n";
+    ToolRun game = Game(dir, firstLaunch);
+    ASSERT_EQ(game.status, 0) << game.out;
+    ToolRun show = Tool("show --data-dir " + dir);
+    ASSERT_EQ(show.status, 0) << show.out;
+    EXPECT_NE(show.out.find("\nfirstTime: true\n"), std::string::npos) << show.out;
+    EXPECT_EQ(show.out.rfind("name: (none)\ntotalGold: 0\n", 0), 0u) << show.out;
+
+    const std::string damaged = "bm90IGEgc2F2ZQ==";  // Base64, but not enciphered blocks
+    {
+        std::string error;
+        auto store = SqliteSettings::Open(dir + "/settings.db", error);
+        ASSERT_TRUE(store) << error;
+        store->Set("save", damaged);
+    }
+    // The damaged value stays under "save" until the game next saves; the story's first save here.
+    game = Game(dir, firstLaunch + "call GameManager:GeneralGameManager.Save\n");
+    ASSERT_EQ(game.status, 0) << game.out;
+    EXPECT_NE(game.out.find("save.unreadable"), std::string::npos) << game.out;
+    std::string error;
+    auto store = SqliteSettings::Open(dir + "/settings.db", error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->Get("save.unreadable"), std::optional<std::string>(damaged));
+    EXPECT_EQ(Tool("show --data-dir " + dir).status, 0) << "the next save is a readable record";
 }
 
 }  // namespace
