@@ -90,14 +90,15 @@ struct Blow {
     int parryFrames;  // frames the shield is up before the blow
     float heroHealth;
     int targetHealth;
+    bool pushed;  // the hero moves away: knocked back or sent back by the block
 };
 
 TEST(Hero, EnemyBlowsAgainstShieldAndParry) {
     const Blow blows[] = {
-        {"open", false, true, 0, 18.0f, 1000},
-        {"blocked from the front", true, true, 20, 20.0f, 1000},
-        {"from behind through the shield", true, false, 20, 18.0f, 1000},
-        {"parried", true, true, 2, 20.0f, 998},
+        {"open", false, true, 0, 18.0f, 1000, true},
+        {"blocked from the front", true, true, 20, 20.0f, 1000, true},
+        {"from behind through the shield", true, false, 20, 18.0f, 1000, true},
+        {"parried", true, true, 2, 20.0f, 998, false},
     };
     for (const Blow& b : blows) {
         SCOPED_TRACE(b.name);
@@ -109,10 +110,17 @@ TEST(Hero, EnemyBlowsAgainstShieldAndParry) {
             w.Down(Key::C);
             w.Frames(b.parryFrames - 1);
         }
+        const float x = p.transform().position().x;
         w.target().GetComponent<PracticeTarget>()->Strike();
         w.Frames(2);
         EXPECT_FLOAT_EQ(p.curHealth, b.heroHealth);
         EXPECT_EQ(w.targetEnemy().health, b.targetHealth);
+        w.Frames(3);
+        if (b.pushed) {
+            EXPECT_LT(p.transform().position().x, x - 0.01f);
+        } else {
+            EXPECT_NEAR(p.transform().position().x, x, 1e-3);
+        }
         if (b.targetHealth < 1000) {
             EXPECT_FALSE(w.targetEnemy().dmgFromParry);  // cleared at the end of the hit
             EXPECT_NE(w.engine().Find("CounterEffect"), nullptr);
@@ -213,6 +221,36 @@ TEST(Hero, MissilesAreBlockedByAShieldFacingThem) {
         EXPECT_FLOAT_EQ(p.curHealth, r.hurts ? 16.0f : 20.0f);
         EXPECT_EQ(w.engine().Find("Missile"), nullptr);  // burst either way
     }
+}
+
+TEST(Hero, MissilesPassThroughTheHeroWhileSkillsAreBarred) {
+    HeroWorld w;
+    Player& p = w.hero();
+    p.SetCanSkillFalse();  // as a skill's animation does
+    GameObject* m = w.engine().CreateObject("Missile");
+    m->transform.SetPosition(p.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    m->AddComponent<Body>()->isKinematic = true;
+    m->AddComponent<BoxShape>()->isTrigger = true;
+    auto* missile = m->AddComponent<Projectile>();
+    missile->speed = 0.0f;
+    missile->dmg = 4;
+    w.Frames(3);
+    EXPECT_FLOAT_EQ(p.curHealth, 20.0f);
+    EXPECT_NE(w.engine().Find("Missile"), nullptr);
+}
+
+TEST(Hero, AVolleyStartedWhileBlessedBecomesTheBlessedVolley) {
+    HeroWorld w;
+    Player& p = w.hero();
+    p.blessingActive = true;
+    p.SetArrowVolleyTrue();
+    w.Frames(1);
+    EXPECT_FALSE(p.arrowVolley);
+    EXPECT_TRUE(p.blessedArrowVolley);
+    p.SetArrowVolleyTrue();  // a blessed volley stays one
+    EXPECT_FALSE(p.arrowVolley);
+    p.SetArrowVolleyFalse();
+    EXPECT_FALSE(p.blessedArrowVolley);
 }
 
 TEST(Hero, ManaFromSwordHitsAtMostEveryFifthOfASecondAndNotWhileBlessed) {
