@@ -12,7 +12,12 @@
 
 namespace rw {
 
+// Files are written in binary mode, so the platform's line end is spelled out.
+#ifdef _WIN32
+inline constexpr const char* kTableLineEnd = "\r\n";
+#else
 inline constexpr const char* kTableLineEnd = "\n";
+#endif
 inline constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
 // Writes a table the way every balance file is written: a first writer creates (or empties) the
