@@ -127,18 +127,32 @@ std::size_t StepFrame(const Music& m, long step, int rate) {
     return static_cast<std::size_t>(std::llround(step * StepSeconds(m) * rate));
 }
 
-// A feedback echo over a looping buffer: two passes, so the echo of the end rings into the start.
-void Echo(std::vector<float>& bus, double time, float feedback, float mix, int rate) {
+// A feedback echo over a looping buffer, added with the dry sound into `out`: two passes, so the
+// echo of the end rings into the start. Worked in blocks of one delay, inside which no sample
+// depends on another, so each block is a straight vector loop.
+void EchoInto(const std::vector<float>& bus, std::vector<float>& wet, double time, float feedback, float mix,
+              int rate, std::vector<float>& out) {
     const std::size_t n = bus.size();
     const std::size_t d = static_cast<std::size_t>(time * rate);
-    if (d == 0 || d >= n) return;
-    std::vector<float> wet(n, 0.0f);
-    const float fb = std::clamp(feedback, 0.0f, 0.95f);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = 0; i < d; ++i) wet[i] = bus[n - d + i] + fb * wet[n - d + i];
-        for (std::size_t i = d; i < n; ++i) wet[i] = bus[i - d] + fb * wet[i - d];
+    if (d == 0 || d >= n) {
+        for (std::size_t i = 0; i < n; ++i) out[i] += bus[i];
+        return;
     }
-    for (std::size_t i = 0; i < n; ++i) bus[i] += mix * wet[i];
+    wet.assign(n, 0.0f);
+    const float fb = std::clamp(feedback, 0.0f, 0.95f);
+    const float* __restrict dry = bus.data();
+    float* __restrict w = wet.data();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < d; ++i) w[i] = dry[n - d + i] + fb * w[n - d + i];
+        for (std::size_t b = d; b < n; b += d) {
+            const std::size_t len = std::min(d, n - b);
+            float* __restrict to = w + b;
+            const float* __restrict from = w + b - d;
+            const float* __restrict in = dry + b - d;
+            for (std::size_t i = 0; i < len; ++i) to[i] = in[i] + fb * from[i];
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] += dry[i] + mix * w[i];
 }
 
 }  // namespace
@@ -148,73 +162,79 @@ void RenderSong(const Music& m, std::uint32_t seed, int rate, std::vector<float>
     const std::size_t total = out.size();
     if (!c.error.empty() || total == 0) return;
     const double stepSec = StepSeconds(m);
-    // Only an instrument with an echo needs a track of its own; the others go straight into out.
-    std::vector<std::vector<float>> buses(m.instruments.size());
     // Notes repeat all through a track: each distinct (instrument, pitch, length, loudness) is
     // rendered once and then only added in. This is most of what keeps start-up quick.
     std::map<std::tuple<std::size_t, int, int, int>, std::vector<float>> cache;
-    long sectionStart = 0;
-    for (std::size_t s = 0; s < m.song.size(); ++s) {
-        const int len = c.sectionLength[s];
-        for (const auto& e : m.song[s]) {
-            std::string name;
-            int tr = 0;
-            ParseEntry(e, name, tr);
-            const Compiled::Pat& pat = c.patterns.at(name);
-            const Instrument& inst = m.instruments[pat.instrument];
-            std::vector<float>& bus = inst.echoTime > 0 ? buses[pat.instrument] : out;
-            if (bus.empty()) bus.assign(total, 0.0f);
-            for (int rep = 0; rep < len; rep += pat.length)
-                for (const NoteEvent& ev : pat.events) {
-                    const int at = rep + ev.step;
-                    if (at >= len) continue;
-                    const int steps = std::min(ev.steps, len - at);
-                    const int vel = static_cast<int>(std::lround(ev.velocity * 100.0f));
-                    for (int midi : ev.midi) {
-                        const int note = midi < 0 ? -1 : midi + tr;
-                        auto key = std::make_tuple(pat.instrument, note, steps, vel);
-                        auto it = cache.find(key);
-                        if (it == cache.end()) {
-                            const double gate = steps * stepSec;
-                            std::size_t frames = 0;
-                            for (const Layer& l : inst.layers)
-                                frames = std::max(frames, static_cast<std::size_t>(l.start * rate) +
-                                                              VoiceFrames(l, gate, rate));
-                            std::vector<float> buf(std::min(frames, total), 0.0f);
-                            std::uint32_t h = Mix(Mix(Mix(seed, static_cast<std::uint32_t>(pat.instrument)),
-                                                      static_cast<std::uint32_t>(note + 1)),
-                                                  static_cast<std::uint32_t>(steps));
-                            for (std::size_t li = 0; li < inst.layers.size(); ++li) {
-                                const Layer& l = inst.layers[li];
-                                double f0 = note < 0 ? l.freq : MidiToHz(note) * l.ratio;
-                                double f1 = 0.0;
-                                if (l.freqEnd > 0 && l.freq > 0)
-                                    f1 = note < 0 ? l.freqEnd : f0 * l.freqEnd / l.freq;
-                                const std::size_t off =
-                                    std::min(buf.size(), static_cast<std::size_t>(l.start * rate));
-                                RenderVoice(l, f0, f1, gate, l.gain * inst.gain * ev.velocity,
-                                            Mix(h, static_cast<std::uint32_t>(li)), rate, buf.data() + off,
-                                            buf.size() - off);
+    // Adds the notes of the instruments `wanted` picks into `bus`, in song order.
+    auto addNotes = [&](std::vector<float>& bus, auto wanted) {
+        long sectionStart = 0;
+        for (std::size_t s = 0; s < m.song.size(); ++s) {
+            const int len = c.sectionLength[s];
+            for (const auto& e : m.song[s]) {
+                std::string name;
+                int tr = 0;
+                ParseEntry(e, name, tr);
+                const Compiled::Pat& pat = c.patterns.at(name);
+                if (!wanted(pat.instrument)) continue;
+                const Instrument& inst = m.instruments[pat.instrument];
+                for (int rep = 0; rep < len; rep += pat.length)
+                    for (const NoteEvent& ev : pat.events) {
+                        const int at = rep + ev.step;
+                        if (at >= len) continue;
+                        const int steps = std::min(ev.steps, len - at);
+                        const int vel = static_cast<int>(std::lround(ev.velocity * 100.0f));
+                        for (int midi : ev.midi) {
+                            const int note = midi < 0 ? -1 : midi + tr;
+                            auto key = std::make_tuple(pat.instrument, note, steps, vel);
+                            auto it = cache.find(key);
+                            if (it == cache.end()) {
+                                const double gate = steps * stepSec;
+                                std::size_t frames = 0;
+                                for (const Layer& l : inst.layers)
+                                    frames = std::max(frames, static_cast<std::size_t>(l.start * rate) +
+                                                                  VoiceFrames(l, gate, rate));
+                                std::vector<float> buf(std::min(frames, total), 0.0f);
+                                std::uint32_t h =
+                                    Mix(Mix(Mix(seed, static_cast<std::uint32_t>(pat.instrument)),
+                                            static_cast<std::uint32_t>(note + 1)),
+                                        static_cast<std::uint32_t>(steps));
+                                for (std::size_t li = 0; li < inst.layers.size(); ++li) {
+                                    const Layer& l = inst.layers[li];
+                                    double f0 = note < 0 ? l.freq : MidiToHz(note) * l.ratio;
+                                    double f1 = 0.0;
+                                    if (l.freqEnd > 0 && l.freq > 0)
+                                        f1 = note < 0 ? l.freqEnd : f0 * l.freqEnd / l.freq;
+                                    const std::size_t off =
+                                        std::min(buf.size(), static_cast<std::size_t>(l.start * rate));
+                                    RenderVoice(l, f0, f1, gate, l.gain * inst.gain * ev.velocity,
+                                                Mix(h, static_cast<std::uint32_t>(li)), rate,
+                                                buf.data() + off, buf.size() - off);
+                                }
+                                it = cache.emplace(key, std::move(buf)).first;
                             }
-                            it = cache.emplace(key, std::move(buf)).first;
+                            const std::size_t start = StepFrame(m, sectionStart + at, rate) % total;
+                            const auto& buf = it->second;
+                            const float g = pat.gain;
+                            // Wrapping at the end of the track: the loop's seam hears the ringing tail.
+                            const std::size_t first = std::min(buf.size(), total - start);
+                            for (std::size_t i = 0; i < first; ++i) bus[start + i] += g * buf[i];
+                            for (std::size_t i = first; i < buf.size(); ++i) bus[i - first] += g * buf[i];
                         }
-                        const std::size_t start = StepFrame(m, sectionStart + at, rate) % total;
-                        const auto& buf = it->second;
-                        const float g = pat.gain;
-                        // Wrapping at the end of the track: the loop's seam hears the ringing tail.
-                        const std::size_t first = std::min(buf.size(), total - start);
-                        for (std::size_t i = 0; i < first; ++i) bus[start + i] += g * buf[i];
-                        for (std::size_t i = first; i < buf.size(); ++i) bus[i - first] += g * buf[i];
                     }
-                }
+            }
+            sectionStart += len;
         }
-        sectionStart += len;
-    }
-    for (std::size_t i = 0; i < buses.size(); ++i) {
-        if (buses[i].empty()) continue;
+    };
+    // Instruments without an echo go straight into the track; each with one gets a track of its
+    // own, echoed and added in, one after the other through the same two buffers.
+    addNotes(out, [&](std::size_t i) { return !(m.instruments[i].echoTime > 0); });
+    std::vector<float> bus, wet;
+    for (std::size_t i = 0; i < m.instruments.size(); ++i) {
         const Instrument& inst = m.instruments[i];
-        if (inst.echoTime > 0) Echo(buses[i], inst.echoTime, inst.echoFeedback, inst.echoMix, rate);
-        for (std::size_t k = 0; k < total; ++k) out[k] += buses[i][k];
+        if (!(inst.echoTime > 0)) continue;
+        bus.assign(total, 0.0f);
+        addNotes(bus, [i](std::size_t k) { return k == i; });
+        EchoInto(bus, wet, inst.echoTime, inst.echoFeedback, inst.echoMix, rate, out);
     }
 }
 
