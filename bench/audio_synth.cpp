@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -69,6 +70,35 @@ void BM_FirstFrameWithMusic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstFrameWithMusic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same first frame with a sound device (SDL's disk driver stands in for one): the catalogue
+// has handed its clips to the mixer's workers, so the music starts without waiting for them.
+void BM_FirstFrameWithDevice(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_shared<rw::DataSet>();
+        rw::DataErrors errors;
+        data->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        rw::EngineConfig config;
+        config.data = data;
+        auto engine = std::make_unique<rw::Engine>(config);
+        rw::InstallSystems(*engine);
+        std::string error;
+        if (!engine->GetSystem<rw::AudioMixer>()->OpenDevice(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.ResumeTiming();
+        engine->StartScene(data->SceneIndex("sample"));
+        engine->Frame(1.0f / 60.0f);
+        state.PauseTiming();
+        engine.reset();  // waits for the workers
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameWithDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // With a sound device the catalogue hands every clip to the mixer's workers at its first frame:
 // the time until all of them are ready.
