@@ -317,9 +317,11 @@ void GeneralGameManager::Load() {
     bagLevel = s.bagLevel;
     buyedTeleport = s.buyedTeleport;
     if (equippedSkillsID.size() < 3) equippedSkillsID.resize(3, kEmptySkill);
-    equippedSkillsID[0] = s.equippedSkill1;
-    equippedSkillsID[1] = s.equippedSkill2;
-    equippedSkillsID[2] = s.equippedSkill3;
+    // Slots index the skill lists; an id no skill has (a hand-edited record) is an empty slot.
+    const auto slotId = [](int id) { return id >= 0 && id <= kEmptySkill ? id : kEmptySkill; };
+    equippedSkillsID[0] = slotId(s.equippedSkill1);
+    equippedSkillsID[1] = slotId(s.equippedSkill2);
+    equippedSkillsID[2] = slotId(s.equippedSkill3);
     s2unlocked = s.s2unlocked;
     s3unlocked = s.s3unlocked;
     firstTime = s.firstTime;

@@ -141,7 +141,8 @@ TEST_F(GameState, LoadCopiesTheRecordAndClampsThePotionBag) {
         s.name = "Ana";
         s.totalGold = 4321;
         s.equippedSkill1 = 2;
-        s.equippedSkill3 = 7;
+        s.equippedSkill2 = stored == INT_MIN ? 42 : 10;  // no skill has id 42: an empty slot
+        s.equippedSkill3 = stored == INT_MIN ? -1 : 7;
         s.controlType = 1;
         s.sfxMuted = true;
         s.systemLanguage = 1;
@@ -152,7 +153,7 @@ TEST_F(GameState, LoadCopiesTheRecordAndClampsThePotionBag) {
         EXPECT_EQ(gm().maxPotions, loaded) << stored;
         EXPECT_EQ(gm().name, "Ana");
         EXPECT_EQ(gm().totalGold, 4321);
-        EXPECT_EQ(gm().equippedSkillsID, (std::vector<int>{2, 10, 7}));
+        EXPECT_EQ(gm().equippedSkillsID, (std::vector<int>{2, 10, stored == INT_MIN ? 10 : 7}));
         EXPECT_EQ(gm().controlType, 1);
         EXPECT_TRUE(gm().sfxMuted);
         EXPECT_EQ(engine().device.SelectedLocale(), 1) << "the record's language selects the locale";
