@@ -456,6 +456,31 @@ TEST_F(PhysicsTest, ForceActsOverOneFixedStep) {
     }
 }
 
+TEST_F(PhysicsTest, KinematicSwitchKeepsTouchingCollisions) {
+    // A waiting enemy is released (kinematic -> dynamic) against the hero: no second begin, which
+    // would be a second body hit. Against the ground a kinematic body does not collide at all.
+    GameObject* hero = Make("Hero", Kind::Dynamic, false, {0.0f, 0.0f});
+    GameObject* enemy = Make("Enemy", Kind::Kinematic, false, {0.9f, 0.0f});
+    Make("Ground", Kind::Static, false, {1.5f, -1.0f});
+    auto* body = enemy->GetComponent<Body>();
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Hero CollisionEnter Enemy", "Enemy CollisionEnter Hero"}));
+    body->SetKinematic(false);
+    Step(3);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"Enemy CollisionEnter Ground", "Ground CollisionEnter Enemy"}));
+    body->SetKinematic(true);
+    Step(3);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Enemy CollisionExit Ground", "Ground CollisionExit Enemy"}));
+    hero->transform.SetPosition({-5.0f, 0.0f, 0.0f});
+    body->SetKinematic(false);
+    Step();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"Hero CollisionExit Enemy", "Enemy CollisionExit Hero",
+                                        "Enemy CollisionEnter Ground", "Ground CollisionEnter Enemy"}))
+        << "a switch does not hold a pair that no longer touches";
+}
+
 TEST_F(PhysicsTest, SpeedsUpToTheStepLimitMoveUnclipped) {
     // Box2D moves a body at most 2 units a step; everything the game drives by velocity or force
     // stays far below (forces of a few hundred on bodies of mass 1 give a few units a second).

@@ -8,9 +8,12 @@
 //                parent's body); a shape with no Body above it sits on a static body that follows
 //                its object's transform. The component's enabled flag switches a shape on and off.
 //
-// Contacts are found by the step and delivered right after it, ends before begins, to every
-// active and enabled component of both shapes' objects: OnTriggerEnter / OnTriggerExit when either
-// shape is a trigger, OnCollisionEnter / OnCollisionExit otherwise (platform/contact.h). Pairings:
+// Contacts are found by the step and delivered right after it, ends before begins, to the
+// components of both shapes' objects (the shape's own object, not the body's object above it):
+// OnTriggerEnter / OnTriggerExit when either shape is a trigger, OnCollisionEnter /
+// OnCollisionExit otherwise (platform/contact.h). Only active and enabled components hear them:
+// a component switched off misses what happens meanwhile and hears the ends of contacts that
+// began before. Pairings:
 //   - a trigger touches any shape on another body, whatever the two bodies are: dynamic,
 //     kinematic or static (Box2D itself pairs only shapes where one body is dynamic; the rest
 //     are found here), so a bodiless trigger moved by code still meets the static ground;
@@ -19,16 +22,29 @@
 // Shapes on one body never touch each other. The layer matrix of data/physics.json decides which
 // object layers touch at all. Switching a shape (or its object) off ends its contacts (exits
 // reach the side still active); switching it on again, even in the same frame, makes new begins
-// at the next step. A destroyed object's contacts end when the destroy is carried out (end of
-// frame): the other side receives its exits, the destroyed side receives nothing. Of a pair, the
-// older shape's object hears first.
+// at the next step. Switching `isKinematic` keeps the contacts that still touch and may still
+// collide (no second begin). A destroyed object's contacts end when the destroy is carried out
+// (end of frame): the other side receives its exits, the destroyed side receives nothing. Of a
+// pair, the older shape's object hears first.
 //
 // Moving: code that moves an object through its Transform setters teleports the body before the
 // next step; the step writes positions (and rotations, unless `fixedRotation`) back without
 // counting as a code move. Velocities set by code are used by the next step. AddForce acts over
-// the next fixed step only (velocity change = force / mass x step); the impulse form changes the
-// velocity at once. The step length is engine.time.fixedDeltaTime. Box2D moves a body at most 2
-// units a step (100 units a second at the default step); faster velocities are clipped.
+// the next fixed step only (velocity change = force / mass x step; ignored on a kinematic body);
+// the impulse form changes the velocity at once. The step length is engine.time.fixedDeltaTime
+// ("fixedStep" in data/engine.json, 0.02 s by default; "maxStepsPerFrame" caps the steps of one
+// long frame and drops the backlog). Box2D moves a body at most 2 units a step (100 units a
+// second at the default step) and clips faster velocities to that, also in the velocity read
+// back. Nothing the game drives by velocity or force comes near it (its missiles are moved by
+// code, which teleports and is not clipped); a faster mover needs a shorter step.
+//
+// data/physics.json (read when the data loads; a missing file keeps the defaults: gravity
+// (0, -9.81), layer 0 "Default", every layer touching every other):
+//   {"format": 1, "gravity": [0, -9.81],
+//    "layers": {"Ground": 8, "DeadEnemy": 9},    // names of object layers (0 to 31)
+//    "onlyTouch": {"DeadEnemy": ["Ground"]},     // these layers touch the listed ones only
+//    "neverTouch": [["Hero", "HeroAttack"]]}     // pairs that do not touch
+// Layers are written by name or number. A pair of layers touches only when both sides allow it.
 #pragma once
 
 #include <cstdint>
@@ -99,6 +115,7 @@ class Body final : public Component {
     float syncedAngle_ = 0.0f;
     std::uint32_t poseStamp_ = 0;  // transform change counts (self to root) at the last sync
     bool massDirty_ = true;
+    bool retyped_ = false;  // switched between dynamic and kinematic by this step's sync
     bool registered_ = false;
 };
 

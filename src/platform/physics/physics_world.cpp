@@ -266,8 +266,9 @@ void PhysicsWorld::SyncBody(Body& b) {
         PoseOf(go, pos, angle);
         constexpr float kMovedByCode = 1e-4f;
         const glm::vec2 bodyPos = G(b.body_->GetPosition());
-        const bool moved = stamp != b.poseStamp_ || glm::distance(pos, bodyPos) > kMovedByCode ||
-                           std::fabs(std::remainder(angle - b.body_->GetAngle(), 2.0f * b2_pi)) > kMovedByCode;
+        const bool moved =
+            stamp != b.poseStamp_ || glm::distance(pos, bodyPos) > kMovedByCode ||
+            std::fabs(std::remainder(angle - b.body_->GetAngle(), 2.0f * b2_pi)) > kMovedByCode;
         if (moved) b.body_->SetTransform(B2(pos), angle);
         b.poseStamp_ = stamp;
     }
@@ -275,6 +276,7 @@ void PhysicsWorld::SyncBody(Body& b) {
     if (body.GetType() != type) {
         body.SetType(type);
         b.massDirty_ = true;
+        b.retyped_ = true;
     }
     if (b.velocity != b.sentVelocity_) body.SetLinearVelocity(B2(b.velocity));
     if (b.angularVelocity != b.sentAngular_) body.SetAngularVelocity(glm::radians(b.angularVelocity));
@@ -549,6 +551,20 @@ void PhysicsWorld::FindContacts() {
             LayersTouch(p.a->layer(), p.b->layer()))
             p.stamp = stamp_;
     for (Collider* c : colliders_) c->moved_ = false;
+    // Box2D drops every contact of a body whose type changes and finds the solid ones again only
+    // a step later: a pair that still touches and may still collide carries on instead.
+    auto retyped = [](const Collider* c) { return c->hostBody_ && c->hostBody_->retyped_; };
+    for (auto& [key, p] : pairs_) {
+        const Collider* a = p.a.get();
+        const Collider* b = p.b.get();
+        if (p.stamp == stamp_ || p.trigger || !a || !b || !a->fixture_ || !b->fixture_) continue;
+        if (!retyped(a) && !retyped(b)) continue;
+        if (a->fixture_->GetBody()->GetType() != b2_dynamicBody &&
+            b->fixture_->GetBody()->GetType() != b2_dynamicBody)
+            continue;
+        if (LayersTouch(a->layer(), b->layer()) && Overlap(*a->fixture_, *b->fixture_)) p.stamp = stamp_;
+    }
+    for (Body* b : bodies_) b->retyped_ = false;
 
     std::vector<std::uint64_t> ended;
     for (const auto& [key, p] : pairs_)
