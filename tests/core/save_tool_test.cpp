@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
+#include "core/balance_export.h"
 #include "core/save_helper.h"
 #include "platform/settings.h"
 #include "test_support.h"
@@ -16,7 +18,7 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun Run(const std::string& program, const std::string& args) {
+ToolRun RunProgram(const std::string& program, const std::string& args) {
     ToolRun r;
     const std::string cmd = std::string(RW_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -30,13 +32,13 @@ ToolRun Run(const std::string& program, const std::string& args) {
 }
 
 ToolRun Tool(const std::string& args) {
-    return Run("realmwave-save", args);
+    return RunProgram("realmwave-save", args);
 }
 
 // The game itself, headless, on a store in `dir`, running a short script.
 ToolRun Game(const std::string& dir, const std::string& script) {
     std::ofstream(dir + "/run.rws") << script;
-    return Run("realmwave", "--headless --script " + dir + "/run.rws --data-dir " + dir);
+    return RunProgram("realmwave", "--headless --script " + dir + "/run.rws --data-dir " + dir);
 }
 
 TEST(SaveTool, ShowsDecodesAndEncodesTheStoredRecord) {
@@ -107,6 +109,28 @@ TEST(SaveTool, ShowsTheRecordTheGameLeavesAndTheGameKeepsADamagedValueAside) {
     ASSERT_TRUE(store) << error;
     EXPECT_EQ(store->Get("save.unreadable"), std::optional<std::string>(damaged));
     EXPECT_EQ(Tool("show --data-dir " + dir).status, 0) << "the next save is a readable record";
+}
+
+TEST(BalanceTool, WritesBothCurveFilesWithTheGamesWriter) {
+    const std::string dir = test::TempDir("balance_tool");
+    std::string error;
+    ASSERT_TRUE(WriteBalanceCurves(dir, Level(1, nullptr), error)) << error;
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    ToolRun run = RunProgram("realmwave-balance", dir + "/made/here");
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* file : {"/CostForLevelUp.csv", "/GoldDropPerWave.csv"}) {
+        const std::string text = read(dir + "/made/here" + file);
+        EXPECT_FALSE(text.empty()) << file;
+        EXPECT_EQ(text, read(dir + file)) << file;
+    }
+    EXPECT_EQ(RunProgram("realmwave-balance", "").status, 2);
+    std::ofstream(dir + "/taken") << "a file, not a folder";
+    EXPECT_EQ(RunProgram("realmwave-balance", dir + "/taken").status, 1);
 }
 
 }  // namespace
