@@ -17,6 +17,14 @@ class AnimHooks : public Component {
     void Hit() { Log("Hit"); }
     void Count(int n) { Log("Count " + std::to_string(n)); }
     void Say(const std::string& s) { Log("Say " + s); }
+    void Vanish() {
+        Log("Vanish");
+        gameObject().SetActive(false);
+    }
+    void Remove() {
+        Log("Remove");
+        gameObject().engine().Destroy(&gameObject());
+    }
     void Redirect() {
         Log("Redirect");
         gameObject().GetComponent<Animator>()->Play("Idle");
@@ -33,6 +41,8 @@ RW_COMPONENT(AnimHooks) {
     t.Op("Count", &AnimHooks::Count);
     t.Op("Say", &AnimHooks::Say);
     t.Op("Redirect", &AnimHooks::Redirect);
+    t.Op("Vanish", &AnimHooks::Vanish);
+    t.Op("Remove", &AnimHooks::Remove);
 }
 
 namespace {
@@ -46,12 +56,15 @@ const char* kController = R"({"format": 1,
     "Attackv2": {"frameTime": 0.125, "frames": ["a0", "a1", "a2"],
                  "events": [{"time": 0, "op": "Say", "string": "start"}, {"time": 0.375, "op": "Say", "string": "end"}]},
     "Hurt": {"frames": ["h0"], "frameTime": 0.5},
-    "Trap": {"length": 0.5, "events": [{"time": 0.125, "op": "Redirect"}, {"time": 0.25, "op": "Hit"}]}
+    "Trap": {"length": 0.5, "events": [{"time": 0.125, "op": "Redirect"}, {"time": 0.25, "op": "Hit"}]},
+    "Fade": {"length": 0.5, "events": [{"time": 0.125, "op": "Vanish"}, {"time": 0.25, "op": "Hit"}]},
+    "Gone": {"length": 0.5, "events": [{"time": 0.125, "op": "Remove"}, {"time": 0.25, "op": "Hit"}]}
   },
   "parameters": {"Moving": "bool", "Speed": {"type": "float", "default": 1}, "Strike": "trigger",
                  "Leap": "trigger", "Combo": "int"},
   "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk", "speedParameter": "Speed"},
-             {"name": "Attack", "clip": "Attackv2"}, {"name": "Damage", "clip": "Hurt"}, {"name": "Trap", "clip": "Trap"}],
+             {"name": "Attack", "clip": "Attackv2"}, {"name": "Damage", "clip": "Hurt"}, {"name": "Trap", "clip": "Trap"},
+             {"name": "Fade", "clip": "Fade"}, {"name": "Gone", "clip": "Gone"}],
   "transitions": [
     {"from": "Idle", "to": "Walk", "when": ["Moving"]},
     {"from": "Walk", "to": "Idle", "when": ["!Moving"]},
@@ -161,6 +174,18 @@ TEST_F(AnimatorTest, PlayRestartsFromTheBeginning) {
     Frame(0.5f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"Redirect"}));
     EXPECT_TRUE(anim->IsState("Idle"));
+}
+
+TEST_F(AnimatorTest, EventsStopWhenAnEventSwitchesTheObjectOffOrRemovesIt) {
+    anim->Play("Fade");
+    Frame(0.5f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Vanish"}));
+    obj->SetActive(true);
+    EXPECT_TRUE(anim->IsState("Idle")) << "shown again it starts afresh";
+
+    anim->Play("Gone");
+    Frame(0.5f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Remove"}));
 }
 
 TEST_F(AnimatorTest, CrossOverShowsTheStateBeingPassedInto) {

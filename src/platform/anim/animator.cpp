@@ -188,7 +188,9 @@ bool Animator::AdvanceState(Playing& p, double dt) {
             Component* c = go.components()[i].get();
             if (c->destroyed_ || !c->type()) continue;
             if (const OpInfo* op = c->type()->FindOp(e.op)) op->call(FieldTarget(c), e.arg);
-            if (!self || generation_ != gen) return false;
+            // Play redirected, or the object was switched off or removed: the rest is not due.
+            if (!self || generation_ != gen || !isActiveAndEnabled() || gameObject().destroying())
+                return false;
         }
         return --budget > 0;
     };

@@ -30,7 +30,14 @@
 //
 // Clip events call the named operation on every component of the animator's object that
 // registers one (with the optional constant "int", "float", "string" or "bool"), exactly once
-// each time the clip passes their time, however long the frame.
+// each time the clip passes their time, however long the frame, in time order; across a
+// cross-over both states' events fire. An event that redirects play (Play, a new controller) or
+// switches the object off or removes it ends that frame's events.
+//
+// Switching the animator or its object off and on again (even within one frame) starts the
+// controller afresh: default state, parameters at their defaults, unless `keepStateOnDisable`.
+// An object that should keep its pose while hidden either sets that flag or switches only its
+// shapes or sprite off. Parameters and states of unknown names are ignored at run time.
 #pragma once
 
 #include <cstdint>
