@@ -146,6 +146,24 @@ TEST(HeroControls, TouchButtonsHoldTheirFlagWhileTouched) {
     EXPECT_FALSE(w.controls().lPressed);
 }
 
+TEST(HeroControls, EveryTouchButtonHoldsItsFlag) {
+    const std::pair<glm::vec2, bool PlayerMovement::*> buttons[] = {
+        {{160.0f, 920.0f}, &PlayerMovement::lPressed},  {{380.0f, 920.0f}, &PlayerMovement::rPressed},
+        {{1520.0f, 920.0f}, &PlayerMovement::aPressed}, {{1300.0f, 920.0f}, &PlayerMovement::bPressed},
+        {{1740.0f, 920.0f}, &PlayerMovement::dPressed},
+    };
+    HeroWorld w({.touch = true});
+    PlayerMovement& m = w.controls();
+    for (const auto& [at, flag] : buttons) {
+        SCOPED_TRACE(at.x);
+        Pointer(w, PointerEvent::Kind::Down, at);
+        EXPECT_TRUE(m.*flag);
+        Pointer(w, PointerEvent::Kind::Up, at);
+        EXPECT_FALSE(m.*flag);
+    }
+    EXPECT_TRUE(m.aReleased);
+}
+
 // The bow is drawn while key X or the bow button is down; letting go of one of them while the
 // other is still held keeps the draw going.
 TEST(HeroControls, BowKeepsDrawingWhileKeyXOutlastsTheBowButton) {
