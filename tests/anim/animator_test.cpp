@@ -71,7 +71,8 @@ const char* kController = R"({"format": 1,
     {"from": "Walk", "to": "Attack", "when": ["Leap"]},
     {"from": "any", "to": "Attack", "when": ["Strike"]},
     {"from": "Attack", "to": "Idle", "exitTime": 1},
-    {"from": "Idle", "to": "Damage", "when": [{"param": "Combo", "equals": 3}], "duration": 0.25}
+    {"from": "Idle", "to": "Damage", "when": [{"param": "Combo", "equals": 3}], "duration": 0.25},
+    {"from": "Walk", "to": "Damage", "exitTime": 0.9, "when": [{"param": "Combo", "equals": 5}]}
   ]})";
 
 class AnimatorTest : public ::testing::Test {
@@ -186,6 +187,20 @@ TEST_F(AnimatorTest, EventsStopWhenAnEventSwitchesTheObjectOffOrRemovesIt) {
     anim->Play("Gone");
     Frame(0.5f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"Remove"}));
+}
+
+TEST_F(AnimatorTest, ExitTimeOfALoopIsNotSteppedOver) {
+    // Walk loops every 0.5 s; frames of 0.2 s land at 0.4, 0.8, 0.2 (next loop), ... and never
+    // inside the last tenth, yet the third frame passes 0.9 of the first loop.
+    anim->SetBool("Moving", true);
+    anim->SetInteger("Combo", 5);
+    Frame(0.0625f);
+    ASSERT_TRUE(anim->IsState("Walk"));
+    Frame(0.2f);
+    Frame(0.2f);
+    EXPECT_TRUE(anim->IsState("Walk"));
+    Frame(0.2f);
+    EXPECT_TRUE(anim->IsState("Damage"));
 }
 
 TEST_F(AnimatorTest, CrossOverShowsTheStateBeingPassedInto) {

@@ -173,6 +173,7 @@ bool Animator::AdvanceState(Playing& p, double dt) {
     const double t1 = t0 + std::max(0.0, dt * rate);
     const bool fresh = p.fresh;
     p.fresh = false;
+    p.before = t0;
     p.time = t1;
     if (s.clip < 0) return true;
     const AnimClip& clip = ctrl_->clips[s.clip];
@@ -218,7 +219,13 @@ bool Animator::Holds(const AnimTransition& t) const {
         const double n = Normalized(cur_);
         const bool looping = ctrl_->states[cur_.state].loop;
         if (looping && t.exitTime < 1.0f) {
-            if (n - std::floor(n) < t.exitTime) return false;
+            // That point of any loop, also when a long frame stepped over it into the next loop.
+            const double e = t.exitTime;
+            const AnimState& st = ctrl_->states[cur_.state];
+            const float len = st.clip >= 0 ? ctrl_->clips[st.clip].length : 0.0f;
+            const double before = len > 0.0f ? cur_.before / len : 0.0;
+            const bool passed = std::floor(n - e) > std::floor(before - e);
+            if (n - std::floor(n) < e && !passed) return false;
         } else if (n < t.exitTime) {
             return false;
         }

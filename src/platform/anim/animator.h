@@ -22,11 +22,11 @@
 // Conditions: "P" (bool true / trigger set), "!P" (bool false), {"param", "greater" | "less" |
 // "equals" | "notEqual": number}. A transition with "exitTime" also waits until the state has
 // played that fraction of its clip (on a looping state with exitTime < 1: that fraction of each
-// loop). Transitions from "any" are checked first, then those of the current state, in file order;
-// the first that holds is taken and clears the triggers its conditions name. "any" transitions do
-// not re-enter the state already playing unless "toSelf": true. "duration" (seconds) is a
-// cross-over during which the state being passed into already shows and plays; no new
-// transition starts until it has finished.
+// loop, from there to the loop's end, and in the frame that steps past it into the next loop). Transitions
+// from "any" are checked first, then those of the current state, in file order; the first that holds is taken
+// and clears the triggers its conditions name. "any" transitions do not re-enter the state already playing
+// unless "toSelf": true. "duration" (seconds) is a cross-over during which the state being passed into
+// already shows and plays; no new transition starts until it has finished.
 //
 // Clip events call the named operation on every component of the animator's object that
 // registers one (with the optional constant "int", "float", "string" or "bool"), exactly once
@@ -172,8 +172,9 @@ class Animator final : public Component {
   private:
     struct Playing {
         int state = -1;
-        double time = 0.0;  // clip seconds played since the state was entered
-        bool fresh = true;  // events at its very start are still due
+        double time = 0.0;    // clip seconds played since the state was entered
+        bool fresh = true;    // events at its very start are still due
+        double before = 0.0;  // `time` before the last advance
     };
     void Set(const std::string& name, double v);
     double Get(const std::string& name) const;
