@@ -277,6 +277,28 @@ TEST(AnimatorData, FaultsNameFileAndPlace) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n--- got:\n" << all;
 }
 
+TEST(AnimatorData, AnimatorOnATemplatePlaysItsController) {
+    test::TestGame game(
+        test::MakeData({{"anim/slime.json", R"({"format": 1,
+            "clips": {"Idle": {"loop": true, "frameTime": 0.25, "frames": ["s0", "s1"],
+                               "events": [{"time": 0.25, "op": "Say", "string": "blink"}]}},
+            "parameters": {"Hit": "trigger"}, "states": [{"name": "Idle", "clip": "Idle"}]})"},
+                        {"templates/slime.json", R"({"format": 1, "object": {"name": "Slime", "components": [
+            {"type": "SpriteRenderer"}, {"type": "AnimHooks"},
+            {"type": "Animator", "controller": "slime", "speed": 2}]}})"}}));
+    std::vector<std::string> log;
+    AnimHooks::log = &log;
+    GameObject* go = game.engine->Instantiate("slime", {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(go, nullptr);
+    auto* anim = go->GetComponent<Animator>();
+    EXPECT_TRUE(anim->IsState("Idle"));
+    EXPECT_TRUE(anim->HasParameter("Hit"));
+    game.Frames(1, 0.125f);  // twice as fast: a quarter second of clip
+    EXPECT_EQ(go->GetComponent<SpriteRenderer>()->sprite, "s1");
+    EXPECT_EQ(log, (std::vector<std::string>{"Say blink"}));
+    AnimHooks::log = nullptr;
+}
+
 TEST(AnimatorData, ShippedControllersLoad) {
     // The game's controllers against the game's art (the rest of data/ is other tests' business).
     DataSet data;
