@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "audio/audio_manager.h"
@@ -28,11 +30,18 @@ int ThreadCount() {
     return n;
 }
 
-std::shared_ptr<DataSet> GameData() {
-    auto data = std::make_shared<DataSet>();  // fresh clips, none made yet
-    DataErrors errors;
-    EXPECT_TRUE(data->Load(test::GameDataDir(), errors)) << errors.Joined();
-    return data;
+// The game's sounds, mixer and catalogue template, on their own: fresh clips, none made yet.
+std::shared_ptr<DataSet> GameSounds() {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    const fs::path root = test::GameDataDir();
+    for (const char* folder : {"sounds", "templates/audio"})
+        for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            files[fs::relative(e.path(), root).generic_string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+    return test::MakeData(files);
 }
 
 void UseDiskAudio(const std::string& name) {
@@ -83,7 +92,7 @@ TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
 // the clips are already on the workers from the catalogue's creation, so the play waits for none.
 TEST(CatalogueDevice, ClipsAreMadeOnWorkersFromTheCatalogueCreation) {
     UseDiskAudio("catalogue_device");
-    test::TestGame game(GameData());
+    test::TestGame game(GameSounds());
     std::string error;
     if (!game.engine->GetSystem<AudioMixer>()->OpenDevice(error)) GTEST_SKIP() << error;
     ASSERT_TRUE(game.engine->Instantiate("audio/sound_catalogue", glm::vec3(0.0f)));
@@ -107,7 +116,7 @@ TEST(CatalogueDevice, NoThreadOutlivesItsEngine) {
     const int before = ThreadCount();
     for (bool device : {false, true}) {
         SCOPED_TRACE(device ? "with a device" : "headless");
-        auto data = GameData();
+        auto data = GameSounds();
         {
             test::TestGame game(data);
             std::string error;
