@@ -21,10 +21,12 @@ constexpr const char* kVillage = R"({"format": 1, "objects": [
     {"name": "SaveStore", "components": [{"type": "SaveManager"}]},
     {"name": "GameManager", "components": [{"type": "GeneralGameManager", "buildPlatform": 0, "mainManager": true}]}]})";
 
-std::shared_ptr<DataSet> Data() {
+std::shared_ptr<DataSet> Data(bool mainManager = true) {
+    std::string village = kVillage;
+    if (!mainManager) village.replace(village.find("\"mainManager\": true"), 19, "\"mainManager\": false");
     return test::MakeData({{"scenes.json", kScenes},
                            {"scenes/start.json", kEmpty},
-                           {"scenes/village.json", kVillage},
+                           {"scenes/village.json", village},
                            {"scenes/battle.json", kEmpty},
                            {"scenes/loading.json", kEmpty},
                            {"scenes/story.json", kEmpty}});
@@ -250,18 +252,23 @@ TEST_F(GameState, ItSurvivesSceneChangesAndASecondCopyDiscardsItself) {
 }
 
 TEST_F(GameState, ReturningFromABattleSavesAndKeepsARequestTheSceneCannotPlay) {
-    Open();
-    Store(Record(false, true, false));
-    Frames(1);
-    gm().paused = true;
-    gm().totalGold = 1200;
-    gm().lastScene = scenes::kBattle;
-    gm().dialogueToPlay = 7;
-    engine().LoadScene(scenes::kVillage);
-    Frames(1);
-    EXPECT_FALSE(gm().paused);
-    EXPECT_EQ(Stored().totalGold, 1200);
-    EXPECT_EQ(gm().dialogueToPlay, 7) << "no conversation table here: the request waits";
+    // Only the main manager runs the steps after the language update and the pause reset.
+    for (const bool mainManager : {true, false}) {
+        SCOPED_TRACE(mainManager ? "main manager" : "not the main manager");
+        game = std::make_unique<test::TestGame>(Data(mainManager));
+        Store(Record(false, true, false));
+        ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+        Frames(1);
+        gm().paused = true;
+        gm().totalGold = 1200;
+        gm().lastScene = scenes::kBattle;
+        gm().dialogueToPlay = 7;
+        engine().LoadScene(scenes::kVillage);
+        Frames(1);
+        EXPECT_FALSE(gm().paused);
+        EXPECT_EQ(Stored().totalGold, mainManager ? 1200 : 0);
+        EXPECT_EQ(gm().dialogueToPlay, 7) << "no conversation table here: the request waits";
+    }
 }
 
 TEST(GameStateRules, ConversationStartedAtSceneEntry) {
