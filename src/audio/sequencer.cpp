@@ -231,7 +231,9 @@ void RenderSong(const Music& m, std::uint32_t seed, int rate, std::vector<float>
     std::vector<float> bus, wet;
     for (std::size_t i = 0; i < m.instruments.size(); ++i) {
         const Instrument& inst = m.instruments[i];
-        if (!(inst.echoTime > 0)) continue;
+        const bool played = std::any_of(c.patterns.begin(), c.patterns.end(),
+                                        [i](const auto& p) { return p.second.instrument == i; });
+        if (!(inst.echoTime > 0) || !played) continue;
         bus.assign(total, 0.0f);
         addNotes(bus, [i](std::size_t k) { return k == i; });
         EchoInto(bus, wet, inst.echoTime, inst.echoFeedback, inst.echoMix, rate, out);
