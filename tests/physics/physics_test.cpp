@@ -315,6 +315,37 @@ class Toucher : public Component {
 };
 RW_COMPONENT(Toucher) {}
 
+// Removes whatever its trigger meets, as a target removes the arrow that hits it.
+class RemovesWhatItMeets : public Component {
+  public:
+    void OnTriggerEnter(const Contact& c) override { engine().Destroy(c.other); }
+};
+RW_COMPONENT(RemovesWhatItMeets) {}
+
+TEST_F(PhysicsTest, NothingBeginsWithAnObjectAlreadyRemoved) {
+    // Removed, then moved onto another shape before the removal is carried out.
+    Make("Enemy", Kind::Dynamic, false, {0.0f, 0.0f});
+    GameObject* missile = Make("Missile", Kind::Kinematic, true, {-5.0f, 0.0f});
+    Step();
+    engine().Destroy(missile);
+    missile->transform.SetPosition({0.2f, 0.0f, 0.0f});
+    Step(2);
+    EXPECT_TRUE(Take().empty());
+
+    // An arrow across two enemies: the first to hear it removes it, the second never meets it.
+    Make("Left", Kind::Dynamic, false, {10.0f, 0.0f})->AddComponent<RemovesWhatItMeets>();
+    Make("Right", Kind::Dynamic, false, {11.2f, 0.0f})->AddComponent<RemovesWhatItMeets>();
+    GameObject* arrow = Make("Arrow", Kind::Kinematic, true, {10.5f, 0.0f});
+    arrow->GetComponent<BoxShape>()->size = {1.8f, 0.2f};
+    Step();
+    const auto events = Take();
+    ASSERT_EQ(events.size(), 2u);
+    const std::string hit = events[0].substr(0, events[0].find(' '));
+    EXPECT_EQ(events[0], hit + " TriggerEnter Arrow");
+    EXPECT_EQ(events[1], hit + " TriggerExit Arrow") << "its end comes with the removal";
+    EXPECT_EQ(world().ContactCount(), 0u);
+}
+
 TEST_F(PhysicsTest, DestroyingEndsContactsWithoutCallingTheDestroyed) {
     GameObject* mine = Make("Mine", Kind::Static, true, {0.0f, 0.0f});
     auto* toucher = mine->AddComponent<Toucher>();

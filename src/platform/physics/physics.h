@@ -24,8 +24,9 @@
 // reach the side still active); switching it on again, even in the same frame, makes new begins
 // at the next step. Switching `isKinematic` keeps the contacts that still touch and may still
 // collide (no second begin). A destroyed object's contacts end when the destroy is carried out
-// (end of frame): the other side receives its exits, the destroyed side receives nothing. Of a
-// pair, the older shape's object hears first.
+// (end of frame): the other side receives its exits, the destroyed side receives nothing; until
+// then nothing new begins with it (an arrow removed by its first hit meets no second enemy, also
+// within one step). Of a pair, the older shape's object hears first.
 //
 // Moving: code that moves an object through its Transform setters teleports the body before the
 // next step; the step writes positions (and rotations, unless `fixedRotation`) back without

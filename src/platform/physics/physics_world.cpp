@@ -582,6 +582,13 @@ void PhysicsWorld::FindContacts() {
         auto it = pairs_.find(key);
         if (it == pairs_.end()) continue;
         const Pair p = it->second;
+        // Nothing begins with an object already removed (it stays in the world until the end of
+        // the frame): an arrow removed by its first hit does not hit a second enemy.
+        auto gone = [](const Ref<GameObject>& o) { return !o || o->destroying(); };
+        if (gone(p.objA) || gone(p.objB)) {
+            pairs_.erase(it);
+            continue;
+        }
         Deliver(p, true);
     }
 }
