@@ -510,6 +510,17 @@ TEST_F(PhysicsTest, KinematicSwitchKeepsTouchingCollisions) {
               (std::vector<std::string>{"Hero CollisionExit Enemy", "Enemy CollisionExit Hero",
                                         "Enemy CollisionEnter Ground", "Ground CollisionEnter Enemy"}))
         << "a switch does not hold a pair that no longer touches";
+
+    // Triggers carry on too.
+    GameObject* blast = Make("Blast", Kind::Kinematic, true, {10.0f, 0.0f});
+    Make("Target", Kind::Dynamic, false, {10.3f, 0.0f});
+    Step();
+    EXPECT_EQ(Take().size(), 2u);
+    blast->GetComponent<Body>()->SetKinematic(false);
+    Step();
+    blast->GetComponent<Body>()->SetKinematic(true);
+    Step();
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(PhysicsTest, SpeedsUpToTheStepLimitMoveUnclipped) {
