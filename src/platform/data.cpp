@@ -105,6 +105,12 @@ std::vector<std::string> DataSet::TemplateNames() const {
     return out;
 }
 
+// A component entry names its type under "type", or under "component" when the component has a
+// field of its own called "type".
+static const char* TypeKey(const Json& entry) {
+    return entry.is_object() && entry.contains("component") ? "component" : "type";
+}
+
 static std::string TemplateName(const std::string& relPath) {
     // "templates/enemies/skeleton.json" -> "enemies/skeleton"
     std::string s = relPath.substr(std::string("templates/").size());
@@ -144,9 +150,9 @@ Json DataSet::MergeTemplate(const Json& instance, const std::string& file, const
             if (!comps.is_array()) comps = Json::array();
             for (const auto& over : *it) {
                 bool merged = false;
-                if (over.is_object() && over.contains("type")) {
+                if (over.is_object() && over.contains(TypeKey(over))) {
                     for (auto& c : comps) {
-                        if (c.is_object() && c.value("type", Json()) == over["type"]) {
+                        if (c.is_object() && c.value(TypeKey(c), Json()) == over[TypeKey(over)]) {
                             for (auto f = over.begin(); f != over.end(); ++f) c[f.key()] = f.value();
                             merged = true;
                             break;
@@ -218,12 +224,13 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const Json& c = (*it)[i];
                 const std::string cp = p + "/" + std::to_string(i);
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                const char* typeKey = TypeKey(c);
+                if (!c.is_object() || !c.contains(typeKey) || !c[typeKey].is_string()) {
                     errors.Add(file, cp + "/type", "missing required entry \"type\" (a component name)");
                     ok = false;
                     continue;
                 }
-                const std::string typeName = c["type"].get<std::string>();
+                const std::string typeName = c[typeKey].get<std::string>();
                 const TypeInfo* t = Registry::Get().Find(typeName);
                 if (!t || !t->isComponent) {
                     const std::string hint = ClosestName(typeName, Registry::Get().ComponentNames());
@@ -236,7 +243,7 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 ComponentDef cd;
                 cd.type = t;
                 cd.fields = c;
-                cd.fields.erase("type");
+                cd.fields.erase(typeKey);
                 if (auto en = c.find("enabled"); en != c.end()) {
                     if (!en->is_boolean()) {
                         errors.Add(file, cp + "/enabled", "expected a boolean, found " + en->dump());

@@ -8,6 +8,7 @@
 // realms, ...). An ObjectDef is
 //   {"name", "tag", "layer", "active", "position": [x, y, z], "rotation": degrees about z,
 //    "scale": [x, y, z], "components": [{"type": "Name", field: value, ...}], "children": [...],
+//   (a component with a field called "type" names its own type under "component" instead)
 //    "template": "name"}   // an instance of a template; its components merge by type
 // Object references in fields are paths from a root of the scene or template ("HUD/HealthBar"),
 // or "." for the object itself.

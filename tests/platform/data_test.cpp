@@ -7,6 +7,7 @@ namespace rw {
 
 class Gauge : public Component {
   public:
+    int kind = 0;  // read from data as "type", the key that names a component
     int level = 0;
     float speed = 1.0f;
     std::vector<int> steps;
@@ -14,6 +15,7 @@ class Gauge : public Component {
     TemplateRef spawn;
 };
 RW_COMPONENT(Gauge) {
+    t.Field("type", &Gauge::kind);
     t.Field("level", &Gauge::level);
     t.Field("speed", &Gauge::speed);
     t.Field("steps", &Gauge::steps);
@@ -102,6 +104,21 @@ TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
     EXPECT_EQ(gauge->level, 5);
     EXPECT_EQ(gauge->speed, 2.0f);
     EXPECT_EQ(mine->transform.position(), glm::vec3(3, 4, 0));
+}
+
+TEST(DataTest, AFieldCalledTypeIsSetWhenTheComponentIsNamedUnderComponent) {
+    auto data = test::MakeData({{"scenes.json", kTable},
+                                {"templates/g.json",
+                                 R"({"format": 1, "object": {"name": "G", "components": [{"component": "Gauge", "type": 2}]}})"},
+                                {"scenes/main.json", Scene(R"({"template": "g", "name": "A",
+                                    "components": [{"component": "Gauge", "type": 3, "level": 4}]})")}});
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(0));
+    auto* gauge = g.engine->Find("A")->GetComponent<Gauge>();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->kind, 3);
+    EXPECT_EQ(gauge->level, 4);
+    EXPECT_EQ(g.engine->Find("A")->GetComponents<Gauge>().size(), 1u) << "the override merged into the template's";
 }
 
 TEST(DataTest, AComponentSwitchedOffInDataAwakesButDoesNotRun) {
