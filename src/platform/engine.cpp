@@ -23,6 +23,28 @@ void AddEngineResetHook(void (*hook)()) {
     ResetHooks().push_back(hook);
 }
 
+// data/engine.json: the physics step and its cap, checked with the rest of the data.
+RW_DATA_KIND(engineSettings, "engine.json", 0) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "format") continue;
+        if (key == "fixedStep") {
+            if (!it->is_number() || it->get<double>() <= 0.0 || it->get<double>() > 0.1)
+                errors.Add(file, "/fixedStep",
+                           "expected seconds above 0 and at most 0.1, found " + it->dump());
+        } else if (key == "maxStepsPerFrame") {
+            if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 100)
+                errors.Add(file, "/maxStepsPerFrame",
+                           "expected a whole number from 1 to 100, found " + it->dump());
+        } else {
+            const std::string hint = ClosestName(key, {"fixedStep", "maxStepsPerFrame"});
+            errors.Add(
+                file, "/" + key,
+                "unknown entry \"" + key + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        }
+    }
+}
+
 namespace {
 std::vector<std::pair<int, void (*)(Engine&)>>& SetupHooks() {
     static std::vector<std::pair<int, void (*)(Engine&)>> hooks;

@@ -88,6 +88,18 @@ TEST(DataTest, FileLevelFaults) {
               "data/scenes.json: /scenes/1: unknown scene \"gone\" (no file data/scenes/gone.json)");
 }
 
+TEST(DataTest, EngineSettingsAreChecked) {
+    auto faults = test::DataFaults(
+        {{"scenes.json", R"({"format": 1, "scenes": []})"},
+         {"engine.json", R"({"format": 1, "fixedStep": 0, "maxStepsPerFrame": 0, "fixedstep": 1})"}});
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_EQ(faults[0], "data/engine.json: /fixedStep: expected seconds above 0 and at most 0.1, found 0");
+    EXPECT_EQ(faults[1],
+              "data/engine.json: /fixedstep: unknown entry \"fixedstep\" (did you mean \"fixedStep\"?)");
+    EXPECT_EQ(faults[2],
+              "data/engine.json: /maxStepsPerFrame: expected a whole number from 1 to 100, found 0");
+}
+
 TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
     auto data = test::MakeData(
         {{"scenes.json", kTable},
@@ -107,10 +119,11 @@ TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
 }
 
 TEST(DataTest, AFieldCalledTypeIsSetWhenTheComponentIsNamedUnderComponent) {
-    auto data = test::MakeData({{"scenes.json", kTable},
-                                {"templates/g.json",
-                                 R"({"format": 1, "object": {"name": "G", "components": [{"component": "Gauge", "type": 2}]}})"},
-                                {"scenes/main.json", Scene(R"({"template": "g", "name": "A",
+    auto data = test::MakeData(
+        {{"scenes.json", kTable},
+         {"templates/g.json",
+          R"({"format": 1, "object": {"name": "G", "components": [{"component": "Gauge", "type": 2}]}})"},
+         {"scenes/main.json", Scene(R"({"template": "g", "name": "A",
                                     "components": [{"component": "Gauge", "type": 3, "level": 4}]})")}});
     test::TestGame g(data);
     ASSERT_TRUE(g.engine->StartScene(0));
@@ -118,7 +131,8 @@ TEST(DataTest, AFieldCalledTypeIsSetWhenTheComponentIsNamedUnderComponent) {
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(gauge->kind, 3);
     EXPECT_EQ(gauge->level, 4);
-    EXPECT_EQ(g.engine->Find("A")->GetComponents<Gauge>().size(), 1u) << "the override merged into the template's";
+    EXPECT_EQ(g.engine->Find("A")->GetComponents<Gauge>().size(), 1u)
+        << "the override merged into the template's";
 }
 
 TEST(DataTest, AComponentSwitchedOffInDataAwakesButDoesNotRun) {
