@@ -1,7 +1,5 @@
 #include "enemies/enemy.h"
 
-#include <cmath>
-
 #include "audio/audio_manager.h"
 #include "battle/ui_manager.h"
 #include "enemies/damage_text.h"
@@ -56,6 +54,7 @@ void Enemy::Start() {
     rb = gameObject().GetComponent<Body>();
     sr = gameObject().GetComponent<SpriteRenderer>();
     am = AudioManager::instance;
+    ui_ = engine().FindObjectOfType<UIManager>();
     if (sr) c = sr->color;
 }
 
@@ -115,7 +114,9 @@ void Enemy::TakeDamage(int d, glm::vec2 dir) {
         attacking = false;
         if (am) am->PlaySound("edmg");
     }
-    if (auto* ui = engine().FindObjectOfType<UIManager>()) ui->AddToCombo();
+    // A hit before the first frame, or after the screen layer was replaced, looks it up again.
+    if (!ui_) ui_ = engine().FindObjectOfType<UIManager>();
+    if (ui_) ui_->AddToCombo();
     const int v = d == 0 ? 1 : d;
     health -= v;
     ShowNumber(v);

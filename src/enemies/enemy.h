@@ -59,6 +59,8 @@ class Enemy : public Component {
   private:
     Routine HitFlash();
     void ShowNumber(int v);
+
+    Ref<UIManager> ui_;  // the combo counter, found on the first frame
 };
 
 }  // namespace rw
