@@ -109,15 +109,12 @@ bool ResolveTarget(Engine& engine, const std::string& text, Target& t, std::stri
     return true;
 }
 
-bool ParseJsonValue(const std::string& text, Json& out, std::string& error) {
+// A script value is JSON; a bare word is a string: `expect X:Y.name == Ana`.
+Json ParseValue(const std::string& text) {
     try {
-        out = Json::parse(text);
-        return true;
+        return Json::parse(text);
     } catch (const Json::parse_error&) {
-        // Bare words are strings: `expect X:Y.name == Ana`.
-        out = text;
-        (void)error;
-        return true;
+        return text;
     }
 }
 
@@ -232,8 +229,7 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
             const FieldInfo* f = t.component->type()->FindField(t.member);
             if (!f) return fail(1, "no field \"" + t.member + "\" in " + t.component->TypeName());
-            Json v;
-            ParseJsonValue(w[2], v, error);
+            const Json v = ParseValue(w[2]);
             DataErrors errs;
             DecodeContext ctx;
             ctx.errors = &errs;
@@ -248,8 +244,7 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
             const OpInfo* op = t.component->type()->FindOp(t.member);
             if (!op) return fail(1, "no operation \"" + t.member + "\" in " + t.component->TypeName());
-            Json arg;
-            if (w.size() > 2) ParseJsonValue(w[2], arg, error);
+            const Json arg = w.size() > 2 ? ParseValue(w[2]) : Json();
             op->call(FieldTarget(t.component), ToOpArg(arg));
         } else if (cmd == "scene") {
             if (!need(2, "scene INDEX|NAME")) return fail(2, error);
@@ -289,11 +284,9 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                 if (!v) return fail(1, "expect setting " + key + ": no such stored setting");
                 found = *v;
                 op = w[3];
-                Json want;
-                ParseJsonValue(w[4], want, error);
+                const Json want = ParseValue(w[4]);
                 if (want.is_number()) {
-                    Json num;
-                    if (ParseJsonValue(*v, num, error) && num.is_number()) found = num;
+                    if (const Json num = ParseValue(*v); num.is_number()) found = num;
                 }
                 if (!Compare(found, op, want))
                     return fail(1, "expect setting " + key + " " + op + " " + want.dump() + ": found " +
@@ -312,8 +305,7 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                     found = f->write(FieldTarget(t.component));
                 }
             }
-            Json want;
-            ParseJsonValue(w[3], want, error);
+            const Json want = ParseValue(w[3]);
             static const char* const ops[] = {"==", "!=", "<", ">", "<=", ">="};
             if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops))
                 return fail(2, "unknown comparison \"" + op + "\"");

@@ -132,7 +132,7 @@ GameObject* Engine::BuildObject(const ObjectDef& def, GameObject* parent, Build&
     }
     b.created.push_back(std::move(go));
     for (const auto& cd : def.components) {
-        auto c = Registry::Get().Create(cd.type->name);
+        auto c = Registry::Create(*cd.type);
         c->owner_ = raw;
         c->enabled_ = cd.enabled;
         DecodeContext ctx;
@@ -148,21 +148,24 @@ GameObject* Engine::BuildObject(const ObjectDef& def, GameObject* parent, Build&
     return raw;
 }
 
+// "Root/Child/..." from the first root of that name that has the rest of the path.
+template <class Roots>
+static GameObject* FindFromRoots(const Roots& roots, const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (const auto& r : roots) {
+        GameObject* o = &*r;
+        if (o->parent() || o->destroying() || o->name != first) continue;
+        if (slash == std::string::npos) return o;
+        if (GameObject* g = o->FindChild(path.substr(slash + 1))) return g;
+    }
+    return nullptr;
+}
+
 void Engine::FinishBuild(Build& b, bool runHooks) {
     for (auto& p : b.pending) {
-        GameObject* target = nullptr;
-        if (p.path == ".") {
-            target = p.self;
-        } else {
-            const auto slash = p.path.find('/');
-            const std::string first = p.path.substr(0, slash);
-            for (GameObject* r : b.roots)
-                if (r->name == first) {
-                    target = slash == std::string::npos ? r : r->FindChild(p.path.substr(slash + 1));
-                    break;
-                }
-            if (!target) target = FindByPath(p.path);
-        }
+        GameObject* target = p.path == "." ? p.self : FindFromRoots(b.roots, p.path);
+        if (!target) target = FindByPath(p.path);
         if (!target || !p.assign(target))
             b.errors.AddLine(p.jsonPath + ": unresolved reference \"" + p.path + "\" (" + p.expected + ")");
     }
@@ -188,15 +191,22 @@ void Engine::FinishBuild(Build& b, bool runHooks) {
     }
 }
 
-GameObject* Engine::Instantiate(const ObjectDef& def, GameObject* parent) {
+GameObject* Engine::BuildInstance(const ObjectDef& def, GameObject* parent, const glm::vec3* position,
+                                  const glm::quat* rotation) {
     Build b;
     GameObject* root = BuildObject(def, nullptr, b);
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
     }
+    if (position) root->transform.SetPosition(*position);
+    if (rotation) root->transform.SetRotation(*rotation);
     FinishBuild(b, true);
     return root;
+}
+
+GameObject* Engine::Instantiate(const ObjectDef& def, GameObject* parent) {
+    return BuildInstance(def, parent, nullptr, nullptr);
 }
 
 GameObject* Engine::Instantiate(const TemplateRef& t, const glm::vec3& position, const glm::quat& rotation,
@@ -206,16 +216,7 @@ GameObject* Engine::Instantiate(const TemplateRef& t, const glm::vec3& position,
         std::fprintf(stderr, "realmwave: no template \"%s\"\n", t.name.c_str());
         return nullptr;
     }
-    Build b;
-    GameObject* root = BuildObject(*def, nullptr, b);
-    if (parent) {
-        root->parent_ = parent;
-        parent->children_.push_back(root);
-    }
-    root->transform.SetPosition(position);
-    root->transform.SetRotation(rotation);
-    FinishBuild(b, true);
-    return root;
+    return BuildInstance(*def, parent, &position, &rotation);
 }
 
 GameObject* Engine::Instantiate(const std::string& templateName, const glm::vec3& position,
@@ -256,15 +257,7 @@ void Engine::DestroyNow(GameObject* go) {
     SubtreeOf(go, sub);
     for (GameObject* o : sub) {
         o->destroying_ = true;
-        for (auto& c : o->components_) {
-            if (c->enabledSeen_) {
-                c->enabledSeen_ = false;
-                StopRoutines(*c);
-                c->OnDisable();
-            }
-            StopRoutines(*c);
-            RemoveSceneLoadedListeners(c.get());
-        }
+        for (auto& c : o->components_) TearDownComponent(*c);
     }
     for (GameObject* o : sub) {
         for (auto& s : systems_) s->OnObjectDestroying(*o);
@@ -293,6 +286,7 @@ void Engine::FlushDestroys() {
             ++it;
         }
     }
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;  // nothing to compact
     // OnDestroy may destroy more; a few rounds settle it.
     for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
         auto queue = std::move(destroyQueue_);
@@ -302,12 +296,7 @@ void Engine::FlushDestroys() {
         componentDestroyQueue_.clear();
         for (Component* c : cqueue) {
             if (c->destroyed_ || !c->Alive()) continue;
-            if (c->enabledSeen_) {
-                c->enabledSeen_ = false;
-                c->OnDisable();
-            }
-            StopRoutines(*c);
-            RemoveSceneLoadedListeners(c);
+            TearDownComponent(*c);
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->MarkDead();
@@ -349,14 +338,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 }
 
 GameObject* Engine::FindByPath(const std::string& path) const {
-    const auto slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (const auto& o : objects_) {
-        if (o->parent_ || o->destroying_ || o->name != first) continue;
-        if (slash == std::string::npos) return o.get();
-        if (GameObject* g = o->FindChild(path.substr(slash + 1))) return g;
-    }
-    return nullptr;
+    return FindFromRoots(objects_, path);
 }
 
 std::vector<GameObject*> Engine::Roots() const {
@@ -399,10 +381,8 @@ void Engine::OnActiveChanged(GameObject& go, bool /*wasActiveInHierarchy*/) {
             Component& c = *o->components_[i];
             if (now) {
                 RunCreationHooks(c);
-            } else if (c.enabledSeen_) {
-                c.enabledSeen_ = false;
-                StopRoutines(c);
-                c.OnDisable();
+            } else {
+                DisableComponent(c);
             }
         }
         if (o->lastActive_ != now) {
@@ -415,11 +395,22 @@ void Engine::OnActiveChanged(GameObject& go, bool /*wasActiveInHierarchy*/) {
 void Engine::OnComponentEnabledChanged(Component& c) {
     if (c.isActiveAndEnabled()) {
         RunCreationHooks(c);
-    } else if (c.enabledSeen_) {
-        c.enabledSeen_ = false;
-        StopRoutines(c);
-        c.OnDisable();
+    } else {
+        DisableComponent(c);
     }
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.enabledSeen_) return;
+    c.enabledSeen_ = false;
+    StopRoutines(c);
+    c.OnDisable();
+}
+
+void Engine::TearDownComponent(Component& c) {
+    DisableComponent(c);
+    StopRoutines(c);  // any that OnDisable started
+    RemoveSceneLoadedListeners(&c);
 }
 
 // ---- the frame -----------------------------------------------------------------------------------

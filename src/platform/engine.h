@@ -225,10 +225,15 @@ class Engine {
     };
 
     GameObject* BuildObject(const ObjectDef& def, GameObject* parent, Build& b);
+    GameObject* BuildInstance(const ObjectDef& def, GameObject* parent, const glm::vec3* position,
+                              const glm::quat* rotation);
     void FinishBuild(Build& b, bool runHooks);
-    void SwitchScene(int index, std::vector<std::unique_ptr<GameObject>> staged, Build* build);
+    void SwitchScene(int index, Build* build);
     void UnloadScene();
     void DestroyNow(GameObject* go);
+    // OnDisable (once) with its routines stopped; TearDown also drops what outlives a disable.
+    void DisableComponent(Component& c);
+    void TearDownComponent(Component& c);
     void FlushDestroys();
     void StepAsyncLoad();
     void NotifySceneLoaded(int index);
@@ -256,6 +261,7 @@ class Engine {
     std::shared_ptr<AsyncLoad> async_;
     std::unique_ptr<Build> asyncBuild_;
     std::size_t asyncNext_ = 0;
+    std::size_t asyncTotal_ = 0;  // objects in the scene being loaded
     int objectsPerLoadFrame_ = 64;
     double fixedAccumulator_ = 0.0;
     std::array<double, static_cast<std::size_t>(FramePhase::Count)> phaseMs_{};

@@ -20,7 +20,7 @@ void Engine::UnloadScene() {
     FlushDestroys();
 }
 
-void Engine::SwitchScene(int index, std::vector<std::unique_ptr<GameObject>> /*unused*/, Build* build) {
+void Engine::SwitchScene(int index, Build* build) {
     UnloadScene();
     activeScene_ = index;
     startQueue_.erase(
@@ -43,7 +43,7 @@ bool Engine::StartScene(int index, std::string* error) {
     }
     Build b;
     for (const auto& def : scene->objects) BuildObject(def, nullptr, b);
-    SwitchScene(index, {}, &b);
+    SwitchScene(index, &b);
     return true;
 }
 
@@ -68,20 +68,21 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int index) {
     asyncBuild_ = std::make_unique<Build>();
     asyncBuild_->scene = data_->FindScene(table[index]);
     asyncNext_ = 0;
+    asyncTotal_ = 0;
+    for (const auto& o : asyncBuild_->scene->objects) asyncTotal_ += o.CountObjects();
     return op;
 }
 
 void Engine::StepAsyncLoad() {
     if (!async_) return;
     const SceneDef* scene = asyncBuild_->scene;
-    std::size_t total = 0;
-    for (const auto& o : scene->objects) total += o.CountObjects();
+    const std::size_t total = asyncTotal_;
     if (asyncNext_ >= scene->objects.size()) {
         // Everything was built last frame and the loading screen has seen 100 %: switch now.
         auto op = async_;
         auto build = std::move(asyncBuild_);
         async_.reset();
-        SwitchScene(op->sceneIndex, {}, build.get());
+        SwitchScene(op->sceneIndex, build.get());
         op->isDone = true;
         return;
     }

@@ -101,9 +101,13 @@ std::vector<std::string> Registry::ComponentNames() const {
 
 std::unique_ptr<Component> Registry::Create(const std::string& name) const {
     const TypeInfo* t = Find(name);
-    if (!t || !t->create) return nullptr;
-    auto c = t->create();
-    c->type_ = t;
+    return t ? Create(*t) : nullptr;
+}
+
+std::unique_ptr<Component> Registry::Create(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    auto c = type.create();
+    c->type_ = &type;
     return c;
 }
 

@@ -117,6 +117,7 @@ class Registry {
     const TypeInfo* Find(const std::type_index& t) const;
     std::vector<std::string> ComponentNames() const;
     std::unique_ptr<Component> Create(const std::string& name) const;
+    static std::unique_ptr<Component> Create(const TypeInfo& type);
 
   private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
