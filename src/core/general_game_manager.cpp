@@ -24,6 +24,46 @@ constexpr int kPortalLevelOpen = 10;
 constexpr int kTouchWidth = 1920;
 constexpr int kTouchHeight = 1080;
 
+// The values the game state and the save record keep under the same name, copied as they stand
+// in both directions. The skill slots, the name, the potion bag and the language differ between
+// the two and are copied by Save and Load themselves.
+template <class Visitor>
+void ForEachSharedValue(Visitor&& v) {
+    v(&GeneralGameManager::totalGold, &SaveState::totalGold);
+    v(&GeneralGameManager::potions, &SaveState::potions);
+    v(&GeneralGameManager::mpPotions, &SaveState::mpPotions);
+    v(&GeneralGameManager::swordLevel, &SaveState::swordLevel);
+    v(&GeneralGameManager::healthLevel, &SaveState::healthLevel);
+    v(&GeneralGameManager::bowLevel, &SaveState::bowLevel);
+    v(&GeneralGameManager::atk, &SaveState::atk);
+    v(&GeneralGameManager::mag, &SaveState::mag);
+    v(&GeneralGameManager::end, &SaveState::end);
+    v(&GeneralGameManager::dex, &SaveState::dex);
+    v(&GeneralGameManager::spe, &SaveState::spe);
+    v(&GeneralGameManager::highestWave, &SaveState::highestWave);
+    v(&GeneralGameManager::highestAbyssWave, &SaveState::highestAbyssWave);
+    v(&GeneralGameManager::portalLevel, &SaveState::portalLevel);
+    v(&GeneralGameManager::circles, &SaveState::circles);
+    v(&GeneralGameManager::enterWave, &SaveState::enterWave);
+    v(&GeneralGameManager::bagLevel, &SaveState::bagLevel);
+    v(&GeneralGameManager::buyedTeleport, &SaveState::buyedTeleport);
+    v(&GeneralGameManager::s2unlocked, &SaveState::s2unlocked);
+    v(&GeneralGameManager::s3unlocked, &SaveState::s3unlocked);
+    v(&GeneralGameManager::firstTime, &SaveState::firstTime);
+    v(&GeneralGameManager::enteredPortal, &SaveState::enteredPortal);
+    v(&GeneralGameManager::diedOnce, &SaveState::diedOnce);
+    v(&GeneralGameManager::talkWithSmith, &SaveState::talkWithSmith);
+    v(&GeneralGameManager::talkWithSage, &SaveState::talkWithSage);
+    v(&GeneralGameManager::talkWithShop, &SaveState::talkWithShop);
+    v(&GeneralGameManager::diedTo1Boss, &SaveState::diedTo1Boss);
+    v(&GeneralGameManager::defeated1Boss, &SaveState::defeated1Boss);
+    v(&GeneralGameManager::defeated10Boss, &SaveState::defeated10Boss);
+    v(&GeneralGameManager::nBossesDefeated, &SaveState::nBossesDefeated);
+    v(&GeneralGameManager::controlType, &SaveState::controlType);
+    v(&GeneralGameManager::bgmMuted, &SaveState::bgmMuted);
+    v(&GeneralGameManager::sfxMuted, &SaveState::sfxMuted);
+}
+
 }  // namespace
 
 GeneralGameManager* GeneralGameManager::gmmInstance = nullptr;
@@ -242,47 +282,15 @@ void GeneralGameManager::Save() {
     SaveManager* store = SaveManager::Instance();
     if (!store) return;
     SaveState& s = store->state;
-    s.totalGold = totalGold;
-    s.potions = potions;
-    s.mpPotions = mpPotions;
-    s.swordLevel = swordLevel;
-    s.healthLevel = healthLevel;
-    s.bowLevel = bowLevel;
-    s.atk = atk;
-    s.mag = mag;
-    s.end = end;
-    s.dex = dex;
-    s.spe = spe;
+    ForEachSharedValue([&](auto mine, auto stored) { s.*stored = this->*mine; });
     s.maxPotions = maxPotions;
-    s.highestWave = highestWave;
-    s.highestAbyssWave = highestAbyssWave;
-    s.portalLevel = portalLevel;
-    s.circles = circles;
-    s.enterWave = enterWave;
-    s.bagLevel = bagLevel;
-    s.buyedTeleport = buyedTeleport;
+    s.systemLanguage = systemLanguage;
     const auto slot = [this](std::size_t i) {
         return i < equippedSkillsID.size() ? equippedSkillsID[i] : kEmptySkill;
     };
     s.equippedSkill1 = slot(0);
     s.equippedSkill2 = slot(1);
     s.equippedSkill3 = slot(2);
-    s.s2unlocked = s2unlocked;
-    s.s3unlocked = s3unlocked;
-    s.firstTime = firstTime;
-    s.enteredPortal = enteredPortal;
-    s.diedOnce = diedOnce;
-    s.talkWithSmith = talkWithSmith;
-    s.talkWithSage = talkWithSage;
-    s.talkWithShop = talkWithShop;
-    s.diedTo1Boss = diedTo1Boss;
-    s.defeated1Boss = defeated1Boss;
-    s.defeated10Boss = defeated10Boss;
-    s.nBossesDefeated = nBossesDefeated;
-    s.systemLanguage = systemLanguage;
-    s.controlType = controlType;
-    s.bgmMuted = bgmMuted;
-    s.sfxMuted = sfxMuted;
     if (name.empty()) {
         s.name.reset();
     } else {
@@ -297,51 +305,19 @@ void GeneralGameManager::Load() {
     if (!store) return;
     store->Load();
     const SaveState& s = store->state;
-    totalGold = s.totalGold;
-    potions = s.potions;
-    mpPotions = s.mpPotions;
-    swordLevel = s.swordLevel;
-    healthLevel = s.healthLevel;
-    bowLevel = s.bowLevel;
-    atk = s.atk;
-    mag = s.mag;
-    end = s.end;
-    dex = s.dex;
-    spe = s.spe;
+    ForEachSharedValue([&](auto mine, auto stored) { this->*mine = s.*stored; });
     maxPotions = s.maxPotions > kLeastPotionBag ? s.maxPotions : kLeastPotionBag;
-    highestWave = s.highestWave;
-    highestAbyssWave = s.highestAbyssWave;
-    portalLevel = s.portalLevel;
-    circles = s.circles;
-    enterWave = s.enterWave;
-    bagLevel = s.bagLevel;
-    buyedTeleport = s.buyedTeleport;
     if (equippedSkillsID.size() < 3) equippedSkillsID.resize(3, kEmptySkill);
     // Slots index the skill lists; an id no skill has (a hand-edited record) is an empty slot.
     const auto slotId = [](int id) { return id >= 0 && id <= kEmptySkill ? id : kEmptySkill; };
     equippedSkillsID[0] = slotId(s.equippedSkill1);
     equippedSkillsID[1] = slotId(s.equippedSkill2);
     equippedSkillsID[2] = slotId(s.equippedSkill3);
-    s2unlocked = s.s2unlocked;
-    s3unlocked = s.s3unlocked;
-    firstTime = s.firstTime;
-    enteredPortal = s.enteredPortal;
-    diedOnce = s.diedOnce;
-    talkWithSmith = s.talkWithSmith;
-    talkWithSage = s.talkWithSage;
-    talkWithShop = s.talkWithShop;
-    diedTo1Boss = s.diedTo1Boss;
-    defeated1Boss = s.defeated1Boss;
-    defeated10Boss = s.defeated10Boss;
-    nBossesDefeated = s.nBossesDefeated;
     // The field itself follows at the next scene entry, from the selected locale.
     engine().device.SelectLocale(s.systemLanguage);
-    bgmMuted = s.bgmMuted;
-    sfxMuted = s.sfxMuted;
     ShowSoundToggles();
     SetMixerVolumes();
     name = s.name.value_or("");
-    controlType = s.controlType;
 }
 
 // ---- shared helpers ----------------------------------------------------------------------------
