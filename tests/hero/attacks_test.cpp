@@ -193,11 +193,7 @@ TEST(HeroBow, ArrowsBreakMissilesAndOnlyFullArrowsFlyOn) {
         w.hero().blessingActive = full;
         w.target().SetActive(false);
         w.PlaceHero(-6.0f);
-        GameObject* m = w.engine().CreateObject("Missile");
-        m->transform.SetPosition(glm::vec3(-3.0f, w.hero().arrowSpawn->transform.position().y, 0.0f));
-        m->AddComponent<Body>()->isKinematic = true;
-        m->AddComponent<BoxShape>()->isTrigger = true;
-        m->AddComponent<Projectile>()->speed = 0.0f;
+        w.StillMissile(glm::vec3(-3.0f, w.hero().arrowSpawn->transform.position().y, 0.0f));
         w.Seconds(0.3f);
         w.Hold(Key::X, 20);
         w.Seconds(0.8f);

@@ -208,15 +208,10 @@ TEST(Hero, MissilesAreBlockedByAShieldFacingThem) {
         w.PlaceHero(-4.0f);
         if (!r.faceRight) w.Hold(Key::LeftArrow, 1);
         if (r.shield) w.Down(Key::C);
-        GameObject* m = w.engine().CreateObject("Missile");
-        m->transform.SetPosition(p.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
-        m->AddComponent<Body>()->isKinematic = true;
-        m->AddComponent<BoxShape>()->isTrigger = true;
-        auto* missile = m->AddComponent<Projectile>();
-        missile->speed = 0.0f;
-        missile->dir = r.dir;
-        missile->notDir = r.notDir;
-        missile->dmg = 4;
+        Projectile& missile = w.StillMissile(p.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+        missile.dir = r.dir;
+        missile.notDir = r.notDir;
+        missile.dmg = 4;
         w.Frames(3);
         EXPECT_FLOAT_EQ(p.curHealth, r.hurts ? 16.0f : 20.0f);
         EXPECT_EQ(w.engine().Find("Missile"), nullptr);  // burst either way
@@ -227,13 +222,7 @@ TEST(Hero, MissilesPassThroughTheHeroWhileSkillsAreBarred) {
     HeroWorld w;
     Player& p = w.hero();
     p.SetCanSkillFalse();  // as a skill's animation does
-    GameObject* m = w.engine().CreateObject("Missile");
-    m->transform.SetPosition(p.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
-    m->AddComponent<Body>()->isKinematic = true;
-    m->AddComponent<BoxShape>()->isTrigger = true;
-    auto* missile = m->AddComponent<Projectile>();
-    missile->speed = 0.0f;
-    missile->dmg = 4;
+    w.StillMissile(p.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f)).dmg = 4;
     w.Frames(3);
     EXPECT_FLOAT_EQ(p.curHealth, 20.0f);
     EXPECT_NE(w.engine().Find("Missile"), nullptr);

@@ -7,6 +7,7 @@
 #include "core/general_game_manager.h"
 #include "core/save_manager.h"
 #include "enemies/enemy.h"
+#include "enemies/missiles.h"
 #include "hero/player.h"
 #include "hero/player_movement.h"
 #include "hero/player_stats.h"
@@ -103,6 +104,16 @@ class HeroWorld {
     void PlaceHero(float x) {
         hero().transform().SetPosition(glm::vec3(x, hero().transform().position().y, 0.0f));
         Frames(1);
+    }
+    // An enemy missile standing still at `at`: a kinematic body with a trigger box.
+    Projectile& StillMissile(glm::vec3 at) {
+        GameObject* m = engine().CreateObject("Missile");
+        m->transform.SetPosition(at);
+        m->AddComponent<Body>()->isKinematic = true;
+        m->AddComponent<BoxShape>()->isTrigger = true;
+        auto* missile = m->AddComponent<Projectile>();
+        missile->speed = 0.0f;
+        return *missile;
     }
     template <class T>
     int Count() {
