@@ -241,25 +241,8 @@ struct Builder {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), canvas_(engine) {}
 
-void RenderSystem::LatePhase() {
-    const float dt = engine_.time.deltaTime;
-    const double now = engine_.time.time;
-    for (const auto& o : engine_.objects()) {
-        if (o->destroying() || !o->activeInHierarchy()) continue;
-        for (const auto& owned : o->components()) {
-            const Component* c = owned.get();
-            if (c->destroyed_ || !c->enabled()) continue;
-            const std::type_info& t = typeid(*c);
-            if (t == typeid(ParticleSystem))
-                static_cast<ParticleSystem*>(owned.get())->Tick(dt);
-            else if (t == typeid(TrailRenderer))
-                static_cast<TrailRenderer*>(owned.get())->Tick(now);
-        }
-    }
-}
-
 void RenderSystem::DrawPhase() {
-    BuildWorld();
+    Walk(true);
 }
 
 const DrawList& RenderSystem::canvasItems() {
@@ -267,32 +250,50 @@ const DrawList& RenderSystem::canvasItems() {
 }
 
 void RenderSystem::BuildWorld() {
+    Walk(false);
+}
+
+// One walk over the objects both steps the effects (nothing runs between the late and draw phases
+// that could see the difference) and collects the drawables.
+void RenderSystem::Walk(bool tick) {
     world_.Clear();
     keep_.clear();
     depth_.clear();
     sequence_ = 0;
     const Camera* cam = Camera::Main(engine_);
-    if (!cam) return;  // nothing shows the world: only the canvas is drawn
-    world_.clearColour = cam->backgroundColor;
-    Builder b{engine_.data(), cam,      cam->transform().position(), cam->PixelsPerUnit(), world_, depth_,
-              keep_,          sequence_};
+    if (!cam && !tick) return;  // nothing shows the world: only the canvas is drawn
+    if (cam) world_.clearColour = cam->backgroundColor;
+    Builder b{engine_.data(),
+              cam,
+              cam ? cam->transform().position() : glm::vec3(0.0f),
+              cam ? cam->PixelsPerUnit() : 0.0f,
+              world_,
+              depth_,
+              keep_,
+              sequence_};
+    const float dt = engine_.time.deltaTime;
     const double now = engine_.time.time;
     for (const auto& o : engine_.objects()) {
         if (o->destroying() || !o->activeInHierarchy()) continue;
         for (const auto& owned : o->components()) {
-            const Component* c = owned.get();
+            Component* c = owned.get();
             if (c->destroyed_ || !c->enabled()) continue;
             const std::type_info& t = typeid(*c);
-            if (t == typeid(SpriteRenderer))
-                b.Sprite(*static_cast<const SpriteRenderer*>(c));
-            else if (t == typeid(LineRenderer))
-                b.Line(*static_cast<const LineRenderer*>(c));
-            else if (t == typeid(TrailRenderer))
-                b.Trail(*static_cast<const TrailRenderer*>(c), now);
-            else if (t == typeid(ParticleSystem))
-                b.Particles(*static_cast<const ParticleSystem*>(c));
-            else if (t == typeid(TextMesh))
-                b.Text(*static_cast<const TextMesh*>(c));
+            if (t == typeid(SpriteRenderer)) {
+                if (cam) b.Sprite(*static_cast<const SpriteRenderer*>(c));
+            } else if (t == typeid(LineRenderer)) {
+                if (cam) b.Line(*static_cast<const LineRenderer*>(c));
+            } else if (t == typeid(TrailRenderer)) {
+                auto* tr = static_cast<TrailRenderer*>(c);
+                if (tick) tr->Tick(now);
+                if (cam) b.Trail(*tr, now);
+            } else if (t == typeid(ParticleSystem)) {
+                auto* ps = static_cast<ParticleSystem*>(c);
+                if (tick) ps->Tick(dt);
+                if (cam) b.Particles(*ps);
+            } else if (t == typeid(TextMesh)) {
+                if (cam) b.Text(*static_cast<const TextMesh*>(c));
+            }
         }
     }
     // Layer, then order, then farther z first, then the order of collection (stable).

@@ -19,8 +19,7 @@ inline constexpr int kRenderSetupOrder = 50;
 class RenderSystem final : public System {
   public:
     explicit RenderSystem(Engine& engine);
-    void LatePhase() override;  // trails record positions after LateUpdate
-    void DrawPhase() override;
+    void DrawPhase() override;  // steps trails (after LateUpdate) and particles, then draws
 
     // The world part of this frame (built in DrawPhase).
     const DrawList& world() const { return world_; }
@@ -31,6 +30,8 @@ class RenderSystem final : public System {
     void BuildWorld();
 
   private:
+    void Walk(bool tick);  // tick: step trails and particles on the way
+
     Engine& engine_;
     DrawList world_;
     Canvas canvas_;
