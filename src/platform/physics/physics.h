@@ -237,7 +237,7 @@ class PhysicsWorld final : public System {
     void SyncCollider(Collider& c);
     void DestroyFixture(Collider& c);
     void DestroyBody(Body& b);
-    b2Body* StaticHostFor(GameObject& go);
+    b2Body* StaticHostFor(GameObject& go, glm::vec2 pos, float angle);
     void ReleaseStaticHost(b2Body* host);
     void WriteBack();
     void FindContacts();

@@ -34,6 +34,15 @@ void PoseOf(const GameObject& go, glm::vec2& pos, float& angle) {
     angle = glm::radians(go.transform.EulerZ());
 }
 
+b2Body* NewBody(b2World& world, b2BodyType type, glm::vec2 pos, float angle, const void* owner) {
+    b2BodyDef d;
+    d.type = type;
+    d.position = B2(pos);
+    d.angle = angle;
+    d.userData.pointer = reinterpret_cast<std::uintptr_t>(owner);
+    return world.CreateBody(&d);
+}
+
 glm::vec2 IntoHost(glm::vec2 world, glm::vec2 hostPos, float hostAngle) {
     const glm::vec2 d = world - hostPos;
     const float c = std::cos(-hostAngle), s = std::sin(-hostAngle);
@@ -198,19 +207,9 @@ void PhysicsWorld::DestroyFixture(Collider& c) {
     c.hostBody_ = nullptr;
 }
 
-b2Body* PhysicsWorld::StaticHostFor(GameObject& go) {
+b2Body* PhysicsWorld::StaticHostFor(GameObject& go, glm::vec2 pos, float angle) {
     StaticHost& h = statics_[&go];
-    if (!h.body) {
-        glm::vec2 pos;
-        float angle = 0.0f;
-        PoseOf(go, pos, angle);
-        b2BodyDef d;
-        d.type = b2_staticBody;
-        d.position = B2(pos);
-        d.angle = angle;
-        d.userData.pointer = reinterpret_cast<std::uintptr_t>(&go);
-        h.body = world_->CreateBody(&d);
-    }
+    if (!h.body) h.body = NewBody(*world_, b2_staticBody, pos, angle, &go);
     ++h.shapes;
     return h.body;
 }
@@ -245,25 +244,17 @@ void PhysicsWorld::SyncBody(Body& b) {
     GameObject& go = b.gameObject();
     const std::uint32_t stamp = PoseStamp(go);
     const b2BodyType type = b.isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    glm::vec2 pos;
+    float angle = 0.0f;
+    PoseOf(go, pos, angle);
     if (!b.body_) {
-        glm::vec2 pos;
-        float angle = 0.0f;
-        PoseOf(go, pos, angle);
-        b2BodyDef d;
-        d.type = type;
-        d.position = B2(pos);
-        d.angle = angle;
-        d.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
-        b.body_ = world_->CreateBody(&d);
+        b.body_ = NewBody(*world_, type, pos, angle, &b);
         b.poseStamp_ = stamp;
         b.sentVelocity_ = glm::vec2(std::nanf(""));  // force the first velocity through
         b.massDirty_ = true;
     } else {
         // Moved by code, through the setters (the stamp) or by writing the fields directly (the
         // pose no longer matches what the last step wrote back): teleport the body.
-        glm::vec2 pos;
-        float angle = 0.0f;
-        PoseOf(go, pos, angle);
         constexpr float kMovedByCode = 1e-4f;
         const glm::vec2 bodyPos = G(b.body_->GetPosition());
         const bool moved =
@@ -408,7 +399,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         }
         if (c.hostBody_) c.hostBody_->massDirty_ = true;
     } else {
-        b2Body* host = body ? body->body_ : StaticHostFor(go);
+        b2Body* host = body ? body->body_ : StaticHostFor(go, hostPos, hostAngle);
         b2FixtureDef fd;
         fd.shape = shape;
         fd.density = 0.0f;
@@ -425,11 +416,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         if (body) body->massDirty_ = true;
     }
     if (!body) {
-        // A static host follows its object.
-        glm::vec2 pos;
-        float angle = 0.0f;
-        PoseOf(go, pos, angle);
-        c.host_->SetTransform(B2(pos), angle);
+        c.host_->SetTransform(B2(hostPos), hostAngle);  // a static host follows its object
     } else {
         c.host_->SetTransform(c.host_->GetPosition(), c.host_->GetAngle());
     }
