@@ -37,8 +37,9 @@ struct Builder {
         return {kCanvasHalfWidth + (w.x - camPos.x) * ppu, kCanvasHalfHeight - (w.y - camPos.y) * ppu};
     }
 
-    void Push(DrawItem it, float z, const std::string& layer, int order, const char* source) {
-        it.sortingLayer = SortingLayerIndex(data, layer);
+    // `layer` is resolved once per component (SortingLayerIndex), not once per item.
+    void Push(DrawItem it, float z, int layer, int order, const char* source) {
+        it.sortingLayer = layer;
         it.sortingOrder = order;
         it.sequence = sequence++;
         it.source = source;
@@ -70,13 +71,13 @@ struct Builder {
         it.rotation = -t.EulerZ();
         it.flipX = sr.flipX != (scale.x < 0.0f);
         it.flipY = sr.flipY != (scale.y < 0.0f);
-        Push(it, centre.z, sr.sortingLayerName, sr.sortingOrder, "sprite");
+        Push(it, centre.z, SortingLayerIndex(data, sr.sortingLayerName), sr.sortingOrder, "sprite");
     }
 
     // A strip along canvas points with a width and colour at each; u runs 0..1 along it.
     void Ribbon(const std::vector<glm::vec2>& pts, const std::vector<float>& widths,
-                const std::vector<glm::vec4>& colours, const SpriteAsset* tex, float z,
-                const std::string& layer, int order, const char* source) {
+                const std::vector<glm::vec4>& colours, const SpriteAsset* tex, float z, int layer, int order,
+                const char* source) {
         const std::size_t n = pts.size();
         if (n < 2) return;
         float total = 0.0f;
@@ -133,7 +134,7 @@ struct Builder {
             colours[i] = glm::mix(lr.startColor, lr.endColor, f);
         }
         Ribbon(pts, widths, colours, FindSprite(data, lr.texture), lr.transform().position().z,
-               lr.sortingLayerName, lr.sortingOrder, "line");
+               SortingLayerIndex(data, lr.sortingLayerName), lr.sortingOrder, "line");
     }
 
     void Trail(const TrailRenderer& tr, double now) {
@@ -153,11 +154,12 @@ struct Builder {
         for (auto it = p.rbegin(); it != p.rend(); ++it)
             if (pts.empty() || glm::length(ToCanvas(it->pos) - pts.back()) > 0.01f) add(it->pos, it->born);
         Ribbon(pts, widths, colours, FindSprite(data, tr.texture), tr.transform().position().z,
-               tr.sortingLayerName, tr.sortingOrder, "trail");
+               SortingLayerIndex(data, tr.sortingLayerName), tr.sortingOrder, "trail");
     }
 
     void Particles(const ParticleSystem& ps) {
         const SpriteAsset* s = FindSprite(data, ps.sprite);
+        const int layer = SortingLayerIndex(data, ps.sortingLayerName);
         for (const auto& p : ps.particles()) {
             const float f = ps.lifetime > 0.0f ? std::clamp(p.age / ps.lifetime, 0.0f, 1.0f) : 1.0f;
             const float size = (ps.startSize + (ps.endSize - ps.startSize) * f) * ppu;
@@ -172,7 +174,7 @@ struct Builder {
                           static_cast<float>(s->height)};
             }
             it.dst = {c.x - size / 2.0f, c.y - size / 2.0f, size, size};
-            Push(it, p.pos.z, ps.sortingLayerName, ps.sortingOrder, "particle");
+            Push(it, p.pos.z, layer, ps.sortingOrder, "particle");
         }
     }
 
@@ -205,6 +207,7 @@ struct Builder {
         // The block is laid out upright, then each run turns about the anchor point with the object
         // (clockwise on the y-down canvas, as sprites turn).
         const float turn = -tm.transform().EulerZ();
+        const int layer = SortingLayerIndex(data, tm.sortingLayerName);
         const float ca = std::cos(glm::radians(turn)), sa = std::sin(glm::radians(turn));
         const auto turned = [&](glm::vec2 p) {
             const glm::vec2 d = p - at;
@@ -228,7 +231,7 @@ struct Builder {
                     const glm::vec2 centre = turned({x + it.src.w * 0.5f, top + it.src.h * 0.5f});
                     it.dst = {centre.x - it.src.w * 0.5f, centre.y - it.src.h * 0.5f, it.src.w, it.src.h};
                     it.rotation = turn;
-                    Push(it, pos.z, tm.sortingLayerName, tm.sortingOrder, "text");
+                    Push(it, pos.z, layer, tm.sortingOrder, "text");
                 }
                 x += w;
             }
