@@ -62,6 +62,7 @@
 #include "platform/engine.h"
 
 class b2Body;
+class b2Contact;
 class b2Fixture;
 class b2World;
 
@@ -241,7 +242,8 @@ class PhysicsWorld final : public System {
     void ReleaseStaticHost(b2Body* host);
     void WriteBack();
     void FindContacts();
-    void Touching(Collider& a, Collider& b, bool trigger, glm::vec2 point, glm::vec2 normal);
+    // A pair touching in this step; `solid` is its Box2D contact, null for a trigger pair.
+    void Touching(const b2Fixture& a, const b2Fixture& b, b2Contact* solid);
     void Deliver(const Pair& p, bool begin);
 
     Engine& engine_;

@@ -450,13 +450,13 @@ void PhysicsWorld::WriteBack() {
 
 // ---- contacts -----------------------------------------------------------------------------------
 
-void PhysicsWorld::Touching(Collider& first, Collider& second, bool trigger, glm::vec2 point,
-                            glm::vec2 normal) {
+void PhysicsWorld::Touching(const b2Fixture& fa, const b2Fixture& fb, b2Contact* solid) {
+    Collider& first = *ColliderOf(&fa);
+    Collider& second = *ColliderOf(&fb);
     // The older shape is side a, so the order of deliveries does not depend on Box2D's internals.
     const bool swap = first.shapeId_ > second.shapeId_;
     Collider& a = swap ? second : first;
     Collider& b = swap ? first : second;
-    if (swap) normal = -normal;
     const std::uint64_t key = PairKey(a.shapeId_, b.shapeId_);
     auto [it, fresh] = pairs_.try_emplace(key);
     Pair& p = it->second;
@@ -464,6 +464,20 @@ void PhysicsWorld::Touching(Collider& first, Collider& second, bool trigger, glm
         p.stamp = stamp_;
         return;
     }
+    // Point and normal are only told at the begin: worked out for new pairs alone.
+    const bool trigger = !solid;
+    glm::vec2 point(0.0f), normal(0.0f);
+    if (solid) {
+        b2WorldManifold m;
+        solid->GetWorldManifold(&m);
+        const int n = std::max(1, solid->GetManifold()->pointCount);
+        for (int i = 0; i < n; ++i) point += G(m.points[i]);
+        point /= static_cast<float>(n);
+        normal = G(m.normal);
+    } else {
+        point = AabbCentre(fa, fb);
+    }
+    if (swap) normal = -normal;
     p.a = &a;
     p.b = &b;
     p.objA = &a.gameObject();
@@ -483,18 +497,11 @@ void PhysicsWorld::FindContacts() {
     for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
         b2Fixture* fa = k->GetFixtureA();
         b2Fixture* fb = k->GetFixtureB();
-        Collider* ca = ColliderOf(fa);
-        Collider* cb = ColliderOf(fb);
         if (fa->IsSensor() || fb->IsSensor()) {
             // Box2D judged this pair before the bodies moved; judge it where they are now.
-            if (Overlap(*fa, *fb)) Touching(*ca, *cb, true, AabbCentre(*fa, *fb), {0.0f, 0.0f});
+            if (Overlap(*fa, *fb)) Touching(*fa, *fb, nullptr);
         } else if (k->IsTouching()) {
-            b2WorldManifold m;
-            k->GetWorldManifold(&m);
-            const int n = std::max(1, k->GetManifold()->pointCount);
-            glm::vec2 pt(0.0f);
-            for (int i = 0; i < n; ++i) pt += G(m.points[i]);
-            Touching(*ca, *cb, false, pt / static_cast<float>(n), G(m.normal));
+            Touching(*fa, *fb, k);
         }
     }
 
@@ -513,7 +520,7 @@ void PhysicsWorld::FindContacts() {
                 cs->gameObject().Root() == co->gameObject().Root())
                 return true;
             if (!w->LayersTouch(cs->layer(), co->layer()) || !Overlap(*self, *other)) return true;
-            w->Touching(*cs, *co, true, AabbCentre(*self, *other), {0.0f, 0.0f});
+            w->Touching(*self, *other, nullptr);
             return true;
         }
     } query;
