@@ -230,7 +230,6 @@ class PhysicsWorld final : public System {
         std::uint32_t stamp = 0;
     };
     class Filter;
-    static int LayerOf(const Collider& c) { return c.layer(); }
 
     void Sync();
     void SyncBody(Body& b);
@@ -246,7 +245,6 @@ class PhysicsWorld final : public System {
     void Touching(const b2Fixture& a, const b2Fixture& b, b2Contact* solid);
     void Deliver(const Pair& p, bool begin);
 
-    Engine& engine_;
     PhysicsSettings settings_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<b2World> world_;

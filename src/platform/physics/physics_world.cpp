@@ -83,14 +83,14 @@ class PhysicsWorld::Filter final : public b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider* ca = ColliderOf(a);
         const Collider* cb = ColliderOf(b);
-        return ca && cb && w_.LayersTouch(LayerOf(*ca), LayerOf(*cb));
+        return ca && cb && w_.LayersTouch(ca->layer(), cb->layer());
     }
 
   private:
     const PhysicsWorld& w_;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+PhysicsWorld::PhysicsWorld(Engine& engine) {
     if (const PhysicsSettings* s = engine.data().Get<PhysicsSettings>("physics")) settings_ = *s;
     filter_ = std::make_unique<Filter>(*this);
     world_ = std::make_unique<b2World>(B2(settings_.gravity));
