@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/physics/physics.h"
+#include "platform/physics/box2d_glue.h"
 #include "platform/reflect.h"
 
 namespace rw {
@@ -169,8 +169,7 @@ Collider::~Collider() {
 
 bool Collider::IsTouching(const Collider& other) const {
     if (!fixture_ || !other.fixture_) return false;
-    return b2TestOverlap(fixture_->GetShape(), 0, other.fixture_->GetShape(), 0,
-                         fixture_->GetBody()->GetTransform(), other.fixture_->GetBody()->GetTransform());
+    return physics_detail::Overlap(*fixture_, *other.fixture_);
 }
 
 void Collider::OnEnable() {
