@@ -14,23 +14,34 @@
 
 namespace {
 
+// A fresh load of the game's data: its clips not synthesised yet.
+std::shared_ptr<rw::DataSet> LoadGameData() {
+    auto d = std::make_shared<rw::DataSet>();
+    rw::DataErrors errors;
+    d->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+    return d;
+}
+
+// One load shared by the benchmarks that only read it.
 std::shared_ptr<rw::DataSet> GameData() {
-    static std::shared_ptr<rw::DataSet> data = [] {
-        auto d = std::make_shared<rw::DataSet>();
-        rw::DataErrors errors;
-        d->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
-        return d;
-    }();
+    static const std::shared_ptr<rw::DataSet> data = LoadGameData();
     return data;
+}
+
+// An engine with every system installed, on the given data.
+std::unique_ptr<rw::Engine> GameEngine(std::shared_ptr<rw::DataSet> data) {
+    rw::EngineConfig config;
+    config.data = std::move(data);
+    auto engine = std::make_unique<rw::Engine>(config);
+    rw::InstallSystems(*engine);
+    return engine;
 }
 
 void BM_SynthesiseClip(benchmark::State& state, const std::string& name) {
     for (auto _ : state) {
         state.PauseTiming();
-        rw::DataSet d;
-        rw::DataErrors errors;
-        d.Load(std::string(RW_SOURCE_DIR) + "/data", errors);
-        const rw::AudioClip* c = d.Get<rw::AudioClip>(name);
+        const auto d = LoadGameData();
+        const rw::AudioClip* c = d->Get<rw::AudioClip>(name);
         state.ResumeTiming();
         if (c) benchmark::DoNotOptimize(c->Samples().data());
     }
@@ -39,12 +50,10 @@ void BM_SynthesiseClip(benchmark::State& state, const std::string& name) {
 void BM_SynthesiseAll(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        rw::DataSet d;
-        rw::DataErrors errors;
-        d.Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        const auto d = LoadGameData();
         state.ResumeTiming();
-        for (const auto& n : d.Names<rw::AudioClip>())
-            benchmark::DoNotOptimize(d.Get<rw::AudioClip>(n)->Samples().data());
+        for (const auto& n : d->Names<rw::AudioClip>())
+            benchmark::DoNotOptimize(d->Get<rw::AudioClip>(n)->Samples().data());
     }
 }
 BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -54,13 +63,8 @@ BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_FirstFrameWithMusic(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto data = std::make_shared<rw::DataSet>();
-        rw::DataErrors errors;
-        data->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
-        rw::EngineConfig config;
-        config.data = data;
-        auto engine = std::make_unique<rw::Engine>(config);
-        rw::InstallSystems(*engine);
+        const auto data = LoadGameData();
+        auto engine = GameEngine(data);
         state.ResumeTiming();
         engine->StartScene(data->SceneIndex("sample"));
         engine->Frame(1.0f / 60.0f);
@@ -78,13 +82,8 @@ void BM_FirstFrameWithDevice(benchmark::State& state) {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     for (auto _ : state) {
         state.PauseTiming();
-        auto data = std::make_shared<rw::DataSet>();
-        rw::DataErrors errors;
-        data->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
-        rw::EngineConfig config;
-        config.data = data;
-        auto engine = std::make_unique<rw::Engine>(config);
-        rw::InstallSystems(*engine);
+        const auto data = LoadGameData();
+        auto engine = GameEngine(data);
         std::string error;
         if (!engine->GetSystem<rw::AudioMixer>()->OpenDevice(error)) {
             state.SkipWithError(error.c_str());
@@ -105,9 +104,7 @@ BENCHMARK(BM_FirstFrameWithDevice)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_AllClipsOnWorkers(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto data = std::make_shared<rw::DataSet>();
-        rw::DataErrors errors;
-        data->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+        const auto data = LoadGameData();
         rw::EngineConfig config;
         config.data = data;
         rw::Engine engine(config);
