@@ -5,54 +5,47 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "platform/reflect.h"
 
 namespace rw {
 
+namespace {
+
+// An enum named in data: `names` lists its values' names in the enum's order.
+template <class E, std::size_t N>
+bool ReadNamed(const Json& j, E& out, const char* const (&names)[N], const std::string& what,
+               DecodeContext& ctx, const std::string& path) {
+    if (j.is_string())
+        for (std::size_t i = 0; i < N; ++i)
+            if (j.get_ref<const std::string&>() == names[i]) {
+                out = static_cast<E>(i);
+                return true;
+            }
+    ctx.Fail(path, "expected " + what + ", found " + j.dump());
+    return false;
+}
+
+constexpr const char* kWaveNames[] = {"sine", "triangle", "saw", "square", "noise"};
+constexpr const char* kFilterNames[] = {"none", "lowpass", "highpass", "bandpass"};
+
+}  // namespace
+
 template <>
 struct Codec<synth::Wave> {
     static bool Read(const Json& j, synth::Wave& out, DecodeContext& ctx, const std::string& path) {
-        static const std::map<std::string, synth::Wave> names = {{"sine", synth::Wave::Sine},
-                                                                 {"triangle", synth::Wave::Triangle},
-                                                                 {"saw", synth::Wave::Saw},
-                                                                 {"square", synth::Wave::Square},
-                                                                 {"noise", synth::Wave::Noise}};
-        if (j.is_string())
-            if (auto it = names.find(j.get<std::string>()); it != names.end()) {
-                out = it->second;
-                return true;
-            }
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
-        return false;
+        return ReadNamed(j, out, kWaveNames, Name(), ctx, path);
     }
-    static Json Write(const synth::Wave& v) {
-        static const char* names[] = {"sine", "triangle", "saw", "square", "noise"};
-        return names[static_cast<int>(v)];
-    }
+    static Json Write(const synth::Wave& v) { return kWaveNames[static_cast<int>(v)]; }
     static std::string Name() { return "a wave (\"sine\", \"triangle\", \"saw\", \"square\" or \"noise\")"; }
 };
 
 template <>
 struct Codec<synth::Filter> {
     static bool Read(const Json& j, synth::Filter& out, DecodeContext& ctx, const std::string& path) {
-        static const std::map<std::string, synth::Filter> names = {{"none", synth::Filter::None},
-                                                                   {"lowpass", synth::Filter::LowPass},
-                                                                   {"highpass", synth::Filter::HighPass},
-                                                                   {"bandpass", synth::Filter::BandPass}};
-        if (j.is_string())
-            if (auto it = names.find(j.get<std::string>()); it != names.end()) {
-                out = it->second;
-                return true;
-            }
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
-        return false;
+        return ReadNamed(j, out, kFilterNames, Name(), ctx, path);
     }
-    static Json Write(const synth::Filter& v) {
-        static const char* names[] = {"none", "lowpass", "highpass", "bandpass"};
-        return names[static_cast<int>(v)];
-    }
+    static Json Write(const synth::Filter& v) { return kFilterNames[static_cast<int>(v)]; }
     static std::string Name() { return "a filter (\"lowpass\", \"highpass\", \"bandpass\" or \"none\")"; }
 };
 
