@@ -160,15 +160,17 @@ struct Reader {
         }
         if (args > 1) Fail(path, "an event takes one argument at most");
         // The object is not known here, but an operation no component has is surely a typo.
-        bool known = false;
-        std::vector<std::string> all;
-        for (const auto& n : Registry::Get().ComponentNames()) {
+        const std::vector<std::string> types = Registry::Get().ComponentNames();
+        auto has = [&](const std::string& n) {
             const TypeInfo* t = Registry::Get().Find(n);
-            if (!t) continue;
-            if (t->FindOp(ev.op)) known = true;
-            for (const auto& o : t->OpNames()) all.push_back(o);
-        }
-        if (!known) {
+            return t && t->FindOp(ev.op);
+        };
+        if (std::none_of(types.begin(), types.end(), has)) {
+            // Every operation name is gathered for the hint only when there is a typo to hint at.
+            std::vector<std::string> all;
+            for (const auto& n : types)
+                if (const TypeInfo* t = Registry::Get().Find(n))
+                    for (const auto& o : t->OpNames()) all.push_back(o);
             const std::string hint = ClosestName(ev.op, all);
             Fail(path + "/op", "no component has an operation \"" + ev.op + "\"" +
                                    (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
