@@ -5,6 +5,7 @@
 #include "core/general_game_manager.h"
 
 #include "audio/audio_manager.h"
+#include "dialogue/conversation_starter.h"
 #include "hero/player.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine.h"
@@ -35,10 +36,9 @@ void GeneralGameManager::GiveHeroSkills() {
     }
 }
 
-// Scene entry: convStarter = the scene's ConversationStarter, or none. This build has no
-// conversation table yet, so convStarter stays empty.
+// Scene entry: convStarter = the scene's ConversationStarter, or none.
 void GeneralGameManager::FindConversationTable() {
-    convStarter = nullptr;
+    convStarter = engine().FindObjectOfType<ConversationStarter>();
 }
 
 // Hides the village menu's desktopMenu when asked, shows its dialogueBox and starts conversation
