@@ -292,7 +292,7 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
 
 }  // namespace
 
-RW_DATA_KIND(art, "art/", 1) {
+RW_DATA_LOADER(LoadArt) {
     const Ctx ctx{errors, file};
     Palette pal;
     if (json.contains("palette")) ReadPalette(json["palette"], pal, ctx, "/palette");
