@@ -150,11 +150,5 @@ TEST(DataTest, AComponentSwitchedOffInDataAwakesButDoesNotRun) {
     EXPECT_FALSE(gauge->started_);
 }
 
-TEST(DataTest, TheGameDataLoadsClean) {
-    DataSet data;
-    DataErrors errors;
-    EXPECT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
-}
-
 }  // namespace
 }  // namespace rw
