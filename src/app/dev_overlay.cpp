@@ -1,4 +1,6 @@
 // Developer overlay (--dev, F3): the time each phase of the frame took, drawn over everything.
+#include "app/dev_overlay.h"
+
 #include <cstdio>
 
 #include "platform/engine.h"
@@ -54,8 +56,12 @@ class DevOverlay final : public System {
 
 }  // namespace
 
+<<<<<<< HEAD
 // Last, so it draws over the UI.
 RW_ENGINE_SETUP(devOverlay, 1000) {
+=======
+void InstallDevOverlay(Engine& engine) {
+>>>>>>> main
     engine.AddSystem<DevOverlay>(engine);
 }
 
