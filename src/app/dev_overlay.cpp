@@ -56,12 +56,7 @@ class DevOverlay final : public System {
 
 }  // namespace
 
-<<<<<<< HEAD
-// Last, so it draws over the UI.
-RW_ENGINE_SETUP(devOverlay, 1000) {
-=======
 void InstallDevOverlay(Engine& engine) {
->>>>>>> main
     engine.AddSystem<DevOverlay>(engine);
 }
 
