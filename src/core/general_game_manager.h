@@ -138,13 +138,13 @@ class GeneralGameManager : public Component {
 
     // Steps that work with other subsystems' objects. Each finds nothing, and does nothing, in a
     // scene (or a build) without the object it needs; the other steps still run.
-    void FindVillageMenu();                                  // creation: startUI
-    void FindAudioManager();                                 // each frame until found
-    void GiveHeroSkills();                                   // scene entry: the hero's skills
-    void FindConversationTable();                            // scene entry: convStarter
-    bool AnnounceSkill(int skill);                           // false when there is no menu
-    void ShowSoundToggles();                                 // Load: the menu's sound toggles
-    void SetMixerVolumes();                                  // Load: music and effects volume
+    void FindVillageMenu();         // creation: startUI
+    void FindAudioManager();        // each frame until found
+    void GiveHeroSkills();          // scene entry: the hero's skills
+    void FindConversationTable();   // scene entry: convStarter
+    bool AnnounceSkill(int skill);  // false when there is no menu
+    void ShowSoundToggles();        // Load: the menu's sound toggles
+    void SetMixerVolumes();         // Load: music and effects volume
 
     bool discarded_ = false;
 };

@@ -272,10 +272,9 @@ void StartUI::Start() {
 // Every panel is shown once and hidden again in the same frame, so each one's components have
 // woken before the player first opens it; only the base menu stays.
 void StartUI::SetUpPanels() {
-    const std::vector<Ref<GameObject>> panels = {shopPanel,    upgradePanel,    smithPanel,    sagePanel,
-                                                 basePanel,    charPanel,       enterPanel,    buySlotPanel,
-                                                 skillDescriptionPanel, devOpPanel, deleteSavePanel, opPanel,
-                                                 notePanel};
+    const std::vector<Ref<GameObject>> panels = {
+        shopPanel,    upgradePanel,          smithPanel, sagePanel,       basePanel, charPanel, enterPanel,
+        buySlotPanel, skillDescriptionPanel, devOpPanel, deleteSavePanel, opPanel,   notePanel};
     for (const auto& p : panels) Show(p, true);
     ShowButton(returnButton, true);
     for (const auto& p : panels) Show(p, p == basePanel);
@@ -286,8 +285,8 @@ void StartUI::BindButtons() {
     Bind(shopButton, this, [this] { OpenShop(); });
     Bind(smithButton, this, [this] { OpenSmith(); });
     Bind(sageButton, this, [this] { OpenSage(); });
-    for (const auto* close : {&returnButton, &closeSageButton, &closeShopButton, &closeSmithButton,
-                              &closeOptionsButton})
+    for (const auto* close :
+         {&returnButton, &closeSageButton, &closeShopButton, &closeSmithButton, &closeOptionsButton})
         Bind(*close, this, [this] { Return(); });
     if (desktopMenu) {
         const std::vector<std::function<void()>> items = {
@@ -301,8 +300,8 @@ void StartUI::BindButtons() {
     Bind(playButton, this, [this] { StartGame(); });
     Bind(playAbyssButton, this, [this] { StartAbyss(); });
     Bind(charButton, this, [this] { OpenCharacter(); });
-    const std::vector<std::function<void()>> quantities = {[this] { Set1Potion(); }, [this] { Set5Potions(); },
-                                                           [this] { Set10Potions(); }};
+    const std::vector<std::function<void()>> quantities = {
+        [this] { Set1Potion(); }, [this] { Set5Potions(); }, [this] { Set10Potions(); }};
     for (std::size_t i = 0; i < potionNumberButtons.size() && i < quantities.size(); ++i)
         Bind(potionNumberButtons[i], this, quantities[i]);
     Bind(buyPotionButton, this, [this] { BuyPotions(); });
@@ -324,8 +323,8 @@ void StartUI::BindButtons() {
         if (GameObject* entry = skills[k].get())
             if (auto* button = entry->GetComponent<ui::Button>())
                 button->onClick.AddListener(this, [this, k] { SetSelSkill(static_cast<int>(k)); });
-    const std::vector<std::function<void()>> waves = {[this] { DecreaseToLowestWave(); }, [this] { DecreaseWave(); },
-                                                      [this] { IncreaseWave(); },
+    const std::vector<std::function<void()>> waves = {[this] { DecreaseToLowestWave(); },
+                                                      [this] { DecreaseWave(); }, [this] { IncreaseWave(); },
                                                       [this] { IncreaseToHighestWave(); }};
     for (std::size_t i = 0; i < waveSelectionButtons.size() && i < waves.size(); ++i)
         Bind(waveSelectionButtons[i], this, waves[i]);
@@ -362,7 +361,8 @@ void StartUI::OpenShop() {
     if (gm && gm->talkWithShop) {
         ShopRandomDialogue();
         Show(shopPanel, true);
-        for (const auto* p : {&upgradePanel, &smithPanel, &sagePanel, &basePanel, &charPanel}) Show(*p, false);
+        for (const auto* p : {&upgradePanel, &smithPanel, &sagePanel, &basePanel, &charPanel})
+            Show(*p, false);
         HideMenuButtons();
     } else {
         StartConversation(5);
@@ -434,8 +434,8 @@ void StartUI::OpenDevOptions() {
 void StartUI::Return() {
     for (const auto* p : {&shopPanel, &upgradePanel, &smithPanel, &sagePanel}) Show(*p, false);
     Show(basePanel, true);
-    for (const auto* p : {&charPanel, &buySlotPanel, &skillDescriptionPanel, &enterPanel, &devOpPanel,
-                          &deleteSavePanel})
+    for (const auto* p :
+         {&charPanel, &buySlotPanel, &skillDescriptionPanel, &enterPanel, &devOpPanel, &deleteSavePanel})
         Show(*p, false);
     ShowButton(returnButton, false);
     ShowButton(optionsButton, true);
@@ -510,7 +510,8 @@ void StartUI::RefreshTexts() {
     if (curGold) curGold->SetText(GeneralGameManager::SimplifiedValue(g.totalGold));
     const bool pt = l == 1;
     if (highestWaveText)
-        highestWaveText->SetText((pt ? "MAIOR ONDA NORMAL " : "MAX NORMAL WAVE ") + std::to_string(g.highestWave));
+        highestWaveText->SetText((pt ? "MAIOR ONDA NORMAL " : "MAX NORMAL WAVE ") +
+                                 std::to_string(g.highestWave));
     if (highestAbyssText)
         highestAbyssText->SetText((pt ? "MAIOR ONDA ABISMO " : "MAX ABYSS WAVE ") +
                                   std::to_string(g.highestAbyssWave));
@@ -529,7 +530,8 @@ void StartUI::PlayEffect(const std::string& sound) {
     if (audioManager) audioManager->PlaySound(sound);
 }
 
-void StartUI::SpawnMarker(const TemplateRef& marker, GameObject* parent, const std::string& text, float seconds) {
+void StartUI::SpawnMarker(const TemplateRef& marker, GameObject* parent, const std::string& text,
+                          float seconds) {
     if (!marker || !parent) return;
     GameObject* copy = engine().Instantiate(*marker.def, parent);
     if (!copy) return;

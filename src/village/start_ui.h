@@ -49,13 +49,14 @@ class StartUI : public Component {
 
     Ref<GameObject> shopPanel, smithPanel, sagePanel, basePanel, upgradePanel, teleportPanel, charPanel,
         buySlotPanel, skillDescriptionPanel, enterPanel;
-    Ref<ui::Button> shopButton, smithButton, sageButton, playButton, returnButton, charButton, playAbyssButton;
-    Ref<ui::Button> devOptionsButton, deleteSaveButton, unlockAbilitiesButton, confirmDeleteButton, backDeleteButton,
-        optionsButton, lEngButton, lPorButton, mButButton, mAnaButton, quitButton;
+    Ref<ui::Button> shopButton, smithButton, sageButton, playButton, returnButton, charButton,
+        playAbyssButton;
+    Ref<ui::Button> devOptionsButton, deleteSaveButton, unlockAbilitiesButton, confirmDeleteButton,
+        backDeleteButton, optionsButton, lEngButton, lPorButton, mButButton, mAnaButton, quitButton;
     Ref<GameObject> devOpPanel, deleteSavePanel, opPanel, notePanel, mobileOptionsPanel, googleStuffPanel;
     std::vector<Ref<ui::Button>> potionNumberButtons;
-    Ref<ui::Button> buyPotionButton, buyMpPotionButton, buyBagButton, buyTpButton, buySlotButton, potInfoButton,
-        mpPotInfoButton, bagInfoButton, closeSlotButton;
+    Ref<ui::Button> buyPotionButton, buyMpPotionButton, buyBagButton, buyTpButton, buySlotButton,
+        potInfoButton, mpPotInfoButton, bagInfoButton, closeSlotButton;
 
     int numPotions = 1;
     int potionCost = kPotionCost;

@@ -96,8 +96,10 @@ void StartUI::SetSkillImages() {
     if (!gm) return;
     const int open = 1 + (gm->s2unlocked ? 1 : 0) + (gm->s3unlocked ? 1 : 0);
     for (int k = 0; k < open && k < static_cast<int>(equippedSkills.size()); ++k) {
-        const int id = k < static_cast<int>(gm->equippedSkillsID.size()) ? gm->equippedSkillsID[k] : kEmptySkillEntry;
-        if (id >= 0 && id < static_cast<int>(skills.size())) CopyIcon(skills[id].get(), equippedSkills[k].get());
+        const int id =
+            k < static_cast<int>(gm->equippedSkillsID.size()) ? gm->equippedSkillsID[k] : kEmptySkillEntry;
+        if (id >= 0 && id < static_cast<int>(skills.size()))
+            CopyIcon(skills[id].get(), equippedSkills[k].get());
     }
 }
 
@@ -200,7 +202,8 @@ void StartUI::SetSelSkill(int k) {
 }
 
 void StartUI::SetEquippedSkillDesc() {
-    if (!gm || selectedSkillSlot < 0 || selectedSkillSlot >= static_cast<int>(gm->equippedSkillsID.size())) return;
+    if (!gm || selectedSkillSlot < 0 || selectedSkillSlot >= static_cast<int>(gm->equippedSkillsID.size()))
+        return;
     const int id = gm->equippedSkillsID[selectedSkillSlot];
     if (id == kEmptySkillEntry || id < 0) return;
     Show(skillDescriptionPanel.get(), true);
@@ -259,15 +262,16 @@ void StartUI::WriteSkillDescription(int id) {
     dmg = pt ? "Dano: " : "Damage: ";
     const char* const typesEn[] = {"Offensive", "Defensive", "Buff aura"};
     const char* const typesPt[] = {"Ofensivo", "Defensivo", "Aura de buff"};
-    const std::string typeWord = skill->type >= 0 && skill->type <= 2 ? (pt ? typesPt : typesEn)[skill->type] : "";
+    const std::string typeWord =
+        skill->type >= 0 && skill->type <= 2 ? (pt ? typesPt : typesEn)[skill->type] : "";
     const auto put = [this](std::size_t i, const std::string& text) {
         if (i < descriptionTexts.size() && descriptionTexts[i]) descriptionTexts[i]->SetText(text);
     };
     put(0, pt ? skill->sNamePt : skill->sName);
     put(1, (pt ? "Tipo: " : "Type: ") + typeWord);
-    const bool knownFormula = skill->type != Skill::kOffensive ||
-                              (skill->damageFormula >= Skill::kMagicPerHit &&
-                               skill->damageFormula <= Skill::kMagicPerHitPlus20);
+    const bool knownFormula =
+        skill->type != Skill::kOffensive ||
+        (skill->damageFormula >= Skill::kMagicPerHit && skill->damageFormula <= Skill::kMagicPerHitPlus20);
     if (knownFormula) put(2, DamageLine(*skill, l));
     put(3, (pt ? "Custo: " : "Cost: ") + std::to_string(skill->cost) + " MP");
     put(4, (pt ? "Tempo de recarga: " : "Cooldown time: ") + DecimalText(skill->cd) + " s");
@@ -287,7 +291,8 @@ void StartUI::UnlockSkill(int n) {
     Skill* skill = gm->skills[n].get();
     if (!skill) return;
     const int l = Language();
-    if (skillUnlockText && (l == 0 || l == 1)) skillUnlockText->SetText(Upper(l == 1 ? skill->sNamePt : skill->sName));
+    if (skillUnlockText && (l == 0 || l == 1))
+        skillUnlockText->SetText(Upper(l == 1 ? skill->sNamePt : skill->sName));
     Show(skillUnlockPanel.get(), true);
     skill->locked = false;
 }

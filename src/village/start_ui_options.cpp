@@ -85,15 +85,18 @@ void StartUI::NoteTexts() {
     if (l == 0) {
         devNoteTxt = "Developer's note";
         noteTxt =
-            "This game is a single person work, created without any funding. Sorry for the lack of variety. I hope "
+            "This game is a single person work, created without any funding. Sorry for the lack of variety. "
+            "I hope "
             "you have fun nonetheless. If you can, please rate and/or leave a review in the store.";
         thxTxt = "Thank you for playing.";
         contactTxt = std::string("Contact: ") + build::kContactAddress;
     } else if (l == 1) {
         devNoteTxt = "Nota do desenvolvedor";
         noteTxt =
-            "Este jogo é um trabalho de uma única pessoa, criado sem nenhum financiamento. Desculpe pela falta de "
-            "variedade. Eu espero que você se divirta mesmo assim. Se puder, por favor avalie e/ou deixe uma review "
+            "Este jogo é um trabalho de uma única pessoa, criado sem nenhum financiamento. Desculpe pela "
+            "falta de "
+            "variedade. Eu espero que você se divirta mesmo assim. Se puder, por favor avalie e/ou deixe uma "
+            "review "
             "na loja.";
         thxTxt = "Obrigado por jogar.";
         contactTxt = std::string("Contato: ") + build::kContactAddress;
@@ -127,7 +130,8 @@ void StartUI::RefreshOptions() {
     const GeneralGameManager& g = *gm;
     Show(mobileOptionsPanel, g.buildPlatform == 0);
     Show(googleStuffPanel, true);
-    if (!(g.isDevBuild && showDevOpPanel) && devOptionsButton) devOptionsButton->gameObject().SetActive(false);
+    if (!(g.isDevBuild && showDevOpPanel) && devOptionsButton)
+        devOptionsButton->gameObject().SetActive(false);
     const glm::vec4 white{1.0f};
     if (g.controlType == 0) {
         Tint(mButButton, selecColor);
@@ -148,7 +152,8 @@ void StartUI::RefreshOptions() {
     } else {
         dMenuIndex = 0;
         if (deskMenuParent)
-            if (auto* rect = deskMenuParent->GetComponent<ui::RectTransform>()) rect->SetLocalPosition(kDeskMenuHidden);
+            if (auto* rect = deskMenuParent->GetComponent<ui::RectTransform>())
+                rect->SetLocalPosition(kDeskMenuHidden);
         SetLabel(hideDeskMenuBtn, ">");
     }
     if (engine().input.GetKeyDown(Key::Escape)) {
@@ -159,7 +164,8 @@ void StartUI::RefreshOptions() {
 
 void StartUI::DesktopMenu() {
     if (deskMenuParent)
-        if (auto* rect = deskMenuParent->GetComponent<ui::RectTransform>()) rect->SetLocalPosition(kDeskMenuShown);
+        if (auto* rect = deskMenuParent->GetComponent<ui::RectTransform>())
+            rect->SetLocalPosition(kDeskMenuShown);
     SetLabel(hideDeskMenuBtn, "<");
     MoveDeskMenuWKeyboard();
 }
@@ -175,18 +181,32 @@ void StartUI::MoveDeskMenuWKeyboard() {
     }
     const Input& in = engine().input;
     const int count = static_cast<int>(dMenuItems.size());
-    if (count > 0 && (in.GetKeyDown(Key::S) || in.GetKeyDown(Key::DownArrow))) dMenuIndex = (dMenuIndex + 1) % count;
+    if (count > 0 && (in.GetKeyDown(Key::S) || in.GetKeyDown(Key::DownArrow)))
+        dMenuIndex = (dMenuIndex + 1) % count;
     if (count > 0 && (in.GetKeyDown(Key::W) || in.GetKeyDown(Key::UpArrow)))
         dMenuIndex = dMenuIndex - 1 < 0 ? count - 1 : dMenuIndex - 1;
     if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Z)) {
         switch (dMenuIndex) {
-            case 0: OpenEnter(); break;
-            case 1: OpenCharacter(); break;
-            case 2: OpenSmith(); break;
-            case 3: OpenSage(); break;
-            case 4: OpenShop(); break;
-            case 5: OpenOptions(); break;
-            default: break;
+            case 0:
+                OpenEnter();
+                break;
+            case 1:
+                OpenCharacter();
+                break;
+            case 2:
+                OpenSmith();
+                break;
+            case 3:
+                OpenSage();
+                break;
+            case 4:
+                OpenShop();
+                break;
+            case 5:
+                OpenOptions();
+                break;
+            default:
+                break;
         }
         Show(desktopMenu, false);
     }
@@ -194,7 +214,8 @@ void StartUI::MoveDeskMenuWKeyboard() {
 }
 
 void StartUI::ShowDesktopMenu() {
-    for (const auto* p : {&opPanel, &devOpPanel, &charPanel, &shopPanel, &smithPanel, &sagePanel, &enterPanel})
+    for (const auto* p :
+         {&opPanel, &devOpPanel, &charPanel, &shopPanel, &smithPanel, &sagePanel, &enterPanel})
         if (Shown(*p)) return;
     Show(desktopMenu, !Shown(desktopMenu));
 }

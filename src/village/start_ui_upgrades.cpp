@@ -60,7 +60,8 @@ void StartUI::ShowStrInfo() {
 }
 void StartUI::ShowIntInfo() {
     Say(sageDialogue,
-        {"Intelligence. Increases your magical attack damage.", "Inteligência. Aumenta seu dano de ataque mágico."},
+        {"Intelligence. Increases your magical attack damage.",
+         "Inteligência. Aumenta seu dano de ataque mágico."},
         Language());
 }
 void StartUI::ShowVitInfo() {
@@ -71,17 +72,21 @@ void StartUI::ShowVitInfo() {
 }
 void StartUI::ShowDexInfo() {
     Say(sageDialogue,
-        {"Dexterity. Lowers the amount of time the bow must be hold to fire stronger arrows and also the time until "
+        {"Dexterity. Lowers the amount of time the bow must be hold to fire stronger arrows and also the "
+         "time until "
          "you can shoot again.",
-         "Destreza. Diminui a quantidade de tempo que o arco deve ser segurado para atirar flexas mais poderosas e "
+         "Destreza. Diminui a quantidade de tempo que o arco deve ser segurado para atirar flexas mais "
+         "poderosas e "
          "também o tempo para que se possa atirar novamente."},
         Language());
 }
 void StartUI::ShowAgiInfo() {
     Say(sageDialogue,
-        {"Agility. Minor increase to your movement speed and a minor reduction to the cooldown between your melee "
+        {"Agility. Minor increase to your movement speed and a minor reduction to the cooldown between your "
+         "melee "
          "attacks.",
-         "Agilidade. Pequeno aumento na sua velocidade de movimento e redução do tempo de espera entre ataques corpo "
+         "Agilidade. Pequeno aumento na sua velocidade de movimento e redução do tempo de espera entre "
+         "ataques corpo "
          "a corpo."},
         Language());
 }
@@ -93,8 +98,10 @@ void StartUI::ShowSwordInfo() {
 }
 void StartUI::ShowArmorInfo() {
     Say(smithDialogue,
-        {"Your armor. Refining it will increase your total health, allowing you to take more damage before you fall.",
-         "Sua armadura. Refiná-la aumentará sua saúde total, permitindo que você receba mais dano antes de ser "
+        {"Your armor. Refining it will increase your total health, allowing you to take more damage before "
+         "you fall.",
+         "Sua armadura. Refiná-la aumentará sua saúde total, permitindo que você receba mais dano antes de "
+         "ser "
          "derrubado."},
         Language());
 }
@@ -128,13 +135,16 @@ void StartUI::SetPreviewTexts() {
     if (strStatsInfo)
         strStatsInfo->SetText(p.h3 + Step(A(0, a.attack), A(0, a.attack + 1), ">>") + closeTotal +
                               S(a.aValue + e.swordDamage));
-    if (intStatsInfo) intStatsInfo->SetText(p.h3 + Step(A(1, a.magic), A(1, a.magic + 1), ">>") + ")</color>");
+    if (intStatsInfo)
+        intStatsInfo->SetText(p.h3 + Step(A(1, a.magic), A(1, a.magic + 1), ">>") + ")</color>");
     if (vitStatsInfo)
         vitStatsInfo->SetText(p.h4 + Step(A(2, a.endurance), A(2, a.endurance + 1), ">>") + closeTotal +
                               S(a.eValue + e.healthValue));
     if (dexStatsInfo)
-        dexStatsInfo->SetText(p.h5 + DecimalText(static_cast<float>(a.dextery - 1) / kPerHundredPoints) + " s");
-    if (agiStatsInfo) agiStatsInfo->SetText(p.h6 + DecimalText(static_cast<float>(a.speed - 1) / kPerHundredPoints));
+        dexStatsInfo->SetText(p.h5 + DecimalText(static_cast<float>(a.dextery - 1) / kPerHundredPoints) +
+                              " s");
+    if (agiStatsInfo)
+        agiStatsInfo->SetText(p.h6 + DecimalText(static_cast<float>(a.speed - 1) / kPerHundredPoints));
 }
 
 }  // namespace rw

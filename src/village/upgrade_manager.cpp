@@ -76,9 +76,9 @@ void UpgradeManager::Start() {
     eValues.assign(3, 0);
 
     const std::vector<std::function<void()>> selectors = {
-        [this] { LastPressedSTR(); },   [this] { LastPressedINT(); }, [this] { LastPressedVIT(); },
-        [this] { LastPressedDEX(); },   [this] { LastPressedAGI(); }, [this] { LastPressedSword(); },
-        [this] { LastPressedBow(); },   [this] { LastPressedArmor(); }};
+        [this] { LastPressedSTR(); }, [this] { LastPressedINT(); },  [this] { LastPressedVIT(); },
+        [this] { LastPressedDEX(); }, [this] { LastPressedAGI(); },  [this] { LastPressedSword(); },
+        [this] { LastPressedBow(); }, [this] { LastPressedArmor(); }};
     for (std::size_t i = 0; i < panelButtons.size() && i < selectors.size(); ++i)
         if (panelButtons[i]) panelButtons[i]->onClick.AddListener(this, selectors[i]);
     const std::vector<std::function<void()>> raises = {[this] { IncreaseSTR(); }, [this] { IncreaseINT(); },
@@ -87,13 +87,15 @@ void UpgradeManager::Start() {
     for (std::size_t i = 0; i < statsPanels.size() && i < raises.size(); ++i)
         if (GameObject* row = statsPanels[i].get())
             if (GameObject* holder = row->Child(1))
-                if (auto* button = holder->GetComponent<ui::Button>()) button->onClick.AddListener(this, raises[i]);
+                if (auto* button = holder->GetComponent<ui::Button>())
+                    button->onClick.AddListener(this, raises[i]);
     const std::vector<std::function<void()>> refines = {[this] { RefineSword(); }, [this] { RefineBow(); },
                                                         [this] { RefineArmor(); }};
     for (std::size_t i = 0; i < equipPanels.size() && i < refines.size(); ++i)
         if (GameObject* row = equipPanels[i].get())
             if (GameObject* holder = row->Child(1))
-                if (auto* button = holder->GetComponent<ui::Button>()) button->onClick.AddListener(this, refines[i]);
+                if (auto* button = holder->GetComponent<ui::Button>())
+                    button->onClick.AddListener(this, refines[i]);
 }
 
 ui::Text* UpgradeManager::TextAt(GameObject* row, std::initializer_list<std::size_t> path) {
@@ -112,14 +114,16 @@ void UpgradeManager::Update() {
         GameObject* row = statsPanels[i].get();
         if (ui::Text* level = TextAt(row, {0, 0})) level->SetText(std::to_string(g->Stats[i]));
         values[i] = AttributePrice(g->Stats[i]);
-        if (ui::Text* price = TextAt(row, {0, 1})) price->SetText(GeneralGameManager::SimplifiedValue(values[i]));
+        if (ui::Text* price = TextAt(row, {0, 1}))
+            price->SetText(GeneralGameManager::SimplifiedValue(values[i]));
     }
     g->PopulateEquips();
     for (std::size_t i = 0; i < equipPanels.size() && i < g->Equips.size() && i < eValues.size(); ++i) {
         GameObject* row = equipPanels[i].get();
         if (ui::Text* level = TextAt(row, {0, 1, 0})) level->SetText("+" + std::to_string(g->Equips[i]));
         eValues[i] = EquipmentPrice(g->Equips[i]);
-        if (ui::Text* price = TextAt(row, {0, 2})) price->SetText(GeneralGameManager::SimplifiedValue(eValues[i]));
+        if (ui::Text* price = TextAt(row, {0, 2}))
+            price->SetText(GeneralGameManager::SimplifiedValue(eValues[i]));
     }
 }
 
@@ -134,11 +138,21 @@ void UpgradeManager::Raise(int row) {
     if (row < static_cast<int>(statsPanels.size()) && statsPanels[row]) Marker(statsPanels[row]->Child(0));
     g->totalGold -= price;
     switch (row) {
-        case 0: stats->IncreaseAttack(); break;
-        case 1: stats->IncreaseMagic(); break;
-        case 2: stats->IncreaseEndurance(); break;
-        case 3: stats->IncreaseDextery(); break;
-        default: stats->IncreaseSpeed(); break;
+        case 0:
+            stats->IncreaseAttack();
+            break;
+        case 1:
+            stats->IncreaseMagic();
+            break;
+        case 2:
+            stats->IncreaseEndurance();
+            break;
+        case 3:
+            stats->IncreaseDextery();
+            break;
+        default:
+            stats->IncreaseSpeed();
+            break;
     }
     if (ui) ui->CreateMinusValueTxt(price);
 }
@@ -152,9 +166,15 @@ void UpgradeManager::Refine(int row) {
     if (row < static_cast<int>(equipPanels.size()) && equipPanels[row]) Marker(equipPanels[row]->Child(0));
     g->totalGold -= price;
     switch (row) {
-        case 0: equipment->LevelUpSword(); break;
-        case 1: equipment->LevelUpBow(); break;
-        default: equipment->LevelUpHealth(); break;
+        case 0:
+            equipment->LevelUpSword();
+            break;
+        case 1:
+            equipment->LevelUpBow();
+            break;
+        default:
+            equipment->LevelUpHealth();
+            break;
     }
     if (ui) ui->CreateMinusValueTxt(price);
 }
@@ -164,23 +184,55 @@ void UpgradeManager::Marker(GameObject* parent) {
     if (GameObject* copy = engine().Instantiate(*plusOne.def, parent)) engine().Destroy(copy, kMarkerSeconds);
 }
 
-void UpgradeManager::IncreaseSTR() { Raise(0); }
-void UpgradeManager::IncreaseINT() { Raise(1); }
-void UpgradeManager::IncreaseVIT() { Raise(2); }
-void UpgradeManager::IncreaseDEX() { Raise(3); }
-void UpgradeManager::IncreaseAGI() { Raise(4); }
-void UpgradeManager::RefineSword() { Refine(0); }
-void UpgradeManager::RefineBow() { Refine(1); }
-void UpgradeManager::RefineArmor() { Refine(2); }
+void UpgradeManager::IncreaseSTR() {
+    Raise(0);
+}
+void UpgradeManager::IncreaseINT() {
+    Raise(1);
+}
+void UpgradeManager::IncreaseVIT() {
+    Raise(2);
+}
+void UpgradeManager::IncreaseDEX() {
+    Raise(3);
+}
+void UpgradeManager::IncreaseAGI() {
+    Raise(4);
+}
+void UpgradeManager::RefineSword() {
+    Refine(0);
+}
+void UpgradeManager::RefineBow() {
+    Refine(1);
+}
+void UpgradeManager::RefineArmor() {
+    Refine(2);
+}
 
-void UpgradeManager::LastPressedSTR() { if (ui) ui->ShowStrInfo(); }
-void UpgradeManager::LastPressedINT() { if (ui) ui->ShowIntInfo(); }
-void UpgradeManager::LastPressedVIT() { if (ui) ui->ShowVitInfo(); }
-void UpgradeManager::LastPressedDEX() { if (ui) ui->ShowDexInfo(); }
-void UpgradeManager::LastPressedAGI() { if (ui) ui->ShowAgiInfo(); }
-void UpgradeManager::LastPressedSword() { if (ui) ui->ShowSwordInfo(); }
-void UpgradeManager::LastPressedBow() { if (ui) ui->ShowBowInfo(); }
-void UpgradeManager::LastPressedArmor() { if (ui) ui->ShowArmorInfo(); }
+void UpgradeManager::LastPressedSTR() {
+    if (ui) ui->ShowStrInfo();
+}
+void UpgradeManager::LastPressedINT() {
+    if (ui) ui->ShowIntInfo();
+}
+void UpgradeManager::LastPressedVIT() {
+    if (ui) ui->ShowVitInfo();
+}
+void UpgradeManager::LastPressedDEX() {
+    if (ui) ui->ShowDexInfo();
+}
+void UpgradeManager::LastPressedAGI() {
+    if (ui) ui->ShowAgiInfo();
+}
+void UpgradeManager::LastPressedSword() {
+    if (ui) ui->ShowSwordInfo();
+}
+void UpgradeManager::LastPressedBow() {
+    if (ui) ui->ShowBowInfo();
+}
+void UpgradeManager::LastPressedArmor() {
+    if (ui) ui->ShowArmorInfo();
+}
 
 namespace {
 void Restart(GameObject* effect) {

@@ -11,6 +11,7 @@
 namespace rw {
 
 RW_COMPONENT_BASE(SkinFrame, ui::Graphic) {
+    t.Field("focused", &SkinFrame::focused);
     t.Field("pixel", &SkinFrame::pixel);
     t.Field("outline", &SkinFrame::outline);
     t.Field("hoverRim", &SkinFrame::hoverRim);
@@ -25,6 +26,8 @@ RW_COMPONENT_BASE(ShadowText, ui::Text) {
 RW_COMPONENT(LocalizedText) {
     t.Field("en", &LocalizedText::en);
     t.Field("pt", &LocalizedText::pt);
+    t.Field("enTouch", &LocalizedText::enTouch);
+    t.Field("ptTouch", &LocalizedText::ptTouch);
 }
 
 RW_COMPONENT(ParallaxLayer) {
@@ -67,7 +70,9 @@ void SkinFrame::Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) {
     glm::vec4 rim = outline;
     bool pressed = false;
     if (const auto* button = gameObject().GetComponent<ui::Selectable>()) {
-        switch (button->state()) {
+        auto state = button->state();
+        if (focused && state == ui::Selectable::State::Normal) state = ui::Selectable::State::Highlighted;
+        switch (state) {
             case ui::Selectable::State::Highlighted:
                 rim = hoverRim;
                 fill = Lighter(fill, 0.12f);
@@ -83,10 +88,12 @@ void SkinFrame::Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) {
                 break;
         }
     }
-    rim.a *= fill.a > 0.0f ? std::min(1.0f, fill.a * 1.4f) : 0.0f;
+    // The rim fades with the frame (a blinking highlight, a greyed button), not with the fill: a frame
+    // with a clear fill is just its rim.
+    rim.a *= tint.a * fade;
     CutBox(canvas, r, px, rim);
     const Rect inner{r.x + px, r.y + px, r.w - 2.0f * px, r.h - 2.0f * px};
-    if (inner.w <= 0.0f || inner.h <= 0.0f) return;
+    if (inner.w <= 0.0f || inner.h <= 0.0f || fill.a <= 0.0f) return;
     canvas.FillRect(inner, fill);
     const glm::vec4 light = Lighter(fill, bevel);
     const glm::vec4 shade = Darker(fill, bevel);
@@ -108,11 +115,13 @@ void ShadowText::Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) {
         canvas.Text(r.topLeft + glm::vec2(scaled, scaled), r.run.text, r.run.size, shade);
     }
     for (const auto& r : layout.runs)
-        if (!r.run.text.empty() && r.run.color.a > 0.0f) canvas.Text(r.topLeft, r.run.text, r.run.size, r.run.color);
+        if (!r.run.text.empty() && r.run.color.a > 0.0f)
+            canvas.Text(r.topLeft, r.run.text, r.run.size, r.run.color);
 }
 
 int LocalizedText::Language() const {
-    if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance) return gm->systemLanguage == 1 ? 1 : 0;
+    if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance)
+        return gm->systemLanguage == 1 ? 1 : 0;
     return engine().device.SelectedLocale() == 1 ? 1 : 0;
 }
 
@@ -121,7 +130,10 @@ void LocalizedText::Update() {
     if (language == shown_) return;
     auto* label = gameObject().GetComponent<ui::Text>();
     if (!label) return;
-    label->SetText(language == 1 ? pt : en);
+    const bool touch = engine().touchBuild;
+    const std::string& english = touch && !enTouch.empty() ? enTouch : en;
+    const std::string& portuguese = touch && !ptTouch.empty() ? ptTouch : pt;
+    label->SetText(language == 1 ? portuguese : english);
     shown_ = language;
 }
 

@@ -21,7 +21,8 @@ class SkinFrame : public ui::Graphic {
     float pixel = 4.0f;
     glm::vec4 outline{0.09f, 0.07f, 0.12f, 1.0f};
     glm::vec4 hoverRim{1.0f, 0.86f, 0.42f, 1.0f};
-    float bevel = 0.28f;  // how much lighter the top edge and darker the bottom edge are
+    float bevel = 0.28f;   // how much lighter the top edge and darker the bottom edge are
+    bool focused = false;  // the keyboard's highlight is on it: drawn like the pointer's hover
 
     void Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) override;
 };
@@ -41,6 +42,8 @@ class LocalizedText : public Component {
   public:
     std::string en;
     std::string pt;
+    std::string enTouch;  // on the touch build, when given
+    std::string ptTouch;
 
     void Update() override;
     // The language shown now: 0 English, 1 Portuguese.
