@@ -86,9 +86,11 @@ TEST(GameStartTest, BadGameDataStopsTheStartWithStatusTwo) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(game.Init(o), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("data/scenes/only.json: /objects/0/components/0/perod: unknown field \"perod\" of SampleTicker "
-                       "(did you mean \"period\"?)"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find(
+            "data/scenes/only.json: /objects/0/components/0/perod: unknown field \"perod\" of SampleTicker "
+            "(did you mean \"period\"?)"),
+        std::string::npos)
         << err;
     EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/settings.db")) << "nothing starts on bad data";
 }
@@ -104,6 +106,7 @@ TEST(OptionsTest, BadValuesGetOneLine) {
         {{"rw", "--seed", "-3"}, "--seed needs a whole number of 0 or more, got \"-3\""},
         {{"rw", "--data-dir"}, "option --data-dir needs a value"},
         {{"rw", "--bogus"}, "unknown option \"--bogus\" (see --help)"},
+        {{"rw", "--renderer", "fast"}, "--renderer needs auto, gpu or software, got \"fast\""},
     };
     for (const auto& c : cases) {
         Options o;
