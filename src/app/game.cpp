@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "app/deferred_settings.h"
+#include "app/dev_overlay.h"
+#include "core/systems.h"
 #include "platform/render/text.h"
 
 namespace rw {
@@ -129,6 +131,7 @@ int Game::Init(const Options& options) {
     engine_->devBuild = options.dev;
     engine_->device.dataFolder = dataDir;
     InstallSystems(*engine_);
+    InstallDevOverlay(*engine_);  // last, so it draws over everything
     Step("engine");
 
     if (!backend_->Open(*engine_, bo, error)) {

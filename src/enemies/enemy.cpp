@@ -26,26 +26,26 @@ const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
 RW_COMPONENT(Enemy) {
-    t.Field("damageTxt", &Enemy::damageTxt);
-    t.Field("rDamagePop", &Enemy::rDamagePop);
-    t.Field("lDamagePop", &Enemy::lDamagePop);
-    t.Field("type", &Enemy::type);
-    t.Field("health", &Enemy::health);
-    t.Field("totalHealth", &Enemy::totalHealth);
-    t.Field("dmg", &Enemy::dmg);
-    t.Field("dead", &Enemy::dead);
-    t.Field("canTakeDamage", &Enemy::canTakeDamage);
-    t.Field("canMove", &Enemy::canMove);
-    t.Field("attacking", &Enemy::attacking);
-    t.Field("parryable", &Enemy::parryable);
-    t.Field("dmgFromParry", &Enemy::dmgFromParry);
-    t.Field("playerAtRight", &Enemy::playerAtRight);
-    t.Field("extraForce", &Enemy::extraForce);
-    t.Field("hitByArrowXSecondsAgo", &Enemy::hitByArrowXSecondsAgo);
-    t.Field("c", &Enemy::c);
-    t.Op("DeathRoutine", &Enemy::DeathRoutine);
-    t.Op("ParryWindowStart", &Enemy::ParryWindowStart);
-    t.Op("ParryWindowEnd", &Enemy::ParryWindowEnd);
+    RW_FIELD(damageTxt);
+    RW_FIELD(rDamagePop);
+    RW_FIELD(lDamagePop);
+    RW_FIELD(type);
+    RW_FIELD(health);
+    RW_FIELD(totalHealth);
+    RW_FIELD(dmg);
+    RW_FIELD(dead);
+    RW_FIELD(canTakeDamage);
+    RW_FIELD(canMove);
+    RW_FIELD(attacking);
+    RW_FIELD(parryable);
+    RW_FIELD(dmgFromParry);
+    RW_FIELD(playerAtRight);
+    RW_FIELD(extraForce);
+    RW_FIELD(hitByArrowXSecondsAgo);
+    RW_FIELD(c);
+    RW_OP(DeathRoutine);
+    RW_OP(ParryWindowStart);
+    RW_OP(ParryWindowEnd);
 }
 
 void Enemy::Start() {

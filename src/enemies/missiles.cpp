@@ -9,20 +9,20 @@ constexpr float kBurstLife = 1.0f;
 }
 
 RW_COMPONENT(Projectile) {
-    t.Field("explosion", &Projectile::explosion);
-    t.Field("explosionPoint", &Projectile::explosionPoint);
-    t.Field("creator", &Projectile::creator);
-    t.Field("dir", &Projectile::dir);
-    t.Field("speed", &Projectile::speed);
-    t.Field("dmg", &Projectile::dmg);
-    t.Field("notDir", &Projectile::notDir);
-    t.Field("playerAtRight", &Projectile::playerAtRight);
-    t.Op("Hit", &Projectile::Hit);
+    RW_FIELD(explosion);
+    RW_FIELD(explosionPoint);
+    RW_FIELD(creator);
+    RW_FIELD(dir);
+    RW_FIELD(speed);
+    RW_FIELD(dmg);
+    RW_FIELD(notDir);
+    RW_FIELD(playerAtRight);
+    RW_OP(Hit);
 }
 
 RW_COMPONENT(Explosion) {
-    t.Field("dmg", &Explosion::dmg);
-    t.Field("lifeTime", &Explosion::lifeTime);
+    RW_FIELD(dmg);
+    RW_FIELD(lifeTime);
 }
 
 void Projectile::Update() {

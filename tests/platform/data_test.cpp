@@ -16,11 +16,11 @@ class Gauge : public Component {
 };
 RW_COMPONENT(Gauge) {
     t.Field("type", &Gauge::kind);
-    t.Field("level", &Gauge::level);
-    t.Field("speed", &Gauge::speed);
-    t.Field("steps", &Gauge::steps);
-    t.Field("buddy", &Gauge::buddy);
-    t.Field("spawn", &Gauge::spawn);
+    RW_FIELD(level);
+    RW_FIELD(speed);
+    RW_FIELD(steps);
+    RW_FIELD(buddy);
+    RW_FIELD(spawn);
 }
 
 namespace {
@@ -148,6 +148,28 @@ TEST(DataTest, AComponentSwitchedOffInDataAwakesButDoesNotRun) {
     EXPECT_FALSE(gauge->enabledSeen_);
     g.Frames(1);
     EXPECT_FALSE(gauge->started_);
+}
+
+// Every "not a known name" fault is worded by one helper: a close name is offered, else a short
+// list is shown whole; a long list without a close name is left out.
+TEST(DataTest, UnknownNamesAreWordedOneWay) {
+    const std::vector<std::string> few{"Default", "Ground"};
+    std::vector<std::string> many;
+    for (int i = 0; i < 12; ++i) many.push_back("layer" + std::to_string(i));
+    const struct {
+        std::string got, want;
+    } cases[] = {
+        {UnknownName("layer", "Gorund", few), R"(unknown layer "Gorund" (did you mean "Ground"?))"},
+        {UnknownName("layer", "Sky", few), R"(unknown layer "Sky" (known: "Default", "Ground"))"},
+        {UnknownName("layer", "Sky", many), R"(unknown layer "Sky")"},
+        {UnknownName("layer", "Sky", {}), R"(unknown layer "Sky")"},
+        {UnknownName("field", "sped", {"speed", "loop"}, "AnimState"),
+         R"(unknown field "sped" of AnimState (did you mean "speed"?))"},
+        // Case is no typo worth missing, and bytes above 127 are compared safely.
+        {UnknownName("state", "idle", {"Idle"}), R"(unknown state "idle" (did you mean "Idle"?))"},
+        {UnknownName("state", "\xc3\xa9", {"Idle"}), "unknown state \"\xc3\xa9\" (known: \"Idle\")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(DataTest, TheGameDataLoadsClean) {

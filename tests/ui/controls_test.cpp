@@ -24,12 +24,12 @@ class UiProbe : public Component {
     void Up() { log.push_back("up"); }
 };
 RW_COMPONENT(UiProbe) {
-    t.Field("clicks", &UiProbe::clicks);
-    t.Op("Click", &UiProbe::Click);
-    t.Op("Add", &UiProbe::Add);
-    t.Op("SetFlag", &UiProbe::SetFlag);
-    t.Op("Down", &UiProbe::Down);
-    t.Op("Up", &UiProbe::Up);
+    RW_FIELD(clicks);
+    RW_OP(Click);
+    RW_OP(Add);
+    RW_OP(SetFlag);
+    RW_OP(Down);
+    RW_OP(Up);
 }
 
 namespace {
@@ -250,7 +250,7 @@ TEST(BoundEvents, BadBindingsAreDataFaults) {
     };
     const Case cases[] = {
         {R"([{"target": "Logic", "component": "UiProbe", "op": "Clik"}])",
-         "has no operation \"Clik\" (did you mean \"Click\"?)"},
+         "unknown operation \"Clik\" of UiProbe (did you mean \"Click\"?)"},
         {R"([{"target": "Logic", "component": "UiProbo", "op": "Click"}])", "unknown component \"UiProbo\""},
         {R"([{"target": "Logic", "component": "UiProbe", "op": "Add", "arg": "seven"}])",
          "/arg: expected an integer"},

@@ -54,9 +54,7 @@ bool Codec<AnimControllerName>::Read(const Json& j, AnimControllerName& out, Dec
     }
     out.name = j.get<std::string>();
     if (ctx.data && !out.name.empty() && !ctx.data->Get<AnimController>(out.name)) {
-        const std::string hint = ClosestName(out.name, ctx.data->Names<AnimController>());
-        ctx.Fail(path, "unknown animation controller \"" + out.name + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName("animation controller", out.name, ctx.data->Names<AnimController>()));
         return false;
     }
     return true;
@@ -346,20 +344,16 @@ void AnimationSystem::AnimationPhase(float dt) {
     animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
 }
 
-RW_ENGINE_SETUP(animation, 20) {
-    engine.AddSystem<AnimationSystem>(engine);
-}
-
 RW_COMPONENT(Animator) {
-    t.Field("controller", &Animator::controller);
-    t.Field("speed", &Animator::speed);
-    t.Field("unscaledTime", &Animator::unscaledTime);
-    t.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
-    t.Field("frame", &Animator::frame);
-    t.Field("state", &Animator::state);
-    t.Op("Play", &Animator::Play);
-    t.Op("SetTrigger", &Animator::SetTrigger);
-    t.Op("ResetTrigger", &Animator::ResetTrigger);
+    RW_FIELD(controller);
+    RW_FIELD(speed);
+    RW_FIELD(unscaledTime);
+    RW_FIELD(keepStateOnDisable);
+    RW_FIELD(frame);
+    RW_FIELD(state);
+    RW_OP(Play);
+    RW_OP(SetTrigger);
+    RW_OP(ResetTrigger);
 }
 
 }  // namespace rw

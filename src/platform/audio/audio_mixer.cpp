@@ -32,7 +32,7 @@ constexpr std::size_t kMaxTails = 64;
 }  // namespace
 
 // data/sounds/mixer.json: {"sampleRate": 48000, "groups": [{"name", "parameter", "volume"}]}
-RW_DATA_KIND(mixer, "sounds/mixer.json", 0) {
+RW_DATA_LOADER(LoadMixerLayout) {
     auto layout = std::make_shared<MixerLayout>();
     DecodeContext ctx;
     ctx.errors = &errors;
@@ -84,14 +84,8 @@ bool Codec<MixerGroupName>::Read(const Json& j, MixerGroupName& out, DecodeConte
         if (g.name == out.name) return true;
         names.push_back(g.name);
     }
-    std::string list;
-    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    ctx.Fail(path, "unknown mixer group \"" + out.name + "\" (groups: " + list + ")");
+    ctx.Fail(path, UnknownName("mixer group", out.name, names));
     return false;
-}
-
-RW_ENGINE_SETUP(audio_mixer, 40) {
-    engine.AddSystem<AudioMixer>(engine);
 }
 
 static MixerLayout LayoutOf(const Engine& engine) {

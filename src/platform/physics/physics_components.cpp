@@ -33,10 +33,7 @@ int ReadLayer(const PhysicsSettings& s, const Json& j, const std::string& file, 
         std::vector<std::string> names;
         for (const auto& n : s.layerNames)
             if (!n.empty()) names.push_back(n);
-        std::string hint = ClosestName(j.get<std::string>(), names);
-        errors.Add(file, path,
-                   "unknown layer \"" + j.get<std::string>() + "\"" +
-                       (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        errors.Add(file, path, UnknownName("layer", j.get<std::string>(), names));
         return -1;
     }
     errors.Add(file, path, "expected a layer name or a number from 0 to 31");
@@ -56,14 +53,12 @@ void Separate(PhysicsSettings& s, int a, int b) {
 //    "onlyTouch": {"DeadEnemy": ["Ground"]},             // these layers touch the listed ones only
 //    "neverTouch": [["Hero", "HeroAttack"]]}             // pairs that do not touch
 // Every other pair of layers touches. A pair touches only when both sides allow it.
-RW_DATA_KIND(physics, "physics.json", 2) {
+RW_DATA_LOADER(LoadPhysicsSettings) {
     auto s = std::make_shared<PhysicsSettings>();
     static const std::vector<std::string> known{"format", "gravity", "layers", "onlyTouch", "neverTouch"};
     for (const auto& [k, v] : json.items()) {
         if (std::find(known.begin(), known.end(), k) == known.end()) {
-            const std::string hint = ClosestName(k, known);
-            errors.Add(file, "/" + k,
-                       "unknown key" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            errors.Add(file, "/" + k, UnknownName("entry", k, known));
         }
     }
     if (auto g = json.find("gravity"); g != json.end()) {
@@ -129,10 +124,6 @@ RW_DATA_KIND(physics, "physics.json", 2) {
     data.Put<PhysicsSettings>("physics", s);
 }
 
-RW_ENGINE_SETUP(physics, 10) {
-    engine.AddSystem<PhysicsWorld>(engine);
-}
-
 // ---- Body ---------------------------------------------------------------------------------------
 
 Body::~Body() {
@@ -185,33 +176,33 @@ void Collider::OnDestroy() {
 }
 
 RW_COMPONENT(Body) {
-    t.Field("isKinematic", &Body::isKinematic);
-    t.Field("velocity", &Body::velocity);
-    t.Field("angularVelocity", &Body::angularVelocity);
-    t.Field("gravityScale", &Body::gravityScale);
-    t.Field("mass", &Body::mass);
-    t.Field("drag", &Body::drag);
-    t.Field("angularDrag", &Body::angularDrag);
-    t.Field("fixedRotation", &Body::fixedRotation);
-    t.Op("SetKinematic", &Body::SetKinematic);
+    RW_FIELD(isKinematic);
+    RW_FIELD(velocity);
+    RW_FIELD(angularVelocity);
+    RW_FIELD(gravityScale);
+    RW_FIELD(mass);
+    RW_FIELD(drag);
+    RW_FIELD(angularDrag);
+    RW_FIELD(fixedRotation);
+    RW_OP(SetKinematic);
 }
 
 template <class T>
 static void ColliderFields(TypeBuilder<T>& t) {
-    t.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
-    t.Field("offset", static_cast<glm::vec2 T::*>(&Collider::offset));
-    t.Field("friction", static_cast<float T::*>(&Collider::friction));
-    t.Field("bounciness", static_cast<float T::*>(&Collider::bounciness));
+    RW_FIELD(isTrigger);
+    RW_FIELD(offset);
+    RW_FIELD(friction);
+    RW_FIELD(bounciness);
 }
 
 RW_COMPONENT(BoxShape) {
     ColliderFields(t);
-    t.Field("size", &BoxShape::size);
+    RW_FIELD(size);
 }
 
 RW_COMPONENT(CircleShape) {
     ColliderFields(t);
-    t.Field("radius", &CircleShape::radius);
+    RW_FIELD(radius);
 }
 
 }  // namespace rw

@@ -21,7 +21,7 @@ const std::vector<std::string>& DefaultLayers() {
 }  // namespace
 
 // data/sorting_layers.json: {"format": 1, "layers": ["Background", "Default", ...]}, back to front.
-RW_DATA_KIND(sortingLayers, "sorting_layers.json", 5) {
+RW_DATA_LOADER(LoadSortingLayers) {
     auto layers = std::make_shared<SortingLayers>();
     const auto it = json.find("layers");
     if (it == json.end() || !it->is_array() || it->empty()) {
@@ -75,18 +75,18 @@ Camera* Camera::Main(Engine& engine) {
 }
 
 RW_COMPONENT(SpriteRenderer) {
-    t.Field("sprite", &SpriteRenderer::sprite);
-    t.Field("color", &SpriteRenderer::color);
-    t.Field("flipX", &SpriteRenderer::flipX);
-    t.Field("flipY", &SpriteRenderer::flipY);
-    t.Field("sortingLayerName", &SpriteRenderer::sortingLayerName);
-    t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-    t.Field("flatTint", &SpriteRenderer::flatTint);
+    RW_FIELD(sprite);
+    RW_FIELD(color);
+    RW_FIELD(flipX);
+    RW_FIELD(flipY);
+    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingOrder);
+    RW_FIELD(flatTint);
 }
 
 RW_COMPONENT(Camera) {
-    t.Field("orthographicSize", &Camera::orthographicSize);
-    t.Field("backgroundColor", &Camera::backgroundColor);
+    RW_FIELD(orthographicSize);
+    RW_FIELD(backgroundColor);
 }
 
 }  // namespace rw
