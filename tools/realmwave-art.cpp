@@ -182,9 +182,8 @@ rw::ArtPalette PaletteOf(const rw::DataSet& data, const std::string& name) {
 int Rows(const rw::DataSet& data, const std::string& name) {
     const SpriteAsset* s = rw::FindSprite(data, name);
     if (!s) {
-        const std::string hint = rw::ClosestName(name, data.Names<SpriteAsset>());
-        const std::string mean = hint.empty() ? "" : " (did you mean \"" + hint + "\"?)";
-        std::fprintf(stderr, "realmwave-art: unknown sprite \"%s\"%s\n", name.c_str(), mean.c_str());
+        std::fprintf(stderr, "realmwave-art: %s\n",
+                     rw::UnknownName("sprite", name, data.Names<SpriteAsset>()).c_str());
         return 1;
     }
     rw::ArtPalette pal = PaletteOf(data, name);
