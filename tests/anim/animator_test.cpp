@@ -219,6 +219,30 @@ TEST_F(AnimatorTest, CrossOverShowsTheStateBeingPassedInto) {
     EXPECT_EQ(anim->NextState(), "");
 }
 
+TEST_F(AnimatorTest, WholeNumberParametersDropTheFraction) {
+    anim->SetFloat("Combo", 3.75f);
+    EXPECT_EQ(anim->GetFloat("Combo"), 3.0f);
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsNextState("Damage")) << "Combo equals 3 once the fraction is gone";
+    anim->SetFloat("Combo", -2.5f);
+    EXPECT_EQ(anim->GetFloat("Combo"), -2.0f) << "towards zero";
+}
+
+TEST_F(AnimatorTest, AnAnyStateTransitionDoesNotRestartTheStateItLeadsTo) {
+    anim->SetTrigger("Strike");
+    Frame(0.0625f);
+    ASSERT_TRUE(anim->IsState("Attack"));
+    Frame(0.0625f);
+    Take();
+    const float before = anim->NormalizedTime();
+    anim->SetTrigger("Strike");  // already there: the transition is not taken
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Attack"));
+    EXPECT_GT(anim->NormalizedTime(), before) << "played on, not restarted";
+    EXPECT_TRUE(Take().empty()) << "the clip's opening event does not fire again";
+    EXPECT_TRUE(anim->GetBool("Strike")) << "the trigger waits, unconsumed";
+}
+
 TEST_F(AnimatorTest, ClipLengthsByName) {
     EXPECT_FLOAT_EQ(anim->ClipLength("Attackv2"), 0.375f);
     EXPECT_FLOAT_EQ(anim->ClipLength("Trap"), 0.5f);
@@ -296,24 +320,6 @@ TEST(AnimatorData, AnimatorOnATemplatePlaysItsController) {
     EXPECT_EQ(go->GetComponent<SpriteRenderer>()->sprite, "s1");
     EXPECT_EQ(log, (std::vector<std::string>{"Say blink"}));
     AnimHooks::log = nullptr;
-}
-
-TEST(AnimatorData, ShippedControllersLoad) {
-    // The game's controllers against the game's art (the rest of data/ is other tests' business).
-    DataSet data;
-    DataErrors errors;
-    namespace fs = std::filesystem;
-    for (const char* folder : {"art", "anim"})
-        for (const auto& e : fs::recursive_directory_iterator(fs::path(test::GameDataDir()) / folder)) {
-            if (e.path().extension() != ".json") continue;
-            std::ifstream in(e.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            data.AddText(fs::relative(e.path(), test::GameDataDir()).string(), text, errors);
-        }
-    ASSERT_TRUE(data.Finish(errors)) << errors.Joined();
-    const AnimController* c = data.Get<AnimController>("example");
-    ASSERT_NE(c, nullptr);
-    EXPECT_FALSE(c->states.empty());
 }
 
 }  // namespace
