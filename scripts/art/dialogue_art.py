@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/art/dialogue.json: the villagers' portraits as pixel sheets, the dialogue box and the
-story marks. The portraits are painted from a few parts (head, hair, clothes) on a 32 x 32 grid,
+"""Writes data/art/dialogue.json: the villagers' portraits as pixel sheets and the story marks. The portraits are painted from a few parts (head, hair, clothes) on a 32 x 32 grid,
 shaded from the upper left and outlined, then written out as rows of palette keys.
 Run from the repository root: scripts/art/dialogue_art.py"""
 import json
@@ -14,9 +13,10 @@ PALETTE = {
     "b": "#3a6ea5", "B": "#24487a", "c": "#78a8dc",  # blue cloth
     "w": "#e8e8f0", "W": "#a9a9c4",  # white cloth
     "y": "#f5d142", "Y": "#c98a1b", "z": "#fff2a8",  # gold
-    "o": "#d8782a", "O": "#94481a", "q": "#f4a65a",  # orange cloth
+    "o": "#c2493f", "O": "#8e2f34", "q": "#e07a5a",  # red hair
     "n": "#7a5030", "N": "#4e3220", "u": "#a0703f",  # leather
-    "v": "#4f8a4a", "V": "#2f5a32", "f": "#86bd6c",  # green cloth
+    "v": "#3f8a80", "V": "#2b5f5c", "f": "#72bca6",  # teal cloth
+    "a": "#4f8a4a", "A": "#2f5a32", "d": "#86bd6c",  # green cloth
     "p": "#6a4c9c", "P": "#43306a", "i": "#9a7ed0",  # violet cloth
     "e": "#2a1e30", "m": "#9a4040", "x": "#ffffff",  # eyes, mouth, eye light
 }
@@ -103,7 +103,7 @@ def hero():
 
 def elder():
     g = grid()
-    shoulders(g, ("f", "v", "V"))
+    shoulders(g, ("d", "a", "A"))
     put(g, [(x, 25) for x in range(9, 24)], "y")  # shawl clasp line
     face(g, brow="G", old=True, mouth="S")
     ellipse(g, 16, 9.5, 8.2, 5.2, ("l", "g", "G"), y0=3, y1=12)
@@ -130,34 +130,42 @@ def smith():
 
 
 def sage():
+    # Oren: a pointed violet hat with a gold star, a long white beard, a violet robe.
     g = grid()
     shoulders(g, ("i", "p", "P"), trim="y")
-    face(g, brow="G")
-    # hood around the face
-    for y in range(2, 24):
-        for x in range(N):
-            dx, dy = (x + 0.5 - 16) / 10.0, (y + 0.5 - 14) / 11.0
-            inner_dx, inner_dy = (x + 0.5 - 16) / 7.4, (y + 0.5 - 15) / 8.8
-            if dx * dx + dy * dy <= 1.0 and inner_dx * inner_dx + inner_dy * inner_dy > 1.0:
-                s = dx * 0.7 + dy * 0.7
-                g[y][x] = "i" if s < -0.5 else "P" if s > 0.3 else "p"
-    rect(g, 10, 7, 12, 2, "l")  # silver fringe under the hood
-    put(g, [(16, 4), (15, 5), (16, 5), (17, 5)], "y")  # the hood's star
+    face(g, brow="l")
+    # beard from the cheeks down over the chest
+    ellipse(g, 16, 23, 7.5, 7.5, ("x", "l", "g"), y0=17)
+    put(g, [(14, 20), (15, 20), (16, 20), (17, 20)], "G")  # the mouth under the moustache
+    rect(g, 9, 13, 2, 6, "l")
+    rect(g, 21, 13, 2, 6, "g")
+    # the hat: a wide brim and a cone leaning back
+    rect(g, 6, 10, 20, 2, "P")
+    rect(g, 7, 10, 18, 1, "p")
+    for y in range(0, 10):
+        half = 1 + (y * 7) // 9
+        cx = 17 - y // 4
+        for x in range(cx - half, cx + half + 1):
+            g[y][x] = "i" if x < cx - half + 2 else "P" if x > cx + half - 2 else "p"
+    put(g, [(15, 6), (14, 7), (15, 7), (16, 7), (15, 8)], "y")  # the star
     return g
 
 
 def merchant():
+    # Pip: red hair with a braid over the shoulder, a teal dress and a white apron.
     g = grid()
-    shoulders(g, ("q", "o", "O"), trim="n")
-    face(g, brow="H", mouth="S")
-    # moustache
-    put(g, [(12, 19), (13, 19), (14, 19), (15, 19), (16, 19), (17, 19), (18, 19), (19, 19),
-            (12, 20), (19, 20)], "h")
-    # round hat with a brim
-    ellipse(g, 16, 6, 7.0, 4.5, ("q", "o", "O"), y0=0, y1=8)
-    rect(g, 6, 8, 20, 2, "O")
-    rect(g, 7, 8, 18, 1, "o")
-    put(g, [(x, 6) for x in range(10, 22)], "y")  # hat band
+    shoulders(g, ("f", "v", "V"))
+    rect(g, 12, 25, 8, 7, "W")  # apron bib
+    rect(g, 13, 26, 6, 6, "w")
+    put(g, [(11, 24), (20, 24)], "w")  # apron straps
+    face(g, brow="O")
+    ellipse(g, 16, 9, 8.4, 5.6, ("q", "o", "O"), y0=3, y1=12)
+    rect(g, 8, 10, 2, 6, "o")
+    rect(g, 22, 10, 3, 5, "O")
+    put(g, [(12, 11), (13, 11), (19, 11), (20, 12)], "o")  # fringe
+    for y in range(14, 27):  # the braid
+        g[y][23 + (y % 2)] = "o" if y % 3 else "O"
+        g[y][24 - (y % 2)] = "O"
     return g
 
 
@@ -186,55 +194,11 @@ def mark(lines):
     return {"rows": lines, "pivot": [0.5, 0.0]}
 
 
-def box_shapes(w, h):
-    """The dialogue frame: outline, gold rim with a light top edge, a deep blue panel in three
-    tones and rivets at the corners."""
-    return [
-        {"rect": [0, 0, w, h], "color": "k"},
-        {"rect": [1, 1, w - 2, h - 2], "color": "Y"},
-        {"rect": [1, 1, w - 2, 1], "color": "z"},
-        {"rect": [2, 2, w - 4, h - 4], "color": "y"},
-        {"rect": [3, 3, w - 6, h - 6], "color": "k"},
-        {"rect": [4, 4, w - 8, h - 8], "color": "B"},
-        {"rect": [4, 4, w - 8, 2], "color": "b"},
-        {"rect": [4, h - 7, w - 8, 3], "color": "#1c3660"},
-        {"circle": [3.5, 3.5, 1.6], "color": "z"},
-        {"circle": [w - 3.5, 3.5, 1.6], "color": "z"},
-        {"circle": [3.5, h - 3.5, 1.6], "color": "Y"},
-        {"circle": [w - 3.5, h - 3.5, 1.6], "color": "Y"},
-    ]
-
-
 def main():
     sprites = {}
     for name, fn in (("hero", hero), ("elder", elder), ("smith", smith), ("sage", sage),
                      ("merchant", merchant), ("goddess", goddess)):
         sprites["portraits/" + name] = {"rows": rows(fn())}
-    sprites["dialogue/box"] = {"size": [240, 44], "shapes": box_shapes(240, 44)}
-    sprites["dialogue/portrait_frame"] = {"size": [36, 36], "shapes": [
-        {"rect": [0, 0, 36, 36], "color": "k"},
-        {"rect": [1, 1, 34, 34], "color": "Y"},
-        {"rect": [1, 1, 34, 1], "color": "z"},
-        {"rect": [2, 2, 32, 32], "color": "k"},
-        {"rect": [3, 3, 30, 30], "color": "#2c2440"},
-        {"rect": [3, 3, 30, 12], "color": "#3a3256"},
-        {"rect": [3, 3, 30, 4], "color": "#463d66"},
-    ]}
-    sprites["dialogue/name_plate"] = {"size": [72, 12], "shapes": [
-        {"rect": [0, 0, 72, 12], "color": "k"},
-        {"rect": [1, 1, 70, 10], "color": "O"},
-        {"rect": [1, 1, 70, 1], "color": "q"},
-        {"rect": [2, 2, 68, 7], "color": "o"},
-        {"rect": [2, 9, 68, 1], "color": "O"},
-    ]}
-    # The navigation button in its usual look; the UI tints it for hover, press and unusable.
-    sprites["dialogue/nav"] = {"size": [20, 16], "shapes": [
-        {"rect": [0, 0, 20, 16], "color": "k"},
-        {"rect": [1, 1, 18, 14], "color": "Y"},
-        {"rect": [1, 1, 18, 1], "color": "z"},
-        {"rect": [2, 2, 16, 11], "color": "y"},
-        {"rect": [2, 13, 16, 1], "color": "Y"},
-    ]}
     sprites["story/mark_exclamation"] = mark([
         "..kkk..", ".kzzyk.", ".kzyyk.", ".kzyyk.", ".kyyYk.", "..kyYk.", "..kyk..", "..kkk..",
         "..kkk..", ".kyyYk.", "..kkk.."])
@@ -244,7 +208,7 @@ def main():
     sprites["story/mark_ellipsis"] = mark([
         "kkk.kkk.kkk", "kzk.kyk.kYk", "kkk.kkk.kkk"])
     doc = {"format": 1, "pixelsPerUnit": 16, "palette": PALETTE, "sprites": sprites}
-    text = "// Generated by scripts/art/dialogue_art.py: portraits, the dialogue box, the story marks.\n"
+    text = "// Generated by scripts/art/dialogue_art.py: portraits and the story marks.\n"
     text += json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
     with open("data/art/dialogue.json", "w", encoding="utf-8") as f:
         f.write(text)

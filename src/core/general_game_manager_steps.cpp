@@ -45,10 +45,16 @@ void GeneralGameManager::FindConversationTable() {
 }
 
 // Hides the village menu's desktopMenu when asked, shows its dialogueBox and starts conversation
-// `index` in systemLanguage on convStarter. False when the scene lacks the menu or the table,
-// which is always so while this build has neither.
-bool GeneralGameManager::PlayConversation(int /*index*/, bool /*hideDesktopMenu*/) {
-    return false;
+// `index` in systemLanguage on convStarter. False when the scene has no conversation table.
+bool GeneralGameManager::PlayConversation(int index, bool hideDesktopMenu) {
+    ConversationStarter* table = convStarter.get();
+    if (!table) return false;
+    if (StartUI* menu = startUI.get()) {
+        if (hideDesktopMenu && menu->desktopMenu) menu->desktopMenu->SetActive(false);
+        if (menu->dialogueBox) menu->dialogueBox->SetActive(true);
+    }
+    table->StartConversation(index, systemLanguage);
+    return true;
 }
 
 // Hides the village menu's dialogueBox and calls StartUI.UnlockSkill(skill). False without a menu.

@@ -98,6 +98,8 @@ const char* ArgKindName(ArgKind k) {
             return "a number argument";
         case ArgKind::String:
             return "a string argument";
+        case ArgKind::Several:
+            return "several arguments";
     }
     return "?";
 }
@@ -149,6 +151,8 @@ bool ReadCall(const Json& j, DialogueCall& out, const Reader& r, const std::stri
             if (!given || !arg->is_string()) return wrongKind();
             out.arg = arg->get<std::string>();
             break;
+        case ArgKind::Several:  // a constant cannot hold them: no story event binds such a handler
+            return wrongKind();
     }
     return true;
 }

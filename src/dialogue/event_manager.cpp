@@ -19,8 +19,6 @@ namespace {
 
 constexpr glm::vec4 kSquareLit{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kSquareWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr int kFirstSkill = 0;
-constexpr int kTenthSkill = 9;
 
 // The buttons a new player may press once the introduction has pointed to the portal: the two
 // portal buttons, the naming panel's confirm and the portal panel's enter.
@@ -160,8 +158,7 @@ void EventManager::SetDefeatedTenthBoss() {
 
 // ---- buttons ------------------------------------------------------------------------------------
 
-template <class Pred>
-void EventManager::SetButtonsUsable(Pred usable) {
+void EventManager::SetButtonsUsable(const std::function<bool(const GameObject&)>& usable) {
     for (ui::Button* b : engine().FindObjectsOfType<ui::Button>())
         b->SetInteractable(usable(b->gameObject()));
 }

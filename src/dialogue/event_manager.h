@@ -9,6 +9,8 @@
 // "DarkScreen", "NavButton", "portal", "portal (1)", "inputBtn" and "ButtonEnter".
 #pragma once
 
+#include <functional>
+
 #include "platform/component.h"
 #include "platform/reflect.h"
 
@@ -75,8 +77,7 @@ class EventManager : public Component {
     void SetCameraSize(float size);
     void SetSquareColor(const glm::vec4& c);
     // Every button on a shown object becomes usable exactly when `usable` says so of its object.
-    template <class Pred>
-    void SetButtonsUsable(Pred usable);
+    void SetButtonsUsable(const std::function<bool(const GameObject&)>& usable);
     void UnlockSkill(int skill);
 };
 

@@ -8,6 +8,7 @@
 #include "dialogue/conversation_starter.h"
 #include "dialogue_fixture.h"
 #include "platform/ui/rect_transform.h"
+#include "village/name_transfer.h"
 
 namespace rw {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(GameConversations, EveryLineFitsTheBoxInBothLanguages) {
     ASSERT_TRUE(ui::PlacementOf(name->gameObject(), namePlace));
     const ui::UiRect area = textPlace.SurfaceRect();
     const ui::UiRect plate = namePlace.SurfaceRect();
-    const std::string longName = "WWWWWWWWWWWW";  // twelve of the widest letter
+    const std::string longName(NameTransfer::kLongestName, 'W');  // the longest name, of the widest letter
 
     int lines = 0;
     for (const std::string& convo : data->Names<Conversation>()) {
