@@ -153,6 +153,26 @@ TEST_F(EngineTest, RefReadsNullOnceDestroyedAtTheEndOfTheFrame) {
     EXPECT_NE(std::find(log.begin(), log.end(), "kid.OnDestroy"), log.end());
 }
 
+TEST_F(EngineTest, FollowingARefToADestroyedObjectStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            test::TestGame g(Data());
+            g.engine->StartScene(0);
+            Ref<Probe> kid = g.engine->Find("Kid")->GetComponent<Probe>();
+            Ref<Component> asComponent = kid;
+            g.engine->Destroy(g.engine->Find("First"));
+            g.Frames(1);
+            if (!asComponent) std::fputs("asked first: null\n", stderr);
+            static_cast<void>(kid->label);
+        },
+        "asked first: null\n.*a Ref was followed to an object already destroyed");
+#endif
+}
+
 TEST_F(EngineTest, DelayedDestroyWaitsGameTime) {
     test::TestGame g(Data());
     ASSERT_TRUE(g.engine->StartScene(0));
