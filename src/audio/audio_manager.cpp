@@ -2,24 +2,7 @@
 
 namespace rw {
 
-template <>
-struct Codec<Sound::AudioType> {
-    // "BGM" / "SFX" in data (0 and 1 are read too).
-    static bool Read(const Json& j, Sound::AudioType& out, DecodeContext& ctx, const std::string& path) {
-        if (j.is_string() && (j == "BGM" || j == "SFX")) {
-            out = j == "BGM" ? Sound::AudioType::BGM : Sound::AudioType::SFX;
-            return true;
-        }
-        if (j.is_number_integer() && (j == 0 || j == 1)) {
-            out = static_cast<Sound::AudioType>(j.get<int>());
-            return true;
-        }
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
-        return false;
-    }
-    static Json Write(const Sound::AudioType& v) { return v == Sound::AudioType::BGM ? "BGM" : "SFX"; }
-    static std::string Name() { return "\"BGM\" or \"SFX\""; }
-};
+RW_ENUM_NAMES(Sound::AudioType, "sound type", "BGM", "SFX");
 
 RW_STRUCT(Sound) {
     RW_FIELD(type);

@@ -74,11 +74,26 @@ struct DecodeContext {
     }
 };
 
+// The names of an enumeration's values (value i is names[i]), so data and scripts may write
+// "Radial" for 3. Registered next to the enumeration: RW_ENUM_NAMES(FillMethod, "fill method",
+// "None", "Horizontal", "Vertical", "Radial").
+struct EnumNames {
+    std::string what;  // "fill method", for messages
+    std::vector<std::string> names;
+};
+const EnumNames* FindEnumNames(const std::type_index& type);
+void AddEnumNames(const std::type_index& type, EnumNames names);
+// Reads a name of `names` (or any integer, checked against the names when `inRange`) as its number.
+bool ReadNamedValue(const Json& j, int& out, const EnumNames& names, bool inRange, DecodeContext& ctx,
+                    const std::string& path);
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<bool(void* obj, const Json& value, DecodeContext& ctx, const std::string& path)> read;
     std::function<Json(const void* obj)> write;
+    // Value names when the field is an enumeration or a number with named values (else null).
+    std::function<const EnumNames*()> names;
 };
 
 enum class ArgKind { None, Bool, Int, Float, String };
@@ -189,16 +204,28 @@ struct Codec<glm::vec4> {
     static Json Write(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
     static std::string Name() { return "[r, g, b, a] or \"#RRGGBB\""; }
 };
+// An enumeration with registered names is read by name or number and written by name; one
+// without names is a number.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const Json& j, E& out, DecodeContext& ctx, const std::string& path) {
         int v = 0;
-        if (!Codec<int>::Read(j, v, ctx, path)) return false;
+        const EnumNames* names = FindEnumNames(typeid(E));
+        if (names ? !ReadNamedValue(j, v, *names, true, ctx, path) : !Codec<int>::Read(j, v, ctx, path))
+            return false;
         out = static_cast<E>(v);
         return true;
     }
-    static Json Write(const E& v) { return static_cast<int>(v); }
-    static std::string Name() { return "an integer"; }
+    static Json Write(const E& v) {
+        const EnumNames* names = FindEnumNames(typeid(E));
+        const auto i = static_cast<std::size_t>(v);
+        if (names && i < names->names.size()) return names->names[i];
+        return static_cast<int>(v);
+    }
+    static std::string Name() {
+        const EnumNames* names = FindEnumNames(typeid(E));
+        return names ? "a " + names->what : "an integer";
+    }
 };
 template <>
 struct Codec<TemplateRef> {
@@ -334,7 +361,24 @@ class TypeBuilder {
             return Codec<M>::Read(j, Cast(obj)->*member, ctx, path);
         };
         f.write = [member](const void* obj) { return Codec<M>::Write(Cast(obj)->*member); };
+        if constexpr (std::is_enum_v<M>) f.names = [] { return FindEnumNames(typeid(M)); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Names for the values of the field just added, a number: data may write "Defensive" for 1.
+    // Any number is still read, and the field is written (dumped) as its number.
+    //   RW_FIELD(type).Named("skill type", {"Offensive", "Defensive", "BuffAura"});
+    TypeBuilder& Named(const std::string& what, std::vector<std::string> names) {
+        FieldInfo& f = info_.fields.back();
+        auto table = std::make_shared<const EnumNames>(EnumNames{what, std::move(names)});
+        f.read = [table, plain = std::move(f.read)](void* obj, const Json& j, DecodeContext& ctx,
+                                                    const std::string& path) {
+            if (!j.is_string()) return plain(obj, j, ctx, path);
+            int v = 0;
+            return ReadNamedValue(j, v, *table, false, ctx, path) && plain(obj, Json(v), ctx, path);
+        };
+        f.names = [table] { return table.get(); };
         return *this;
     }
 
@@ -422,6 +466,11 @@ using ReflectedType = typename std::remove_reference_t<Builder>::Type;
 // Inside a description: a field or an operation whose data name is the member's own name.
 #define RW_FIELD(member) t.Field(#member, &::rw::ReflectedType<decltype(t)>::member)
 #define RW_OP(member) t.Op(#member, &::rw::ReflectedType<decltype(t)>::member)
+
+#define RW_ENUM_NAMES_AT(Line, Type, What, ...) \
+    static const bool rwEnumNames_##Line = (::rw::AddEnumNames(typeid(Type), {What, {__VA_ARGS__}}), true)
+#define RW_ENUM_NAMES_LINE(Line, Type, What, ...) RW_ENUM_NAMES_AT(Line, Type, What, __VA_ARGS__)
+#define RW_ENUM_NAMES(Type, What, ...) RW_ENUM_NAMES_LINE(__LINE__, Type, What, __VA_ARGS__)
 
 #define RW_COMPONENT(Type) RW_REFLECT_IMPL(Type, void, #Type)
 #define RW_COMPONENT_BASE(Type, Base) RW_REFLECT_IMPL(Type, Base, #Type)

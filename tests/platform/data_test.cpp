@@ -23,6 +23,19 @@ RW_COMPONENT(Gauge) {
     RW_FIELD(spawn);
 }
 
+enum class Mood { Calm, Cross, Furious };
+RW_ENUM_NAMES(Mood, "mood", "Calm", "Cross", "Furious");
+
+class Moody : public Component {
+  public:
+    Mood mood = Mood::Calm;
+    int rank = 0;  // named values, yet any number is a rank
+};
+RW_COMPONENT(Moody) {
+    RW_FIELD(mood);
+    RW_FIELD(rank).Named("rank", {"Squire", "Knight", "Lord"});
+}
+
 namespace {
 
 const char* kTable = R"({"format": 1, "scenes": ["main"]})";
@@ -170,6 +183,42 @@ TEST(DataTest, UnknownNamesAreWordedOneWay) {
         {UnknownName("state", "\xc3\xa9", {"Idle"}), "unknown state \"\xc3\xa9\" (known: \"Idle\")"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Enumerations and numbers with named values are read by name or number; an enumeration is
+// written by name, a named number as its number.
+TEST(DataTest, NamedValuesAreReadByNameOrNumber) {
+    const TypeInfo* type = Registry::Get().Find("Moody");
+    ASSERT_NE(type, nullptr);
+    const struct {
+        Json mood, rank;
+        std::string fault;  // empty: both read
+        Json moodOut, rankOut;
+    } cases[] = {
+        {"Furious", "Knight", "", "Furious", 1},
+        {1, 7, "", "Cross", 7},
+        {"furius", "Lord", R"(/mood: unknown mood "furius" (did you mean "Furious"?))", {}, {}},
+        {3, 0, "/mood: expected a mood (a name or a number from 0 to 2), found number 3", {}, {}},
+        {"Calm", "Pawn", R"(/rank: unknown rank "Pawn" (known: "Squire", "Knight", "Lord"))", {}, {}},
+        {"Calm", 1.5, "/rank: expected an integer, found number 1.5", {}, {}},
+    };
+    for (const auto& c : cases) {
+        Moody m;
+        DataErrors errors;
+        DecodeContext ctx;
+        ctx.errors = &errors;
+        const bool ok = ReadFields(*type, FieldTarget(&m), Json{{"mood", c.mood}, {"rank", c.rank}}, ctx, "");
+        if (c.fault.empty()) {
+            EXPECT_TRUE(ok) << errors.Joined();
+            const Json out = WriteFields(*type, FieldTarget(&m));
+            EXPECT_EQ(out["mood"], c.moodOut);
+            EXPECT_EQ(out["rank"], c.rankOut);
+        } else {
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(errors.size(), 1u) << errors.Joined();
+            EXPECT_EQ(errors.lines()[0], ": " + c.fault);
+        }
+    }
 }
 
 TEST(DataTest, TheGameDataLoadsClean) {

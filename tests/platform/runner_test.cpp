@@ -51,6 +51,19 @@ TEST_F(RunnerTest, SetCallDumpAndStoredSettings) {
     EXPECT_EQ(s["objects"][0]["components"]["SampleTicker"]["period"], 0.1f);
 }
 
+// A field with named values is set and compared by name or by number alike.
+TEST_F(RunnerTest, NamedValuesCompareByNameOrNumber) {
+    const std::string anchor = "Title:TextMesh.anchor";
+    auto r = RunScript(game, "t.rws",
+                       "expect " + anchor + " == MiddleCenter\nexpect " + anchor + " == 4\nset " + anchor +
+                           " 8\nexpect " + anchor + " == LowerRight\nset " + anchor + " UpperLeft\nexpect " +
+                           anchor + " != LowerRight\nexpect " + anchor + " == 0\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+    r = RunScript(game, "t.rws", "expect " + anchor + " == UpperCenter\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message, "t.rws:1: expect " + anchor + " == \"UpperCenter\": found \"UpperLeft\"");
+}
+
 TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
     struct Case {
         const char* script;
@@ -86,9 +99,11 @@ TEST(GameStartTest, BadGameDataStopsTheStartWithStatusTwo) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(game.Init(o), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("data/scenes/only.json: /objects/0/components/0/perod: unknown field \"perod\" of SampleTicker "
-                       "(did you mean \"period\"?)"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find(
+            "data/scenes/only.json: /objects/0/components/0/perod: unknown field \"perod\" of SampleTicker "
+            "(did you mean \"period\"?)"),
+        std::string::npos)
         << err;
     EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/settings.db")) << "nothing starts on bad data";
 }
