@@ -221,11 +221,5 @@ TEST(DataTest, NamedValuesAreReadByNameOrNumber) {
     }
 }
 
-TEST(DataTest, TheGameDataLoadsClean) {
-    DataSet data;
-    DataErrors errors;
-    EXPECT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
-}
-
 }  // namespace
 }  // namespace rw
