@@ -15,7 +15,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -292,11 +294,72 @@ struct Codec<std::vector<T>> {
     static std::string Name() { return "a list"; }
 };
 
+// A value that may be left out: empty when absent (null reads as absent too), written as null.
+template <class T>
+struct Codec<std::optional<T>> {
+    static bool Read(const Json& j, std::optional<T>& out, DecodeContext& ctx, const std::string& path) {
+        out.reset();
+        if (j.is_null()) return true;
+        T v{};
+        if (!Codec<T>::Read(j, v, ctx, path)) return false;
+        out = std::move(v);
+        return true;
+    }
+    static Json Write(const std::optional<T>& v) { return v ? Codec<T>::Write(*v) : Json(); }
+    static std::string Name() { return Codec<T>::Name(); }
+};
+
+// An object of values by name: {"Idle": {...}, "Walk": {...}}.
+template <class T>
+struct Codec<std::map<std::string, T>> {
+    static bool Read(const Json& j, std::map<std::string, T>& out, DecodeContext& ctx,
+                     const std::string& path) {
+        if (!j.is_object()) {
+            ctx.Fail(path, "expected an object of " + Codec<T>::Name() + " by name, found " +
+                               std::string(j.type_name()));
+            return false;
+        }
+        out.clear();
+        bool ok = true;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            ok = Codec<T>::Read(it.value(), out[it.key()], ctx, path + "/" + it.key()) && ok;
+        return ok;
+    }
+    static Json Write(const std::map<std::string, T>& v) {
+        Json o = Json::object();
+        for (const auto& [k, e] : v) o[k] = Codec<T>::Write(e);
+        return o;
+    }
+    static std::string Name() { return "an object by name"; }
+};
+
 // Reads the fields of a registered struct or component from a JSON object, reporting unknown
 // (with a suggestion) and mistyped fields. `obj` is T* for structs and Component* for components.
 bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& ctx, const std::string& path,
                 const std::vector<std::string>& skipKeys = {});
 Json WriteFields(const TypeInfo& type, const void* obj);
+
+// Reads a whole data file (its "format" aside) into a registered struct; a check pass for the
+// rules across fields follows in the file's loader.
+template <class T>
+bool ReadDataFile(const Json& json, T& out, const std::string& file, DataErrors& errors,
+                  const DataSet* data = nullptr) {
+    DecodeContext ctx;
+    ctx.errors = &errors;
+    ctx.file = file;
+    ctx.data = data;
+    const std::size_t before = errors.size();
+    const TypeInfo* info = Registry::Get().Find(std::type_index(typeid(T)));
+    if (!info) {
+        ctx.Fail("", "internal: " + std::string(typeid(T).name()) + " is not a registered struct");
+        return false;
+    }
+    if (!json.is_object()) {
+        ctx.Fail("", "expected an object, found " + std::string(json.type_name()));
+        return false;
+    }
+    return ReadFields(*info, &out, json, ctx, "", {"format"}) && errors.size() == before;
+}
 
 template <class T, class V>
 bool Codec<T, V>::Read(const Json& j, T& out, DecodeContext& ctx, const std::string& path) {

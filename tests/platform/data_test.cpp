@@ -106,9 +106,10 @@ TEST(DataTest, EngineSettingsAreChecked) {
         {{"scenes.json", R"({"format": 1, "scenes": []})"},
          {"engine.json", R"({"format": 1, "fixedStep": 0, "maxStepsPerFrame": 0, "fixedstep": 1})"}});
     ASSERT_EQ(faults.size(), 3u);
-    EXPECT_EQ(faults[0], "data/engine.json: /fixedStep: expected seconds above 0 and at most 0.1, found 0");
-    EXPECT_EQ(faults[1],
-              "data/engine.json: /fixedstep: unknown entry \"fixedstep\" (did you mean \"fixedStep\"?)");
+    EXPECT_EQ(faults[0],
+              "data/engine.json: /fixedstep: unknown field \"fixedstep\" of EngineSettings (did you mean "
+              "\"fixedStep\"?)");
+    EXPECT_EQ(faults[1], "data/engine.json: /fixedStep: expected seconds above 0 and at most 0.1, found 0");
     EXPECT_EQ(faults[2],
               "data/engine.json: /maxStepsPerFrame: expected a whole number from 1 to 100, found 0");
 }
