@@ -1,6 +1,37 @@
 #include "audio/audio_manager.h"
 
+#include "platform/data.h"
+#include "platform/required_names.h"
+
 namespace rw {
+
+namespace {
+
+// The sounds a catalogue template holds, for the names the code plays.
+const ComponentDef* FindManager(const ObjectDef& o) {
+    for (const auto& c : o.components)
+        if (c.type && c.type->name == "AudioManager") return &c;
+    for (const auto& child : o.children)
+        if (const ComponentDef* c = FindManager(child)) return c;
+    return nullptr;
+}
+
+bool CatalogueSounds(const DataSet& data, const std::string& owner, NameSource& out) {
+    const ObjectDef* def = data.FindTemplate(owner);
+    const ComponentDef* manager = def ? FindManager(*def) : nullptr;
+    if (!manager) return false;
+    if (const auto sounds = manager->fields.find("sounds");
+        sounds != manager->fields.end() && sounds->is_array())
+        for (const auto& s : *sounds)
+            if (s.is_object() && s.contains("name") && s["name"].is_string()) out.names.push_back(s["name"]);
+    out.file = def->file;
+    out.path = manager->jsonPath + "/sounds";
+    return true;
+}
+
+}  // namespace
+
+RW_NAME_KIND(catalogueSounds, "sound", &CatalogueSounds);
 
 RW_ENUM_NAMES(Sound::AudioType, "sound type", "BGM", "SFX");
 

@@ -1,6 +1,7 @@
 // Bad data is rejected whole, one line per fault naming the file, the JSON path and what was expected.
 #include <gtest/gtest.h>
 
+#include "platform/required_names.h"
 #include "test_support.h"
 
 namespace rw {
@@ -35,6 +36,10 @@ RW_COMPONENT(Moody) {
     RW_FIELD(mood);
     RW_FIELD(rank).Named("rank", {"Squire", "Knight", "Lord"});
 }
+
+// A guard that plays two states of its controller and finds a lever in its scene by path.
+RW_REQUIRED_NAMES(guardStates, "animation state", "guard", "Guard", {"Idle", "Alert"});
+RW_REQUIRED_NAMES(guardObjects, "object", "keep", "Guard", {"Gate/Lever"});
 
 namespace {
 
@@ -220,6 +225,29 @@ TEST(DataTest, NamedValuesAreReadByNameOrNumber) {
             EXPECT_EQ(errors.lines()[0], ": " + c.fault);
         }
     }
+}
+
+// Names the code uses are checked where their owner keeps them; an owner the data lacks is not.
+TEST(DataTest, NamesTheCodeUsesAreCheckedAtLoad) {
+    const std::string guard = R"({"format": 1, "clips": {"A": {"length": 1}}, "states": [)";
+    const std::string keep = R"({"format": 1, "objects": [{"name": "Gate", "children": [{"name": )";
+    const struct {
+        std::string states, lever;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {R"({"name": "Idle"}, {"name": "Alert"})", R"("Lever")", {}},
+        {R"({"name": "Idle"}, {"name": "Alerted"})",
+         R"("Levr")",
+         {R"(data/anim/guard.json: /states: no animation state "Alert", which Guard uses (was it renamed "Alerted"?))",
+          R"(data/scenes/keep.json: /objects: no object "Gate/Lever", which Guard uses (was it renamed "Gate/Levr"?))"}},
+    };
+    for (const auto& c : cases) {
+        const auto faults = test::DataFaults({{"scenes.json", R"({"format": 1, "scenes": ["keep"]})"},
+                                              {"anim/guard.json", guard + c.states + "]}"},
+                                              {"scenes/keep.json", keep + c.lever + "}]}]}"}});
+        EXPECT_EQ(faults, c.faults);
+    }
+    EXPECT_TRUE(test::DataFaults({{"scenes.json", R"({"format": 1, "scenes": []})"}}).empty());
 }
 
 }  // namespace

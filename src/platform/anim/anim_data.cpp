@@ -8,6 +8,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/render/image.h"
+#include "platform/required_names.h"
 
 namespace rw {
 
@@ -409,6 +410,26 @@ struct Checker {
             Transition(f.transitions[i], "/transitions/" + std::to_string(i));
     }
 };
+
+// Where a controller's states and parameters are written, for the names the code sets and plays.
+template <class T>
+bool ControllerNames(const DataSet& data, const std::string& owner, NameSource& out,
+                     std::vector<T> AnimController::*list, const char* path) {
+    const AnimController* c = data.Get<AnimController>(owner);
+    if (!c) return false;
+    for (const auto& e : c->*list) out.names.push_back(e.name);
+    out.file = data.Label("anim/" + owner + ".json");
+    out.path = path;
+    return true;
+}
+bool StateNames(const DataSet& data, const std::string& owner, NameSource& out) {
+    return ControllerNames(data, owner, out, &AnimController::states, "/states");
+}
+bool ParameterNames(const DataSet& data, const std::string& owner, NameSource& out) {
+    return ControllerNames(data, owner, out, &AnimController::params, "/parameters");
+}
+RW_NAME_KIND(animStates, "animation state", &StateNames);
+RW_NAME_KIND(animParameters, "animation parameter", &ParameterNames);
 
 }  // namespace
 
