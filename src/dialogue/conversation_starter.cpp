@@ -54,6 +54,14 @@ void Tester::Start() {
 }
 
 void Tester::StartConversation(const ConversationRef& which) {
+    // The scene's box starts hidden; the story shows it for its conversation.
+    if (!DialogueManager::instance) {
+        for (const auto& go : engine().objects()) {
+            if (go->destroying() || !go->GetComponent<DialogueManager>()) continue;
+            go->SetActive(true);
+            break;
+        }
+    }
     if (which.convo) DialogueManager::StartConversation(*which.convo);
 }
 

@@ -7,7 +7,8 @@
 //   {"format": 1, "conversations": ["first_visit", "after_run", ...]}   // ids, by index
 // whose every id must name a conversation of data/dialogue/conversations/.
 //
-// Tester starts one conversation chosen by the device language (the story scene's).
+// Tester starts one conversation chosen by the device language (the story scene's), showing the
+// scene's dialogue box first when it is hidden.
 #pragma once
 
 #include <string>
