@@ -219,9 +219,7 @@ bool Codec<TemplateRef>::Read(const Json& j, TemplateRef& out, DecodeContext& ct
     if (!ctx.data) return true;
     out.def = ctx.data->FindTemplate(out.name);
     if (!out.def) {
-        std::string hint = ClosestName(out.name, ctx.data->TemplateNames());
-        ctx.Fail(path, "unknown template \"" + out.name + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName("template", out.name, ctx.data->TemplateNames()));
         return false;
     }
     return true;
@@ -234,7 +232,7 @@ bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path,
     if (!j.is_string()) return TypeFault(j, ctx, path, "an object path (string) to a " + expected);
     const std::string target = j.get<std::string>();
     if (ctx.liveEngine) {
-        GameObject* go = target == "." ? ctx.self : ctx.liveEngine->FindByPath(target);
+        GameObject* go = ctx.liveEngine->FindFrom(ctx.self, target);
         if (!go) {
             ctx.Fail(path, "no object at path \"" + target + "\"");
             return false;
@@ -272,9 +270,7 @@ bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& c
         const FieldInfo* f = type.FindField(key);
         const std::string fieldPath = path + "/" + key;
         if (!f) {
-            const std::string hint = ClosestName(key, type.FieldNames());
-            ctx.Fail(fieldPath, "unknown field \"" + key + "\" of " + type.name +
-                                    (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            ctx.Fail(fieldPath, UnknownName("field", key, type.FieldNames(), type.name));
             ok = false;
             continue;
         }
