@@ -1,5 +1,6 @@
 #include "audio/synth.h"
 
+#include "audio/synth_loudness.h"
 #include "audio/synth_voice.h"
 
 #include <algorithm>
@@ -10,44 +11,8 @@
 
 namespace rw {
 
-namespace {
-
-// An enum named in data: `names` lists its values' names in the enum's order.
-template <class E, std::size_t N>
-bool ReadNamed(const Json& j, E& out, const char* const (&names)[N], const std::string& what,
-               DecodeContext& ctx, const std::string& path) {
-    if (j.is_string())
-        for (std::size_t i = 0; i < N; ++i)
-            if (j.get_ref<const std::string&>() == names[i]) {
-                out = static_cast<E>(i);
-                return true;
-            }
-    ctx.Fail(path, "expected " + what + ", found " + j.dump());
-    return false;
-}
-
-constexpr const char* kWaveNames[] = {"sine", "triangle", "saw", "square", "noise"};
-constexpr const char* kFilterNames[] = {"none", "lowpass", "highpass", "bandpass"};
-
-}  // namespace
-
-template <>
-struct Codec<synth::Wave> {
-    static bool Read(const Json& j, synth::Wave& out, DecodeContext& ctx, const std::string& path) {
-        return ReadNamed(j, out, kWaveNames, Name(), ctx, path);
-    }
-    static Json Write(const synth::Wave& v) { return kWaveNames[static_cast<int>(v)]; }
-    static std::string Name() { return "a wave (\"sine\", \"triangle\", \"saw\", \"square\" or \"noise\")"; }
-};
-
-template <>
-struct Codec<synth::Filter> {
-    static bool Read(const Json& j, synth::Filter& out, DecodeContext& ctx, const std::string& path) {
-        return ReadNamed(j, out, kFilterNames, Name(), ctx, path);
-    }
-    static Json Write(const synth::Filter& v) { return kFilterNames[static_cast<int>(v)]; }
-    static std::string Name() { return "a filter (\"lowpass\", \"highpass\", \"bandpass\" or \"none\")"; }
-};
+RW_ENUM_NAMES(synth::Wave, "wave", "sine", "triangle", "saw", "square", "noise");
+RW_ENUM_NAMES(synth::Filter, "filter", "none", "lowpass", "highpass", "bandpass");
 
 namespace synth {
 
@@ -104,6 +69,10 @@ RW_REFLECT_IMPL(Recipe, void, "SynthRecipe") {
     RW_FIELD(layers);
     RW_FIELD(music);
     RW_FIELD(peak);
+    RW_FIELD(loudness);
+    RW_FIELD(lowCut);
+    RW_FIELD(shelfHz);
+    RW_FIELD(shelfDb);
     RW_FIELD(seed);
 }
 
@@ -397,10 +366,22 @@ std::string CheckLayer(const Layer& l, const std::string& where, bool pitched) {
     return "";
 }
 
+// The range of the levelling and tone fields.
+constexpr float kQuietestTarget = -60.0f;
+constexpr float kHighestLowCut = 2000.0f;
+constexpr float kMostShelf = 24.0f;
+
 std::string Check(const Recipe& r) {
     const bool music = r.music.bpm != 0.0f;
     if (music && !r.layers.empty()) return "a recipe is either \"layers\" (an effect) or \"music\", not both";
     if (!music && r.layers.empty()) return "a recipe needs \"layers\" (an effect) or \"music\"";
+    if (!(r.loudness <= 0.0f && r.loudness >= kQuietestTarget))
+        return "loudness must be from " + std::to_string(static_cast<int>(kQuietestTarget)) + " to 0";
+    if (!(r.lowCut >= 0.0f && r.lowCut <= kHighestLowCut) || !(r.shelfHz > 0.0f) ||
+        !(std::fabs(r.shelfDb) <= kMostShelf))
+        return "lowCut must be 0.." + std::to_string(static_cast<int>(kHighestLowCut)) +
+               " Hz, shelfHz above 0 and shelfDb within +-" + std::to_string(static_cast<int>(kMostShelf)) +
+               " dB";
     for (std::size_t i = 0; i < r.layers.size(); ++i)
         if (auto e = CheckLayer(r.layers[i], "layer " + std::to_string(i), false); !e.empty()) return e;
     return music ? CheckMusic(r.music) : "";
@@ -438,7 +419,12 @@ void Render(const Recipe& r, const std::string& name, int rate, std::vector<floa
             }
         }
     }
-    Normalise(out, r.peak);
+    Equalise(out, rate, r.lowCut, r.shelfHz, r.shelfDb);
+    if (r.loudness < 0.0f) {
+        NormaliseLoudness(out, rate, r.loudness, r.peak);
+    } else {
+        Normalise(out, r.peak);
+    }
 }
 
 }  // namespace synth

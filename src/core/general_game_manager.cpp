@@ -161,7 +161,12 @@ void GeneralGameManager::Awake() {
     engine().DontDestroyOnLoad(&gameObject());
     while (!device.LocalizationReady()) std::this_thread::yield();
     FindVillageMenu();
+    SetNewGameDefaults();
+    // Developer keys (deleting every stored setting, clearing waves) only in developer builds.
+    isDevBuild = engine().devBuild;
+}
 
+void GeneralGameManager::SetNewGameDefaults() {
     portalLevel = 0;
     totalGold = 0;
     potions = 0;
@@ -178,13 +183,28 @@ void GeneralGameManager::Awake() {
     hasLoaded = false;
     skillsUnlocked = false;
     s2unlocked = s3unlocked = false;
-    // Developer keys (deleting every stored setting, clearing waves) only in developer builds.
-    isDevBuild = engine().devBuild;
     paused = false;
     dialogueToPlay = kNoRequest;
     skillToUnlock = kNoRequest;
     bgmMuted = false;
     name = "Character";
+}
+
+void GeneralGameManager::StartOver() {
+    SetNewGameDefaults();
+    // The values a new game only ever gets from its first record.
+    mpPotions = 0;
+    circles = 0;
+    firstTime = enteredPortal = diedOnce = false;
+    talkWithSmith = talkWithSage = talkWithShop = false;
+    diedTo1Boss = defeated1Boss = defeated10Boss = false;
+    nBossesDefeated = 0;
+    controlType = 0;
+    gameMode = 0;
+    sfxMuted = false;
+    lastScene = scenes::kStart;
+    ShowSoundToggles();
+    SetMixerVolumes();
 }
 
 void GeneralGameManager::OnEnable() {
@@ -229,11 +249,9 @@ void GeneralGameManager::StartUp() {
     hasLoaded = true;
 }
 
+// Both builds follow the selected locale, which the options and the stored record choose: forcing
+// English on the desktop build at every scene change would undo the player's choice of language.
 void GeneralGameManager::TakeLanguageFromLocale() {
-    if (buildPlatform != 0) {
-        systemLanguage = 0;
-        return;
-    }
     // Entries 0 and 1 of the locale list are English and Portuguese; any other keeps the language.
     const int selected = engine().device.SelectedLocale();
     if (selected == 0 || selected == 1) systemLanguage = selected;
@@ -313,8 +331,10 @@ void GeneralGameManager::Load() {
     equippedSkillsID[0] = slotId(s.equippedSkill1);
     equippedSkillsID[1] = slotId(s.equippedSkill2);
     equippedSkillsID[2] = slotId(s.equippedSkill3);
-    // The field itself follows at the next scene entry, from the selected locale.
+    // The record's language selects the locale, and shows at once: waiting for the next scene entry
+    // would leave the village of a Portuguese player in English until the first battle.
     engine().device.SelectLocale(s.systemLanguage);
+    if (s.systemLanguage == 0 || s.systemLanguage == 1) systemLanguage = s.systemLanguage;
     ShowSoundToggles();
     SetMixerVolumes();
     name = s.name.value_or("");

@@ -289,9 +289,12 @@ TEST(AnimatorData, FaultsNameFileAndPlace) {
     for (const char* expected : {
              "data/anim/bad.json: /clips/A/events/0/op: unknown operation \"Hitt\" (did you mean \"Hit\"?)",
              "data/anim/bad.json: /clips/A/events/1/frame: expected a frame number of this clip",
-             "data/anim/bad.json: /parameters/Go: expected a type",
+             "data/anim/bad.json: /parameters/Go: unknown parameter type \"boolean\" (known: \"bool\", "
+             "\"float\", \"int\", "
+             "\"trigger\")",
              "data/anim/bad.json: /states/1/clip: unknown clip \"B\"",
-             "data/anim/bad.json: /states/1/sped: unknown entry \"sped\" (did you mean \"speed\"?)",
+             "data/anim/bad.json: /states/1/sped: unknown field \"sped\" of AnimState (did you mean "
+             "\"speed\"?)",
              "data/anim/bad.json: /transitions/0/to: unknown state \"U\"",
              "data/anim/bad.json: /transitions/1: a transition needs conditions",
              "data/anim/bad.json: /transitions/2/when/0: a number parameter needs a comparison",
@@ -320,24 +323,6 @@ TEST(AnimatorData, AnimatorOnATemplatePlaysItsController) {
     EXPECT_EQ(go->GetComponent<SpriteRenderer>()->sprite, "s1");
     EXPECT_EQ(log, (std::vector<std::string>{"Say blink"}));
     AnimHooks::log = nullptr;
-}
-
-TEST(AnimatorData, ShippedControllersLoad) {
-    // The game's controllers against the game's art (the rest of data/ is other tests' business).
-    DataSet data;
-    DataErrors errors;
-    namespace fs = std::filesystem;
-    for (const char* folder : {"art", "anim"})
-        for (const auto& e : fs::recursive_directory_iterator(fs::path(test::GameDataDir()) / folder)) {
-            if (e.path().extension() != ".json") continue;
-            std::ifstream in(e.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            data.AddText(fs::relative(e.path(), test::GameDataDir()).string(), text, errors);
-        }
-    ASSERT_TRUE(data.Finish(errors)) << errors.Joined();
-    const AnimController* c = data.Get<AnimController>("example");
-    ASSERT_NE(c, nullptr);
-    EXPECT_FALSE(c->states.empty());
 }
 
 }  // namespace

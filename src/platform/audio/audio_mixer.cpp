@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace rw {
 
 namespace {
@@ -17,11 +22,14 @@ constexpr int kMaxSampleRate = 192000;
 // Worker threads for synthesising clips ahead of use: enough for the music tracks to go side by
 // side, few enough to leave the game thread a core.
 constexpr std::size_t kWarmWorkers = 3;
+constexpr int kWarmNice = 10;
 // A stopped or restarted sound fades out over 1/200 s (5 ms): short enough to read as a cut,
 // long enough not to click.
 constexpr int kFadeDivisor = 200;
 // Fading copies at once; a burst of restarts beyond this drops the oldest fade.
 constexpr std::size_t kMaxTails = 64;
+constexpr float kLongestRelease = 5.0f;
+constexpr float kLoudestMaster = 12.0f;
 
 }  // namespace
 
@@ -36,6 +44,30 @@ RW_DATA_LOADER(LoadMixerLayout) {
         if (layout->sampleRate < 8000 || layout->sampleRate > kMaxSampleRate)
             errors.Add(file, "/sampleRate",
                        "expected a rate from 8000 to 192000 Hz, found " + std::to_string(layout->sampleRate));
+    }
+    if (json.contains("master")) {
+        const Json& m = json["master"];
+        if (!m.is_object()) {
+            errors.Add(file, "/master", "expected {\"volume\", \"limit\", \"release\"}");
+        } else {
+            for (const auto& [key, value] : m.items()) {
+                float* field = key == "volume"    ? &layout->masterVolume
+                               : key == "limit"   ? &layout->limit
+                               : key == "release" ? &layout->release
+                                                  : nullptr;
+                if (!field) {
+                    errors.Add(file, "/master/" + key, "unknown field (volume, limit, release)");
+                    continue;
+                }
+                Codec<float>::Read(value, *field, ctx, "/master/" + key);
+            }
+            if (!(layout->release > 0.0f && layout->release <= kLongestRelease))
+                errors.Add(file, "/master/release",
+                           "expected 0 to 5 seconds, found " + std::to_string(layout->release));
+            if (!(layout->masterVolume <= kLoudestMaster))
+                errors.Add(file, "/master/volume",
+                           "expected at most +12 dB, found " + std::to_string(layout->masterVolume));
+        }
     }
     if (!json.contains("groups") || !json["groups"].is_array()) {
         errors.Add(file, "/groups", "missing required list \"groups\" (each {\"name\", \"parameter\"})");
@@ -93,8 +125,17 @@ AudioMixer::AudioMixer(Engine& engine, const MixerLayout& layout)
     : engine_(engine), groups_(layout.groups), sampleRate_(layout.sampleRate) {
     for (const auto& g : groups_) groupGain_.push_back(DbToGain(g.volume));
     blockFrom_ = blockTo_ = groupGain_;
-    fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
     peaks_.assign(groups_.size() + 1, 0.0f);
+    masterGain_ = DbToGain(layout.masterVolume);
+    limit_ = layout.limit < 0.0f ? DbToGain(layout.limit) : 0.0f;
+    releaseSeconds_ = layout.release;
+    SetRateLocked(sampleRate_);
+}
+
+void AudioMixer::SetRateLocked(int rate) {
+    sampleRate_ = rate;
+    fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
+    releaseStep_ = 1.0f - std::exp(-1.0f / (releaseSeconds_ * static_cast<float>(sampleRate_)));
 }
 
 AudioMixer::~AudioMixer() {
@@ -103,20 +144,42 @@ AudioMixer::~AudioMixer() {
     for (auto& t : warmers_) t.join();
 }
 
-void AudioMixer::PrepareInBackground(std::vector<const AudioClip*> clips) {
+void AudioMixer::QueueClips(std::vector<const AudioClip*> clips) {
     // One batch per mixer: the catalogue asks once, at its first frame.
-    if (!warmers_.empty()) return;
+    if (warmQueued_) return;
     std::erase_if(clips, [](const AudioClip* c) { return !c || c->prepared(); });
     // Longest first, so the music tracks start at once and the short effects fill in around them.
     std::stable_sort(clips.begin(), clips.end(),
                      [](const AudioClip* a, const AudioClip* b) { return a->frames() > b->frames(); });
     if (clips.empty()) return;
+    warmQueued_ = true;
     warmQueue_ = std::move(clips);
     warmNext_ = 0;
+}
+
+void AudioMixer::PrepareInBackground(std::vector<const AudioClip*> clips) {
+    if (warmQueued_) return;
+    QueueClips(std::move(clips));
+    StartWarmers();
+}
+
+void AudioMixer::PrepareAfterFirstFrame(std::vector<const AudioClip*> clips) {
+    if (warmQueued_) return;
+    QueueClips(std::move(clips));
+    warmAfterFrame_ = engine_.time.frameCount + 2;
+}
+
+void AudioMixer::StartWarmers() {
+    warmAfterFrame_ = -1;
+    if (!warmers_.empty() || warmQueue_.empty()) return;
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>({kWarmWorkers, hw, warmQueue_.size()});
     for (std::size_t w = 0; w < workers; ++w)
         warmers_.emplace_back([this] {
+#if defined(__linux__)
+            // Behind the game thread: on a small machine the frame comes first, the sounds fill in.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWarmNice);
+#endif
             for (;;) {
                 if (warmStop_) return;
                 const std::size_t i = warmNext_++;
@@ -282,6 +345,25 @@ void AudioMixer::RenderLocked(float* out, int frames) {
     for (auto& [id, v] : voices_) MixVoice(v, out, frames);
     for (Voice& t : tails_) MixVoice(t, out, frames);
     std::erase_if(tails_, [](const Voice& t) { return !t.playing; });
+    MasterLocked(out, frames);
+}
+
+void AudioMixer::MasterLocked(float* out, int frames) {
+    if (masterGain_ == 1.0f && limit_ <= 0.0f) return;
+    for (int i = 0; i < frames; ++i) {
+        float l = out[2 * i] * masterGain_, r = out[2 * i + 1] * masterGain_;
+        if (limit_ > 0.0f) {
+            // Both sides by one gain, so the picture does not lean. The gain never sits above
+            // what this sample needs, so no sample passes the limit.
+            const float a = std::max(std::fabs(l), std::fabs(r));
+            const float need = a > limit_ ? limit_ / a : 1.0f;
+            limiterGain_ = need < limiterGain_ ? need : limiterGain_ + (need - limiterGain_) * releaseStep_;
+            l *= limiterGain_;
+            r *= limiterGain_;
+        }
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
+    }
 }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
@@ -384,8 +466,7 @@ bool AudioMixer::OpenDevice(std::string& error) {
     }
     {
         std::lock_guard<std::mutex> lock(mu_);
-        sampleRate_ = have.freq;  // voices resample to whatever rate the device chose
-        fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
+        SetRateLocked(have.freq);  // voices resample to whatever rate the device chose
     }
     device_ = dev;
     SDL_PauseAudioDevice(dev, paused_ ? 1 : 0);
@@ -410,6 +491,7 @@ void AudioMixer::SetPaused(bool paused) {
 }
 
 void AudioMixer::LatePhase() {
+    if (warmAfterFrame_ >= 0 && engine_.time.frameCount >= warmAfterFrame_) StartWarmers();
     if (device_ || paused_) return;
     // Headless: advance by real frame time (audio does not slow with the time scale), whole
     // frames only, the remainder carried to the next frame.

@@ -37,6 +37,12 @@ struct MixerLayout {
     };
     int sampleRate = 48000;
     std::vector<Group> groups;
+    // The master bus, after the groups: a fixed volume (headroom) and a limiter that holds every
+    // sample under `limit`, giving way at once and coming back over `release` seconds.
+    // limit 0 dB or above: no limiter (the device output clamps what passes full scale).
+    float masterVolume = 0.0f;  // decibels
+    float limit = 0.0f;         // decibels
+    float release = 0.15f;      // seconds
 };
 
 // A mixer group named in data ("output": "effects"); checked against data/sounds/mixer.json when
@@ -99,7 +105,8 @@ class AudioMixer final : public System {
     // ---- output
     int sampleRate() const { return sampleRate_; }
     // Mixes `frames` stereo frames (interleaved left, right) into `out`, overwriting it, and
-    // advances every playing voice. The sum is not limited here; the device output clamps it.
+    // advances every playing voice. The master bus applies (headroom, limiter); with no limiter
+    // in the layout the sum can pass full scale, and the device output clamps it.
     void Render(float* out, int frames);
     // The largest absolute sample each group contributed to the last Render (kMasterGroup: index
     // groups().size()). For tests and the state dump.
@@ -118,6 +125,10 @@ class AudioMixer final : public System {
     // a clip is ready, a play waits for it headless, and with a device starts it once it is.
     // One batch per mixer; workers finish the clip in hand before the mixer goes.
     void PrepareInBackground(std::vector<const AudioClip*> clips);
+    // The same, but the workers start only once the first frame has been shown (in the late
+    // phase of the second frame): the first picture does not share the processor with sounds
+    // that are not playing yet. A clip played before then starts once it is ready.
+    void PrepareAfterFirstFrame(std::vector<const AudioClip*> clips);
 
     void LatePhase() override;
 
@@ -135,7 +146,11 @@ class AudioMixer final : public System {
     static void DeviceCallback(void* self, std::uint8_t* stream, int len);
     void RenderLocked(float* out, int frames);
     void MixVoice(Voice& v, float* out, int frames);
+    void MasterLocked(float* out, int frames);
+    void SetRateLocked(int rate);
     void FadeOutLocked(Voice& v);
+    void QueueClips(std::vector<const AudioClip*> clips);
+    void StartWarmers();
 
     Engine& engine_;
     mutable std::mutex mu_;
@@ -147,6 +162,11 @@ class AudioMixer final : public System {
     std::vector<float> blockFrom_;  // as heard through the block being rendered
     std::vector<float> blockTo_;
     std::vector<float> peaks_;
+    float masterGain_ = 1.0f;
+    float limit_ = 0.0f;  // linear; 0: no limiter
+    float releaseSeconds_ = 0.15f;
+    float releaseStep_ = 0.0f;
+    float limiterGain_ = 1.0f;
     int sampleRate_ = 48000;
     int fadeFrames_ = 240;
     std::uint32_t device_ = 0;
@@ -158,6 +178,8 @@ class AudioMixer final : public System {
     std::atomic<std::size_t> warmNext_{0};
     std::atomic<bool> warmStop_{false};
     std::vector<std::thread> warmers_;
+    bool warmQueued_ = false;
+    std::int64_t warmAfterFrame_ = -1;  // >= 0: start the workers in the late phase of this frame
 };
 
 }  // namespace rw
