@@ -29,6 +29,8 @@ RW_COMPONENT(UIManager) {
     t.Field("potions", &UIManager::potions);
     t.Field("combo", &UIManager::combo);
     t.Field("comboTime", &UIManager::comboTime);
+    t.Field("playerGold", &UIManager::playerGold);
+    t.Field("dialogueBox", &UIManager::dialogueBox);
     t.Op("PotionLeft", &UIManager::PotionLeft);
     t.Op("PotionRight", &UIManager::PotionRight);
     t.Op("UsePotion", &UIManager::UsePotion);

@@ -29,6 +29,10 @@ class UIManager : public Component {
     std::vector<int> potions{1, 2};  // one entry per potion kind
     int combo = 0;
     float comboTime = 0.0f;
+    // Read and written by the enemies and their drops: the gold of the run (a gold drop adds to it
+    // when it reaches the counter) and the dialogue box (enemies stand idle while it is shown).
+    int playerGold = 0;
+    Ref<GameObject> dialogueBox;
 
     void Start() override;
     void Update() override;
