@@ -11,7 +11,7 @@ class BenchSpin : public Component {
     void Update() override { angle += engine().time.deltaTime; }
 };
 RW_COMPONENT(BenchSpin) {
-    t.Field("angle", &BenchSpin::angle);
+    RW_FIELD(angle);
 }
 
 static void BM_EngineFrame(benchmark::State& state) {

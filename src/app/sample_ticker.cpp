@@ -27,10 +27,10 @@ class SampleTicker : public Component {
 };
 
 RW_COMPONENT(SampleTicker) {
-    t.Field("period", &SampleTicker::period);
-    t.Field("ticks", &SampleTicker::ticks);
-    t.Field("frames", &SampleTicker::frames);
-    t.Op("Reset", &SampleTicker::Reset);
+    RW_FIELD(period);
+    RW_FIELD(ticks);
+    RW_FIELD(frames);
+    RW_OP(Reset);
 }
 
 }  // namespace rw

@@ -22,23 +22,23 @@ struct Codec<Sound::AudioType> {
 };
 
 RW_STRUCT(Sound) {
-    t.Field("type", &Sound::type);
-    t.Field("name", &Sound::name);
-    t.Field("clip", &Sound::clip);
-    t.Field("volume", &Sound::volume);
-    t.Field("pitch", &Sound::pitch);
-    t.Field("rndVolume", &Sound::rndVolume);
-    t.Field("rndPitch", &Sound::rndPitch);
-    t.Field("loop", &Sound::loop);
-    t.Field("source", &Sound::source);
+    RW_FIELD(type);
+    RW_FIELD(name);
+    RW_FIELD(clip);
+    RW_FIELD(volume);
+    RW_FIELD(pitch);
+    RW_FIELD(rndVolume);
+    RW_FIELD(rndPitch);
+    RW_FIELD(loop);
+    RW_FIELD(source);
 }
 
 RW_COMPONENT(AudioManager) {
-    t.Field("bgmGroup", &AudioManager::bgmGroup);
-    t.Field("sfxGroup", &AudioManager::sfxGroup);
-    t.Field("sounds", &AudioManager::sounds);
-    t.Op("PlaySound", &AudioManager::PlaySound);
-    t.Op("StopSound", &AudioManager::StopSound);
+    RW_FIELD(bgmGroup);
+    RW_FIELD(sfxGroup);
+    RW_FIELD(sounds);
+    RW_OP(PlaySound);
+    RW_OP(StopSound);
 }
 
 RW_COMPONENT(SoundEffectHandler) {}

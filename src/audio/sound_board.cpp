@@ -64,16 +64,16 @@ class SoundBoard : public Component {
 };
 
 RW_COMPONENT(SoundBoard) {
-    t.Field("music", &SoundBoard::music);
-    t.Field("tracks", &SoundBoard::tracks);
-    t.Field("effects", &SoundBoard::effects);
-    t.Field("musicPlaying", &SoundBoard::musicPlaying);
-    t.Field("lastEffect", &SoundBoard::lastEffect);
-    t.Field("musicPeak", &SoundBoard::musicPeak);
-    t.Field("effectsPeak", &SoundBoard::effectsPeak);
-    t.Op("Play", &SoundBoard::Play);
-    t.Op("PlayEffect", &SoundBoard::PlayEffect);
-    t.Op("NextTrack", &SoundBoard::NextTrack);
+    RW_FIELD(music);
+    RW_FIELD(tracks);
+    RW_FIELD(effects);
+    RW_FIELD(musicPlaying);
+    RW_FIELD(lastEffect);
+    RW_FIELD(musicPeak);
+    RW_FIELD(effectsPeak);
+    RW_OP(Play);
+    RW_OP(PlayEffect);
+    RW_OP(NextTrack);
 }
 
 }  // namespace rw

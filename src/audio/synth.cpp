@@ -52,59 +52,59 @@ struct Codec<synth::Filter> {
 namespace synth {
 
 RW_REFLECT_IMPL(Layer, void, "SynthLayer") {
-    t.Field("wave", &Layer::wave);
-    t.Field("freq", &Layer::freq);
-    t.Field("freqEnd", &Layer::freqEnd);
-    t.Field("slide", &Layer::slide);
-    t.Field("ratio", &Layer::ratio);
-    t.Field("duty", &Layer::duty);
-    t.Field("start", &Layer::start);
-    t.Field("length", &Layer::length);
-    t.Field("attack", &Layer::attack);
-    t.Field("decay", &Layer::decay);
-    t.Field("sustain", &Layer::sustain);
-    t.Field("release", &Layer::release);
-    t.Field("gain", &Layer::gain);
-    t.Field("filter", &Layer::filter);
-    t.Field("cutoff", &Layer::cutoff);
-    t.Field("cutoffEnd", &Layer::cutoffEnd);
-    t.Field("sweep", &Layer::sweep);
-    t.Field("resonance", &Layer::resonance);
-    t.Field("vibratoRate", &Layer::vibratoRate);
-    t.Field("vibratoDepth", &Layer::vibratoDepth);
-    t.Field("detune", &Layer::detune);
-    t.Field("fmRatio", &Layer::fmRatio);
-    t.Field("fmIndex", &Layer::fmIndex);
-    t.Field("repeat", &Layer::repeat);
-    t.Field("every", &Layer::every);
-    t.Field("jitter", &Layer::jitter);
+    RW_FIELD(wave);
+    RW_FIELD(freq);
+    RW_FIELD(freqEnd);
+    RW_FIELD(slide);
+    RW_FIELD(ratio);
+    RW_FIELD(duty);
+    RW_FIELD(start);
+    RW_FIELD(length);
+    RW_FIELD(attack);
+    RW_FIELD(decay);
+    RW_FIELD(sustain);
+    RW_FIELD(release);
+    RW_FIELD(gain);
+    RW_FIELD(filter);
+    RW_FIELD(cutoff);
+    RW_FIELD(cutoffEnd);
+    RW_FIELD(sweep);
+    RW_FIELD(resonance);
+    RW_FIELD(vibratoRate);
+    RW_FIELD(vibratoDepth);
+    RW_FIELD(detune);
+    RW_FIELD(fmRatio);
+    RW_FIELD(fmIndex);
+    RW_FIELD(repeat);
+    RW_FIELD(every);
+    RW_FIELD(jitter);
 }
 RW_REFLECT_IMPL(Instrument, void, "SynthInstrument") {
-    t.Field("name", &Instrument::name);
-    t.Field("layers", &Instrument::layers);
-    t.Field("gain", &Instrument::gain);
-    t.Field("echoTime", &Instrument::echoTime);
-    t.Field("echoFeedback", &Instrument::echoFeedback);
-    t.Field("echoMix", &Instrument::echoMix);
+    RW_FIELD(name);
+    RW_FIELD(layers);
+    RW_FIELD(gain);
+    RW_FIELD(echoTime);
+    RW_FIELD(echoFeedback);
+    RW_FIELD(echoMix);
 }
 RW_REFLECT_IMPL(Pattern, void, "SynthPattern") {
-    t.Field("name", &Pattern::name);
-    t.Field("instrument", &Pattern::instrument);
-    t.Field("notes", &Pattern::notes);
-    t.Field("gain", &Pattern::gain);
+    RW_FIELD(name);
+    RW_FIELD(instrument);
+    RW_FIELD(notes);
+    RW_FIELD(gain);
 }
 RW_REFLECT_IMPL(Music, void, "SynthMusic") {
-    t.Field("bpm", &Music::bpm);
-    t.Field("stepsPerBeat", &Music::stepsPerBeat);
-    t.Field("instruments", &Music::instruments);
-    t.Field("patterns", &Music::patterns);
-    t.Field("song", &Music::song);
+    RW_FIELD(bpm);
+    RW_FIELD(stepsPerBeat);
+    RW_FIELD(instruments);
+    RW_FIELD(patterns);
+    RW_FIELD(song);
 }
 RW_REFLECT_IMPL(Recipe, void, "SynthRecipe") {
-    t.Field("layers", &Recipe::layers);
-    t.Field("music", &Recipe::music);
-    t.Field("peak", &Recipe::peak);
-    t.Field("seed", &Recipe::seed);
+    RW_FIELD(layers);
+    RW_FIELD(music);
+    RW_FIELD(peak);
+    RW_FIELD(seed);
 }
 
 bool ReadRecipe(const Json& j, Recipe& out, DecodeContext& ctx, const std::string& path) {

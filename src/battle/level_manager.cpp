@@ -3,9 +3,9 @@
 namespace rw {
 
 RW_COMPONENT(LevelManager) {
-    t.Field("actualWaveNumber", &LevelManager::actualWaveNumber);
-    t.Field("circles", &LevelManager::circles);
-    t.Field("gameMode", &LevelManager::gameMode);
+    RW_FIELD(actualWaveNumber);
+    RW_FIELD(circles);
+    RW_FIELD(gameMode);
 }
 
 }  // namespace rw

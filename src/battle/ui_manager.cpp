@@ -19,24 +19,24 @@ constexpr int kManaPotion = 2;
 }  // namespace
 
 RW_COMPONENT(UIManager) {
-    t.Field("healTxt", &UIManager::healTxt);
-    t.Field("mpTxt", &UIManager::mpTxt);
-    t.Field("healEffect", &UIManager::healEffect);
-    t.Field("manaEffect", &UIManager::manaEffect);
-    t.Field("potionCooldown", &UIManager::potionCooldown);
-    t.Field("potionTimer", &UIManager::potionTimer);
-    t.Field("equippedPotion", &UIManager::equippedPotion);
-    t.Field("potions", &UIManager::potions);
-    t.Field("combo", &UIManager::combo);
-    t.Field("comboTime", &UIManager::comboTime);
-    t.Field("playerGold", &UIManager::playerGold);
-    t.Field("dialogueBox", &UIManager::dialogueBox);
-    t.Op("PotionLeft", &UIManager::PotionLeft);
-    t.Op("PotionRight", &UIManager::PotionRight);
-    t.Op("UsePotion", &UIManager::UsePotion);
-    t.Op("AddToCombo", &UIManager::AddToCombo);
-    t.Op("ResetCombo", &UIManager::ResetCombo);
-    t.Op("InfiniteMana", &UIManager::InfiniteMana);
+    RW_FIELD(healTxt);
+    RW_FIELD(mpTxt);
+    RW_FIELD(healEffect);
+    RW_FIELD(manaEffect);
+    RW_FIELD(potionCooldown);
+    RW_FIELD(potionTimer);
+    RW_FIELD(equippedPotion);
+    RW_FIELD(potions);
+    RW_FIELD(combo);
+    RW_FIELD(comboTime);
+    RW_FIELD(playerGold);
+    RW_FIELD(dialogueBox);
+    RW_OP(PotionLeft);
+    RW_OP(PotionRight);
+    RW_OP(UsePotion);
+    RW_OP(AddToCombo);
+    RW_OP(ResetCombo);
+    RW_OP(InfiniteMana);
 }
 
 void UIManager::Start() {

@@ -39,16 +39,16 @@ bool WriteCurve(const std::string& path, const Level& curve, int (*value)(const 
 }  // namespace
 
 RW_STRUCT(N) {
-    t.Field("name", &N::name);
-    t.Field("health", &N::health);
+    RW_FIELD(name);
+    RW_FIELD(health);
 }
 RW_STRUCT(NList) {
-    t.Field("n", &NList::n);
+    RW_FIELD(n);
 }
 RW_COMPONENT(CSVWriter) {
-    t.Field("filename", &CSVWriter::filename);
-    t.Field("myNList", &CSVWriter::myNList);
-    t.Op("WriteCSV", &CSVWriter::WriteCSV);
+    RW_FIELD(filename);
+    RW_FIELD(myNList);
+    RW_OP(WriteCSV);
 }
 
 bool WriteTable(const std::string& path, const std::string& header, const std::vector<std::string>& rows,

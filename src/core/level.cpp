@@ -15,7 +15,7 @@ constexpr int kTermDivisor = 4;
 }  // namespace
 
 RW_COMPONENT(LevelScaling) {
-    t.Op("OnLevelUp", &LevelScaling::OnLevelUp);
+    RW_OP(OnLevelUp);
 }
 
 Level::Level(int level, std::function<void()> OnLevUp) {

@@ -15,10 +15,10 @@ void ResetSaveManagerInstance() {
 }
 
 RW_COMPONENT(SaveManager) {
-    t.Field("state", &SaveManager::state);
-    t.Op("Load", &SaveManager::Load);
+    RW_FIELD(state);
+    RW_OP(Load);
     t.OpWith("Save", ArgKind::None, [](SaveManager& m, const OpArg&) { m.Save(); });
-    t.Op("Clear", &SaveManager::Clear);
+    RW_OP(Clear);
 }
 RW_ON_ENGINE_RESET(SaveManager) {
     ResetSaveManagerInstance();

@@ -11,23 +11,23 @@ constexpr int kFullTurn = 360;
 }  // namespace
 
 RW_COMPONENT(Explosion) {
-    t.Field("scaleRate", &Explosion::scaleRate);
-    t.Field("targetScale", &Explosion::targetScale);
-    t.Field("slowRate", &Explosion::slowRate);
-    t.Field("slowTarget", &Explosion::slowTarget);
-    t.Field("scaleChange", &Explosion::scaleChange);
-    t.Field("dmg", &Explosion::dmg);
-    t.Field("grow", &Explosion::grow);
-    t.Field("slowGrow", &Explosion::slowGrow);
-    t.Field("justDie", &Explosion::justDie);
-    t.Field("life", &Explosion::life);
+    RW_FIELD(scaleRate);
+    RW_FIELD(targetScale);
+    RW_FIELD(slowRate);
+    RW_FIELD(slowTarget);
+    RW_FIELD(scaleChange);
+    RW_FIELD(dmg);
+    RW_FIELD(grow);
+    RW_FIELD(slowGrow);
+    RW_FIELD(justDie);
+    RW_FIELD(life);
 }
 
 RW_COMPONENT(HitEffect) {
-    t.Field("sprites", &HitEffect::sprites);
-    t.Field("effects", &HitEffect::effects);
-    t.Field("effectID", &HitEffect::effectID);
-    t.Field("lifeTime", &HitEffect::lifeTime);
+    RW_FIELD(sprites);
+    RW_FIELD(effects);
+    RW_FIELD(effectID);
+    RW_FIELD(lifeTime);
 }
 
 void Explosion::Start() {

@@ -13,12 +13,12 @@ constexpr float kUpFactor = 4.0f;
 }  // namespace
 
 RW_COMPONENT(DamageText) {
-    t.Field("dir", &DamageText::dir);
-    t.Field("lifeTime", &DamageText::lifeTime);
-    t.Field("parry", &DamageText::parry);
-    t.Field("rnd", &DamageText::rnd);
-    t.Field("multiplier", &DamageText::multiplier);
-    t.Field("value", &DamageText::value);
+    RW_FIELD(dir);
+    RW_FIELD(lifeTime);
+    RW_FIELD(parry);
+    RW_FIELD(rnd);
+    RW_FIELD(multiplier);
+    RW_FIELD(value);
 }
 
 void DamageText::Start() {

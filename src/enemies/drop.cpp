@@ -41,23 +41,23 @@ float Distance2D(glm::vec3 a, glm::vec3 b) {
 }  // namespace
 
 RW_COMPONENT(Drop) {
-    t.Field("trail", &Drop::trail);
-    t.Field("gDropText", &Drop::gDropText);
-    t.Field("txtPoint", &Drop::txtPoint);
-    t.Field("dropType", &Drop::dropType);
-    t.Field("lifeTime", &Drop::lifeTime);
-    t.Field("goldValue", &Drop::goldValue);
-    t.Field("speed", &Drop::speed);
-    t.Field("dirX", &Drop::dirX);
-    t.Field("dirY", &Drop::dirY);
-    t.Field("dir", &Drop::dir);
-    t.Field("createdTxt", &Drop::createdTxt);
-    t.Field("target", &Drop::target);
-    t.Field("time", &Drop::time);
-    t.Field("inicialPos", &Drop::inicialPos);
-    t.Field("control", &Drop::control);
-    t.Field("posSet", &Drop::posSet);
-    t.Field("potionLife", &Drop::potionLife);
+    RW_FIELD(trail);
+    RW_FIELD(gDropText);
+    RW_FIELD(txtPoint);
+    RW_FIELD(dropType);
+    RW_FIELD(lifeTime);
+    RW_FIELD(goldValue);
+    RW_FIELD(speed);
+    RW_FIELD(dirX);
+    RW_FIELD(dirY);
+    RW_FIELD(dir);
+    RW_FIELD(createdTxt);
+    RW_FIELD(target);
+    RW_FIELD(time);
+    RW_FIELD(inicialPos);
+    RW_FIELD(control);
+    RW_FIELD(posSet);
+    RW_FIELD(potionLife);
 }
 
 void Drop::Start() {

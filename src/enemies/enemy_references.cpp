@@ -3,16 +3,16 @@
 namespace rw {
 
 RW_COMPONENT(EnemyReferences) {
-    t.Field("attackObj", &EnemyReferences::attackObj);
-    t.Field("projectile", &EnemyReferences::projectile);
-    t.Field("internalCollisor", &EnemyReferences::internalCollisor);
-    t.Field("projEffect", &EnemyReferences::projEffect);
-    t.Field("rDamagePop", &EnemyReferences::rDamagePop);
-    t.Field("lDamagePop", &EnemyReferences::lDamagePop);
-    t.Field("damageTxt", &EnemyReferences::damageTxt);
-    t.Field("goldDrop", &EnemyReferences::goldDrop);
-    t.Field("potionDrop", &EnemyReferences::potionDrop);
-    t.Field("hitEffect", &EnemyReferences::hitEffect);
+    RW_FIELD(attackObj);
+    RW_FIELD(projectile);
+    RW_FIELD(internalCollisor);
+    RW_FIELD(projEffect);
+    RW_FIELD(rDamagePop);
+    RW_FIELD(lDamagePop);
+    RW_FIELD(damageTxt);
+    RW_FIELD(goldDrop);
+    RW_FIELD(potionDrop);
+    RW_FIELD(hitEffect);
 }
 
 }  // namespace rw

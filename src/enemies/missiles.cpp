@@ -30,48 +30,48 @@ void Burst(Engine& e, const TemplateRef& t, glm::vec3 at, const glm::quat& rot) 
 }  // namespace
 
 RW_COMPONENT(EnemyArrow) {
-    t.Field("explosion", &EnemyArrow::explosion);
-    t.Field("tip", &EnemyArrow::tip);
-    t.Field("dir", &EnemyArrow::dir);
-    t.Field("speed", &EnemyArrow::speed);
-    t.Field("dmg", &EnemyArrow::dmg);
-    t.Field("lifeTime", &EnemyArrow::lifeTime);
-    t.Field("oldDir", &EnemyArrow::oldDir);
-    t.Field("newDir", &EnemyArrow::newDir);
-    t.Field("headingDir", &EnemyArrow::headingDir);
-    t.Field("ySpeed", &EnemyArrow::ySpeed);
-    t.Field("timeAlive", &EnemyArrow::timeAlive);
-    t.Field("totalLife", &EnemyArrow::totalLife);
-    t.Op("TargetHit", &EnemyArrow::TargetHit);
+    RW_FIELD(explosion);
+    RW_FIELD(tip);
+    RW_FIELD(dir);
+    RW_FIELD(speed);
+    RW_FIELD(dmg);
+    RW_FIELD(lifeTime);
+    RW_FIELD(oldDir);
+    RW_FIELD(newDir);
+    RW_FIELD(headingDir);
+    RW_FIELD(ySpeed);
+    RW_FIELD(timeAlive);
+    RW_FIELD(totalLife);
+    RW_OP(TargetHit);
 }
 
 RW_COMPONENT(Projectile) {
-    t.Field("dmg", &Projectile::dmg);
-    t.Field("speed", &Projectile::speed);
-    t.Field("creator", &Projectile::creator);
-    t.Field("dir", &Projectile::dir);
-    t.Field("explosion", &Projectile::explosion);
-    t.Field("explosionPoint", &Projectile::explosionPoint);
-    t.Field("spawnEntity", &Projectile::spawnEntity);
-    t.Field("notDir", &Projectile::notDir);
-    t.Field("playerAtRight", &Projectile::playerAtRight);
-    t.Field("lookAtTarget", &Projectile::lookAtTarget);
-    t.Op("Hit", &Projectile::Hit);
-    t.Op("LookAtTarget", &Projectile::LookAtTarget);
+    RW_FIELD(dmg);
+    RW_FIELD(speed);
+    RW_FIELD(creator);
+    RW_FIELD(dir);
+    RW_FIELD(explosion);
+    RW_FIELD(explosionPoint);
+    RW_FIELD(spawnEntity);
+    RW_FIELD(notDir);
+    RW_FIELD(playerAtRight);
+    RW_FIELD(lookAtTarget);
+    RW_OP(Hit);
+    RW_OP(LookAtTarget);
 }
 
 RW_COMPONENT(MagicCircle) {
-    t.Field("projectile", &MagicCircle::projectile);
-    t.Field("speed", &MagicCircle::speed);
-    t.Field("dmg", &MagicCircle::dmg);
-    t.Field("creator", &MagicCircle::creator);
-    t.Field("dir", &MagicCircle::dir);
-    t.Field("fade", &MagicCircle::fade);
-    t.Field("playerPos", &MagicCircle::playerPos);
-    t.Field("spawn", &MagicCircle::spawn);
-    t.Field("playerAtRight", &MagicCircle::playerAtRight);
-    t.Op("ShootProjectile", &MagicCircle::ShootProjectile);
-    t.Op("Fade", &MagicCircle::Fade);
+    RW_FIELD(projectile);
+    RW_FIELD(speed);
+    RW_FIELD(dmg);
+    RW_FIELD(creator);
+    RW_FIELD(dir);
+    RW_FIELD(fade);
+    RW_FIELD(playerPos);
+    RW_FIELD(spawn);
+    RW_FIELD(playerAtRight);
+    RW_OP(ShootProjectile);
+    RW_OP(Fade);
 }
 
 // ---- the enemy arrow ---------------------------------------------------------------------------

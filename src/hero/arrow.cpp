@@ -8,15 +8,15 @@
 namespace rw {
 
 RW_COMPONENT(Arrow) {
-    t.Field("explosion", &Arrow::explosion);
-    t.Field("tip", &Arrow::tip);
-    t.Field("dir", &Arrow::dir);
-    t.Field("speed", &Arrow::speed);
-    t.Field("dmg", &Arrow::dmg);
-    t.Field("lvl", &Arrow::lvl);
-    t.Field("maxLife", &Arrow::maxLife);
-    t.Field("fieldHalfWidth", &Arrow::fieldHalfWidth);
-    t.Op("TargetHit", &Arrow::TargetHit);
+    RW_FIELD(explosion);
+    RW_FIELD(tip);
+    RW_FIELD(dir);
+    RW_FIELD(speed);
+    RW_FIELD(dmg);
+    RW_FIELD(lvl);
+    RW_FIELD(maxLife);
+    RW_FIELD(fieldHalfWidth);
+    RW_OP(TargetHit);
 }
 
 void Arrow::Start() {

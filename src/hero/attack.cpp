@@ -6,10 +6,10 @@
 namespace rw {
 
 RW_COMPONENT(Attack) {
-    t.Field("atkType", &Attack::atkType);
-    t.Field("dmg", &Attack::dmg);
-    t.Field("lifeTime", &Attack::lifeTime);
-    t.Field("creator", &Attack::creator);
+    RW_FIELD(atkType);
+    RW_FIELD(dmg);
+    RW_FIELD(lifeTime);
+    RW_FIELD(creator);
     t.OpWith("GetDamage", ArgKind::None, [](Attack& a, const OpArg&) { a.GetDamage(); });
 }
 

@@ -20,46 +20,46 @@ GameObject* At(const std::vector<Ref<GameObject>>& list, int index) {
 }  // namespace
 
 RW_COMPONENT(PlayerMovement) {
-    t.Field("lPressed", &PlayerMovement::lPressed);
-    t.Field("rPressed", &PlayerMovement::rPressed);
-    t.Field("aPressed", &PlayerMovement::aPressed);
-    t.Field("bPressed", &PlayerMovement::bPressed);
-    t.Field("dPressed", &PlayerMovement::dPressed);
-    t.Field("s1Pressed", &PlayerMovement::s1Pressed);
-    t.Field("s2Pressed", &PlayerMovement::s2Pressed);
-    t.Field("s3Pressed", &PlayerMovement::s3Pressed);
-    t.Field("aReleased", &PlayerMovement::aReleased);
-    t.Field("firstAttack", &PlayerMovement::firstAttack);
-    t.Field("GameplayButtons", &PlayerMovement::GameplayButtons);
-    t.Field("DeskButtons", &PlayerMovement::DeskButtons);
-    t.Field("DeskBtnSprites", &PlayerMovement::DeskBtnSprites);
-    t.Field("analog", &PlayerMovement::analog);
-    t.Field("desktopButtons", &PlayerMovement::desktopButtons);
-    t.Field("controlType", &PlayerMovement::controlType);
-    t.Field("i", &PlayerMovement::i);
-    t.Field("j", &PlayerMovement::j);
-    t.Op("LeftPress", &PlayerMovement::LeftPress);
-    t.Op("LeftRelease", &PlayerMovement::LeftRelease);
-    t.Op("RightPress", &PlayerMovement::RightPress);
-    t.Op("RightRelease", &PlayerMovement::RightRelease);
-    t.Op("AttackPress", &PlayerMovement::AttackPress);
-    t.Op("AttackRelease", &PlayerMovement::AttackRelease);
-    t.Op("BowPress", &PlayerMovement::BowPress);
-    t.Op("BowRelease", &PlayerMovement::BowRelease);
-    t.Op("ShieldPress", &PlayerMovement::ShieldPress);
-    t.Op("ShieldRelease", &PlayerMovement::ShieldRelease);
-    t.Op("S1Press", &PlayerMovement::S1Press);
-    t.Op("S1Release", &PlayerMovement::S1Release);
-    t.Op("S2Press", &PlayerMovement::S2Press);
-    t.Op("S2Release", &PlayerMovement::S2Release);
-    t.Op("S3Press", &PlayerMovement::S3Press);
-    t.Op("S3Release", &PlayerMovement::S3Release);
-    t.Op("LockButtons", &PlayerMovement::LockButtons);
-    t.Op("StopAttack", &PlayerMovement::StopAttack);
+    RW_FIELD(lPressed);
+    RW_FIELD(rPressed);
+    RW_FIELD(aPressed);
+    RW_FIELD(bPressed);
+    RW_FIELD(dPressed);
+    RW_FIELD(s1Pressed);
+    RW_FIELD(s2Pressed);
+    RW_FIELD(s3Pressed);
+    RW_FIELD(aReleased);
+    RW_FIELD(firstAttack);
+    RW_FIELD(GameplayButtons);
+    RW_FIELD(DeskButtons);
+    RW_FIELD(DeskBtnSprites);
+    RW_FIELD(analog);
+    RW_FIELD(desktopButtons);
+    RW_FIELD(controlType);
+    RW_FIELD(i);
+    RW_FIELD(j);
+    RW_OP(LeftPress);
+    RW_OP(LeftRelease);
+    RW_OP(RightPress);
+    RW_OP(RightRelease);
+    RW_OP(AttackPress);
+    RW_OP(AttackRelease);
+    RW_OP(BowPress);
+    RW_OP(BowRelease);
+    RW_OP(ShieldPress);
+    RW_OP(ShieldRelease);
+    RW_OP(S1Press);
+    RW_OP(S1Release);
+    RW_OP(S2Press);
+    RW_OP(S2Release);
+    RW_OP(S3Press);
+    RW_OP(S3Release);
+    RW_OP(LockButtons);
+    RW_OP(StopAttack);
 }
 
 RW_COMPONENT(Joybutton) {
-    t.Field("pressed", &Joybutton::pressed);
+    RW_FIELD(pressed);
 }
 
 // Without a game state (a practice scene started on its own) the build itself decides.

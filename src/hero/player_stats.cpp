@@ -46,41 +46,41 @@ bool DevBuild(const Ref<GeneralGameManager>& gm) {
 }  // namespace
 
 RW_COMPONENT(PlayerStats) {
-    t.Field("lvScaling", &PlayerStats::lvScaling);
-    t.Field("attack", &PlayerStats::attack);
-    t.Field("magic", &PlayerStats::magic);
-    t.Field("endurance", &PlayerStats::endurance);
-    t.Field("dextery", &PlayerStats::dextery);
-    t.Field("speed", &PlayerStats::speed);
-    t.Field("aValue", &PlayerStats::aValue);
-    t.Field("mValue", &PlayerStats::mValue);
-    t.Field("eValue", &PlayerStats::eValue);
-    t.Field("dValue", &PlayerStats::dValue);
-    t.Field("sValue", &PlayerStats::sValue);
-    t.Field("calculatedValues", &PlayerStats::calculatedValues);
-    t.Op("CalculateValues", &PlayerStats::CalculateValues);
-    t.Op("IncreaseAttack", &PlayerStats::IncreaseAttack);
-    t.Op("IncreaseMagic", &PlayerStats::IncreaseMagic);
-    t.Op("IncreaseEndurance", &PlayerStats::IncreaseEndurance);
-    t.Op("IncreaseDextery", &PlayerStats::IncreaseDextery);
-    t.Op("IncreaseSpeed", &PlayerStats::IncreaseSpeed);
+    RW_FIELD(lvScaling);
+    RW_FIELD(attack);
+    RW_FIELD(magic);
+    RW_FIELD(endurance);
+    RW_FIELD(dextery);
+    RW_FIELD(speed);
+    RW_FIELD(aValue);
+    RW_FIELD(mValue);
+    RW_FIELD(eValue);
+    RW_FIELD(dValue);
+    RW_FIELD(sValue);
+    RW_FIELD(calculatedValues);
+    RW_OP(CalculateValues);
+    RW_OP(IncreaseAttack);
+    RW_OP(IncreaseMagic);
+    RW_OP(IncreaseEndurance);
+    RW_OP(IncreaseDextery);
+    RW_OP(IncreaseSpeed);
 }
 
 RW_COMPONENT(PlayerEquipment) {
-    t.Field("lvScaling", &PlayerEquipment::lvScaling);
-    t.Field("swordLevel", &PlayerEquipment::swordLevel);
-    t.Field("healthLevel", &PlayerEquipment::healthLevel);
-    t.Field("bowLevel", &PlayerEquipment::bowLevel);
-    t.Field("swordDamage", &PlayerEquipment::swordDamage);
-    t.Field("healthValue", &PlayerEquipment::healthValue);
-    t.Field("bowDamage", &PlayerEquipment::bowDamage);
-    t.Field("maxPotions", &PlayerEquipment::maxPotions);
-    t.Field("calculatedValues", &PlayerEquipment::calculatedValues);
-    t.Field("smithEffect", &PlayerEquipment::smithEffect);
-    t.Op("CalculateValues", &PlayerEquipment::CalculateValues);
-    t.Op("LevelUpSword", &PlayerEquipment::LevelUpSword);
-    t.Op("LevelUpHealth", &PlayerEquipment::LevelUpHealth);
-    t.Op("LevelUpBow", &PlayerEquipment::LevelUpBow);
+    RW_FIELD(lvScaling);
+    RW_FIELD(swordLevel);
+    RW_FIELD(healthLevel);
+    RW_FIELD(bowLevel);
+    RW_FIELD(swordDamage);
+    RW_FIELD(healthValue);
+    RW_FIELD(bowDamage);
+    RW_FIELD(maxPotions);
+    RW_FIELD(calculatedValues);
+    RW_FIELD(smithEffect);
+    RW_OP(CalculateValues);
+    RW_OP(LevelUpSword);
+    RW_OP(LevelUpHealth);
+    RW_OP(LevelUpBow);
     t.OpWith("GetMaxPotions", ArgKind::None, [](PlayerEquipment& e, const OpArg&) { e.GetMaxPotions(); });
 }
 

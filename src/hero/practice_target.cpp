@@ -9,13 +9,13 @@
 namespace rw {
 
 RW_COMPONENT(PracticeTarget) {
-    t.Field("weapon", &PracticeTarget::weapon);
-    t.Field("strikes", &PracticeTarget::strikes);
-    t.Field("period", &PracticeTarget::period);
-    t.Field("strikeTime", &PracticeTarget::strikeTime);
-    t.Field("parryWindow", &PracticeTarget::parryWindow);
-    t.Field("reviveTime", &PracticeTarget::reviveTime);
-    t.Op("Strike", &PracticeTarget::Strike);
+    RW_FIELD(weapon);
+    RW_FIELD(strikes);
+    RW_FIELD(period);
+    RW_FIELD(strikeTime);
+    RW_FIELD(parryWindow);
+    RW_FIELD(reviveTime);
+    RW_OP(Strike);
 }
 
 void PracticeTarget::Start() {

@@ -26,6 +26,21 @@ std::size_t ObjectDef::CountObjects() const {
     return n;
 }
 
+const ObjectDef* ObjectDef::FindChild(const std::string& path) const {
+    const ObjectDef* cur = this;
+    std::stringstream ss(path);
+    for (std::string part; cur && std::getline(ss, part, '/');) {
+        const ObjectDef* next = nullptr;
+        for (const auto& c : cur->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        cur = next;
+    }
+    return cur;
+}
+
 bool DataSet::Load(const std::string& dir, DataErrors& errors) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -184,6 +199,7 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
         merged = MergeTemplate(jIn, file, path, errors, depth);
         if (merged.is_null()) return false;
         jp = &merged;
+        if (jIn["template"].is_string()) out.templateName = jIn["template"].get<std::string>();
     }
     const Json& j = *jp;
     bool ok = true;
@@ -278,39 +294,46 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
     return ok;
 }
 
-// Finds a definition by path as the engine will find the built object.
+// Finds a definition by a scene-wide path as the engine will find the built object: the first
+// root of that name that has the rest of the path.
 static const ObjectDef* FindDef(const std::vector<const ObjectDef*>& roots, const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream ss(path);
-    for (std::string part; std::getline(ss, part, '/');) parts.push_back(part);
-    if (parts.empty()) return nullptr;
-    const ObjectDef* cur = nullptr;
-    for (const ObjectDef* r : roots)
-        if (r->name == parts[0]) {
-            cur = r;
-            break;
-        }
-    for (std::size_t i = 1; cur && i < parts.size(); ++i) {
-        const ObjectDef* next = nullptr;
-        for (const auto& c : cur->children)
-            if (c.name == parts[i]) {
-                next = &c;
-                break;
-            }
-        cur = next;
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (const ObjectDef* r : roots) {
+        if (r->name != first) continue;
+        if (slash == std::string::npos) return r;
+        if (const ObjectDef* d = r->FindChild(path.substr(slash + 1))) return d;
     }
-    return cur;
+    return nullptr;
 }
 
 void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots,
-                          DataErrors& errors) {
+                          const ObjectDef* instance, DataErrors& errors) {
+    if (!def.templateName.empty()) instance = &def;
     for (const auto& cd : def.components) {
         DecodeContext ctx;
         ctx.errors = &errors;
         ctx.file = def.file;
         ctx.data = this;
         ctx.checkRef = [&](const std::string& path, const std::type_info* componentType, std::string& why) {
-            const ObjectDef* target = path == "." ? &def : FindDef(roots, path);
+            const ObjectDef* target = nullptr;
+            if (path == ".") {
+                target = &def;
+            } else if (IsInstancePath(path)) {
+                if (!instance) {
+                    why = "unknown reference: \"" + path +
+                          "\" starts from a template instance, and this object is in none";
+                    return false;
+                }
+                target = instance->FindChild(path.substr(2));
+                if (!target) {
+                    why = "unknown reference: no object at path \"" + path + "\" in template \"" +
+                          instance->templateName + "\"";
+                    return false;
+                }
+            } else {
+                target = FindDef(roots, path);
+            }
             if (!target) {
                 why = "unknown reference: no object at path \"" + path + "\"";
                 return false;
@@ -326,7 +349,7 @@ void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDe
         auto probe = cd.type->create();
         ReadFields(*cd.type, FieldTarget(probe.get()), cd.fields, ctx, cd.jsonPath);
     }
-    for (const auto& c : def.children) CheckFields(c, roots, errors);
+    for (const auto& c : def.children) CheckFields(c, roots, instance, errors);
 }
 
 bool DataSet::Finish(DataErrors& errors) {
@@ -360,6 +383,7 @@ bool DataSet::Finish(DataErrors& errors) {
         }
         auto def = std::make_unique<ObjectDef>();
         ParseObject(j["object"], Label(name), "/object", *def, errors, 0);
+        def->templateName = TemplateName(name);
         templates_[TemplateName(name)] = std::move(def);
     }
     for (const auto& name : FileNames("scenes/")) {
@@ -386,11 +410,11 @@ bool DataSet::Finish(DataErrors& errors) {
                 "unknown scene \"" + sceneTable_[i] + "\" (no file data/scenes/" + sceneTable_[i] + ".json)");
 
     // Fields last, when every template and asset is known.
-    for (const auto& [_, def] : templates_) CheckFields(*def, {def.get()}, errors);
+    for (const auto& [_, def] : templates_) CheckFields(*def, {def.get()}, nullptr, errors);
     for (const auto& [_, scene] : scenes_) {
         std::vector<const ObjectDef*> roots;
         for (const auto& o : scene.objects) roots.push_back(&o);
-        for (const auto& o : scene.objects) CheckFields(o, roots, errors);
+        for (const auto& o : scene.objects) CheckFields(o, roots, nullptr, errors);
     }
     return errors.empty();
 }

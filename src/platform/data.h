@@ -10,8 +10,12 @@
 //    "scale": [x, y, z], "components": [{"type": "Name", field: value, ...}], "children": [...],
 //   (a component with a field called "type" names its own type under "component" instead)
 //    "template": "name"}   // an instance of a template; its components merge by type
-// Object references in fields are paths from a root of the scene or template ("HUD/HealthBar"),
-// or "." for the object itself.
+// Object references in fields are paths:
+//   "."            the object itself
+//   "./A/B"        from the root of the template instance the object belongs to ("./" that root);
+//                  each instance binds to its own children, whatever the scene calls it
+//   "HUD/Health"   from a root of the scene (or, for a template on its own, from its root)
+// "./" paths are checked against the instance's own definition at load.
 //
 // A fault anywhere rejects the whole data set: Load reports one line per fault and the game
 // refuses to start.
@@ -36,6 +40,11 @@ struct TypeInfo;
 
 inline constexpr int kDataFormat = 1;
 
+// "./A/B" names a path from the root of the object's own template instance.
+inline bool IsInstancePath(const std::string& path) {
+    return path.rfind("./", 0) == 0;
+}
+
 struct ComponentDef {
     const TypeInfo* type = nullptr;
     Json fields = Json::object();  // without "type" and "enabled"
@@ -53,9 +62,12 @@ struct ObjectDef {
     glm::vec3 scale{1.0f};
     std::vector<ComponentDef> components;
     std::vector<ObjectDef> children;
-    std::string file;      // data file it came from
-    std::string jsonPath;  // its place in that file
+    std::string file;          // data file it came from
+    std::string jsonPath;      // its place in that file
+    std::string templateName;  // set on the root of a template instance: where "./" paths start
     std::size_t CountObjects() const;
+    // A descendant by path "A/B" ("" is this object), or nullptr.
+    const ObjectDef* FindChild(const std::string& path) const;
 };
 
 struct SceneDef {
@@ -133,7 +145,9 @@ class DataSet {
                      DataErrors& errors, int depth);
     Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path,
                        DataErrors& errors, int depth) const;
-    void CheckFields(const ObjectDef& root, const std::vector<const ObjectDef*>& roots, DataErrors& errors);
+    // `instance`: the root of the template instance `def` belongs to, where "./" paths start.
+    void CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots,
+                     const ObjectDef* instance, DataErrors& errors);
 
     std::map<std::string, Json> files_;
     std::vector<std::string> sceneTable_;

@@ -124,6 +124,7 @@ GameObject* Engine::BuildObject(const ObjectDef& def, GameObject* parent, Build&
     raw->transform.localPosition = def.position;
     raw->transform.localRotation = glm::angleAxis(glm::radians(def.rotation), glm::vec3(0, 0, 1));
     raw->transform.localScale = def.scale;
+    raw->instanceRoot_ = !def.templateName.empty();
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
@@ -162,10 +163,23 @@ static GameObject* FindFromRoots(const Roots& roots, const std::string& path) {
     return nullptr;
 }
 
+// "." and "./..." seen from `self`; null for a scene-wide path.
+static GameObject* FindLocal(GameObject* self, const std::string& path) {
+    if (path == ".") return self;
+    if (!IsInstancePath(path) || !self) return nullptr;
+    GameObject* root = self->InstanceRoot();
+    return root ? root->FindChild(path.substr(2)) : nullptr;
+}
+
 void Engine::FinishBuild(Build& b, bool runHooks) {
     for (auto& p : b.pending) {
-        GameObject* target = p.path == "." ? p.self : FindFromRoots(b.roots, p.path);
-        if (!target) target = FindByPath(p.path);
+        GameObject* target = nullptr;
+        if (p.path == "." || IsInstancePath(p.path)) {
+            target = FindLocal(p.self, p.path);
+        } else {
+            target = FindFromRoots(b.roots, p.path);
+            if (!target) target = FindByPath(p.path);
+        }
         if (!target || !p.assign(target))
             b.errors.AddLine(p.jsonPath + ": unresolved reference \"" + p.path + "\" (" + p.expected + ")");
     }
@@ -195,6 +209,7 @@ GameObject* Engine::BuildInstance(const ObjectDef& def, GameObject* parent, cons
                                   const glm::quat* rotation) {
     Build b;
     GameObject* root = BuildObject(def, nullptr, b);
+    root->instanceRoot_ = true;  // whatever it was built from, "./" starts here
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
@@ -339,6 +354,11 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 
 GameObject* Engine::FindByPath(const std::string& path) const {
     return FindFromRoots(objects_, path);
+}
+
+GameObject* Engine::FindFrom(GameObject* from, const std::string& path) const {
+    if (path == "." || IsInstancePath(path)) return FindLocal(from, path);
+    return FindByPath(path);
 }
 
 std::vector<GameObject*> Engine::Roots() const {

@@ -166,8 +166,11 @@ class Engine {
     GameObject* Find(const std::string& name) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
-    // By path "Root/Child" from a root object, active or not (how data references resolve).
+    // By path "Root/Child" from a root object, active or not.
     GameObject* FindByPath(const std::string& path) const;
+    // A data reference seen from `from`: "." is `from`, "./A/B" starts at its template instance's
+    // root, anything else is FindByPath.
+    GameObject* FindFrom(GameObject* from, const std::string& path) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> Roots() const;
 

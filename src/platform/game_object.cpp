@@ -77,6 +77,12 @@ GameObject* GameObject::Root() {
     return o;
 }
 
+GameObject* GameObject::InstanceRoot() {
+    for (GameObject* o = this; o; o = o->parent_)
+        if (o->instanceRoot_) return o;
+    return nullptr;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c, bool runHooks) {
     if (!c->type_) c->type_ = Registry::Get().Find(std::type_index(typeid(*c)));
     c->owner_ = this;

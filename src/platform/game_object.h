@@ -47,6 +47,9 @@ class GameObject : public Tracked {
     // The path from the root, "Root/Child/Grandchild".
     std::string Path() const;
     GameObject* Root();
+    // The root of the template instance this object belongs to (itself when it is one), or nullptr
+    // for an object that came from no template.
+    GameObject* InstanceRoot();
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -99,9 +102,10 @@ class GameObject : public Tracked {
     void AttachComponent(std::unique_ptr<Component> c, bool runHooks = true);
     bool activeSelf_ = true;
     bool destroying_ = false;
-    bool persistent_ = false;  // survives scene changes (root objects only)
-    bool built_ = false;       // creation hooks may run (false while a scene or instance is being built)
-    bool lastActive_ = false;  // active-in-hierarchy as systems were last told
+    bool persistent_ = false;    // survives scene changes (root objects only)
+    bool built_ = false;         // creation hooks may run (false while a scene or instance is being built)
+    bool lastActive_ = false;    // active-in-hierarchy as systems were last told
+    bool instanceRoot_ = false;  // built as the root of a template instance
     std::vector<std::unique_ptr<Component>> components_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

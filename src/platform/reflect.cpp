@@ -234,7 +234,7 @@ bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path,
     if (!j.is_string()) return TypeFault(j, ctx, path, "an object path (string) to a " + expected);
     const std::string target = j.get<std::string>();
     if (ctx.liveEngine) {
-        GameObject* go = target == "." ? ctx.self : ctx.liveEngine->FindByPath(target);
+        GameObject* go = ctx.liveEngine->FindFrom(ctx.self, target);
         if (!go) {
             ctx.Fail(path, "no object at path \"" + target + "\"");
             return false;

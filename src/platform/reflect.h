@@ -2,12 +2,13 @@
 // registers its data name, its fields and its named operations next to its class:
 //
 //   RW_COMPONENT(Player) {
-//       t.Field("speed", &Player::speed);
-//       t.Field("arrow", &Player::arrow);            // TemplateRef, Ref<...>, lists, structs...
-//       t.Op("SetAttackingTrue", &Player::SetAttackingTrue);
+//       RW_FIELD(speed);                           // data name = member name
+//       RW_FIELD(arrow);                           // TemplateRef, Ref<...>, lists, structs...
+//       t.Field("skillType", &Player::type);       // a data name of its own
+//       RW_OP(SetAttackingTrue);
 //   }
-//   RW_COMPONENT_BASE(Skeleton, Enemy) { ... }       // inherits Enemy's fields and operations
-//   RW_STRUCT(Sound) { t.Field("name", &Sound::name); }
+//   RW_COMPONENT_BASE(Skeleton, Enemy) { ... }     // inherits Enemy's fields and operations
+//   RW_STRUCT(Sound) { RW_FIELD(name); }
 //
 // The same registry builds objects from data, binds events by name and dumps state as JSON.
 // Type descriptions are static facts of the program; a duplicate data name is a start-up error.
@@ -308,6 +309,7 @@ std::string Codec<Ref<T>>::Name() {
 template <class T>
 class TypeBuilder {
   public:
+    using Type = T;
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     static T* Cast(void* obj) {
@@ -319,8 +321,12 @@ class TypeBuilder {
     }
     static const T* Cast(const void* obj) { return Cast(const_cast<void*>(obj)); }
 
-    template <class M>
-    TypeBuilder& Field(const std::string& name, M T::*member) {
+    // A field whose data name differs from the member's; RW_FIELD(member) when they are the same.
+    // A member of a base class is accepted as a member of T.
+    template <class M, class C>
+    TypeBuilder& Field(const std::string& name, M C::*baseMember) {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another type");
+        M T::*member = baseMember;
         FieldInfo f;
         f.name = name;
         f.typeName = Codec<M>::Name();
@@ -409,6 +415,13 @@ struct TypeRegistrar {
     static void RwDescribe_##Type(::rw::TypeBuilder<Type>& t);                                 \
     static const ::rw::TypeRegistrar<Type, Base> rwRegistrar_##Type{Name, &RwDescribe_##Type}; \
     static void RwDescribe_##Type([[maybe_unused]] ::rw::TypeBuilder<Type>& t)
+
+template <class Builder>
+using ReflectedType = typename std::remove_reference_t<Builder>::Type;
+
+// Inside a description: a field or an operation whose data name is the member's own name.
+#define RW_FIELD(member) t.Field(#member, &::rw::ReflectedType<decltype(t)>::member)
+#define RW_OP(member) t.Op(#member, &::rw::ReflectedType<decltype(t)>::member)
 
 #define RW_COMPONENT(Type) RW_REFLECT_IMPL(Type, void, #Type)
 #define RW_COMPONENT_BASE(Type, Base) RW_REFLECT_IMPL(Type, Base, #Type)

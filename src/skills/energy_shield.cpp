@@ -5,9 +5,9 @@
 namespace rw {
 
 RW_COMPONENT(EnergyShield) {
-    t.Field("lifeTime", &EnergyShield::lifeTime);
-    t.Field("health", &EnergyShield::health);
-    t.Field("maxHealth", &EnergyShield::maxHealth);
+    RW_FIELD(lifeTime);
+    RW_FIELD(health);
+    RW_FIELD(maxHealth);
 }
 
 }  // namespace rw

@@ -37,12 +37,12 @@ class AnimHooks : public Component {
 };
 std::vector<std::string>* AnimHooks::log = nullptr;
 RW_COMPONENT(AnimHooks) {
-    t.Op("Hit", &AnimHooks::Hit);
-    t.Op("Count", &AnimHooks::Count);
-    t.Op("Say", &AnimHooks::Say);
-    t.Op("Redirect", &AnimHooks::Redirect);
-    t.Op("Vanish", &AnimHooks::Vanish);
-    t.Op("Remove", &AnimHooks::Remove);
+    RW_OP(Hit);
+    RW_OP(Count);
+    RW_OP(Say);
+    RW_OP(Redirect);
+    RW_OP(Vanish);
+    RW_OP(Remove);
 }
 
 namespace {

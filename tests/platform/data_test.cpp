@@ -16,11 +16,11 @@ class Gauge : public Component {
 };
 RW_COMPONENT(Gauge) {
     t.Field("type", &Gauge::kind);
-    t.Field("level", &Gauge::level);
-    t.Field("speed", &Gauge::speed);
-    t.Field("steps", &Gauge::steps);
-    t.Field("buddy", &Gauge::buddy);
-    t.Field("spawn", &Gauge::spawn);
+    RW_FIELD(level);
+    RW_FIELD(speed);
+    RW_FIELD(steps);
+    RW_FIELD(buddy);
+    RW_FIELD(spawn);
 }
 
 namespace {

@@ -41,9 +41,9 @@ class Probe : public Component {
 std::vector<std::string>* Probe::log = nullptr;
 
 RW_COMPONENT(Probe) {
-    t.Field("label", &Probe::label);
-    t.Field("ticks", &Probe::ticks);
-    t.Op("BeginTicking", &Probe::BeginTicking);
+    RW_FIELD(label);
+    RW_FIELD(ticks);
+    RW_OP(BeginTicking);
 }
 
 // One of a kind: a second copy discards itself, as the game's managers do.
@@ -66,7 +66,7 @@ class Keeper : public Component {
 };
 Keeper* Keeper::instance = nullptr;
 RW_COMPONENT(Keeper) {
-    t.Field("value", &Keeper::value);
+    RW_FIELD(value);
 }
 RW_ON_ENGINE_RESET(Keeper) {
     Keeper::instance = nullptr;
@@ -79,9 +79,9 @@ class Linker : public Component {
     TemplateRef spawn;
 };
 RW_COMPONENT(Linker) {
-    t.Field("other", &Linker::other);
-    t.Field("probe", &Linker::probe);
-    t.Field("spawn", &Linker::spawn);
+    RW_FIELD(other);
+    RW_FIELD(probe);
+    RW_FIELD(spawn);
 }
 
 namespace {

@@ -24,12 +24,12 @@ class UiProbe : public Component {
     void Up() { log.push_back("up"); }
 };
 RW_COMPONENT(UiProbe) {
-    t.Field("clicks", &UiProbe::clicks);
-    t.Op("Click", &UiProbe::Click);
-    t.Op("Add", &UiProbe::Add);
-    t.Op("SetFlag", &UiProbe::SetFlag);
-    t.Op("Down", &UiProbe::Down);
-    t.Op("Up", &UiProbe::Up);
+    RW_FIELD(clicks);
+    RW_OP(Click);
+    RW_OP(Add);
+    RW_OP(SetFlag);
+    RW_OP(Down);
+    RW_OP(Up);
 }
 
 namespace {

@@ -351,15 +351,15 @@ RW_ENGINE_SETUP(animation, 20) {
 }
 
 RW_COMPONENT(Animator) {
-    t.Field("controller", &Animator::controller);
-    t.Field("speed", &Animator::speed);
-    t.Field("unscaledTime", &Animator::unscaledTime);
-    t.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
-    t.Field("frame", &Animator::frame);
-    t.Field("state", &Animator::state);
-    t.Op("Play", &Animator::Play);
-    t.Op("SetTrigger", &Animator::SetTrigger);
-    t.Op("ResetTrigger", &Animator::ResetTrigger);
+    RW_FIELD(controller);
+    RW_FIELD(speed);
+    RW_FIELD(unscaledTime);
+    RW_FIELD(keepStateOnDisable);
+    RW_FIELD(frame);
+    RW_FIELD(state);
+    RW_OP(Play);
+    RW_OP(SetTrigger);
+    RW_OP(ResetTrigger);
 }
 
 }  // namespace rw

@@ -5,14 +5,14 @@
 namespace rw {
 
 RW_COMPONENT(AudioSource) {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
-    t.Field("output", &AudioSource::output);
-    t.Op("Play", &AudioSource::Play);
-    t.Op("Stop", &AudioSource::Stop);
+    RW_FIELD(clip);
+    RW_FIELD(volume);
+    RW_FIELD(pitch);
+    RW_FIELD(loop);
+    RW_FIELD(playOnAwake);
+    RW_FIELD(output);
+    RW_OP(Play);
+    RW_OP(Stop);
 }
 
 AudioSource::~AudioSource() {

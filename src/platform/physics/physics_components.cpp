@@ -185,33 +185,33 @@ void Collider::OnDestroy() {
 }
 
 RW_COMPONENT(Body) {
-    t.Field("isKinematic", &Body::isKinematic);
-    t.Field("velocity", &Body::velocity);
-    t.Field("angularVelocity", &Body::angularVelocity);
-    t.Field("gravityScale", &Body::gravityScale);
-    t.Field("mass", &Body::mass);
-    t.Field("drag", &Body::drag);
-    t.Field("angularDrag", &Body::angularDrag);
-    t.Field("fixedRotation", &Body::fixedRotation);
-    t.Op("SetKinematic", &Body::SetKinematic);
+    RW_FIELD(isKinematic);
+    RW_FIELD(velocity);
+    RW_FIELD(angularVelocity);
+    RW_FIELD(gravityScale);
+    RW_FIELD(mass);
+    RW_FIELD(drag);
+    RW_FIELD(angularDrag);
+    RW_FIELD(fixedRotation);
+    RW_OP(SetKinematic);
 }
 
 template <class T>
 static void ColliderFields(TypeBuilder<T>& t) {
-    t.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
-    t.Field("offset", static_cast<glm::vec2 T::*>(&Collider::offset));
-    t.Field("friction", static_cast<float T::*>(&Collider::friction));
-    t.Field("bounciness", static_cast<float T::*>(&Collider::bounciness));
+    RW_FIELD(isTrigger);
+    RW_FIELD(offset);
+    RW_FIELD(friction);
+    RW_FIELD(bounciness);
 }
 
 RW_COMPONENT(BoxShape) {
     ColliderFields(t);
-    t.Field("size", &BoxShape::size);
+    RW_FIELD(size);
 }
 
 RW_COMPONENT(CircleShape) {
     ColliderFields(t);
-    t.Field("radius", &CircleShape::radius);
+    RW_FIELD(radius);
 }
 
 }  // namespace rw

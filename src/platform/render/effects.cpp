@@ -99,56 +99,56 @@ void ParticleSystem::Tick(float dt) {
 }
 
 RW_COMPONENT(LineRenderer) {
-    t.Field("positions", &LineRenderer::positions);
-    t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
-    t.Field("startWidth", &LineRenderer::startWidth);
-    t.Field("endWidth", &LineRenderer::endWidth);
-    t.Field("startColor", &LineRenderer::startColor);
-    t.Field("endColor", &LineRenderer::endColor);
-    t.Field("texture", &LineRenderer::texture);
-    t.Field("sortingLayerName", &LineRenderer::sortingLayerName);
-    t.Field("sortingOrder", &LineRenderer::sortingOrder);
+    RW_FIELD(positions);
+    RW_FIELD(useWorldSpace);
+    RW_FIELD(startWidth);
+    RW_FIELD(endWidth);
+    RW_FIELD(startColor);
+    RW_FIELD(endColor);
+    RW_FIELD(texture);
+    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingOrder);
 }
 
 RW_COMPONENT(TrailRenderer) {
-    t.Field("time", &TrailRenderer::time);
-    t.Field("startWidth", &TrailRenderer::startWidth);
-    t.Field("endWidth", &TrailRenderer::endWidth);
-    t.Field("startColor", &TrailRenderer::startColor);
-    t.Field("endColor", &TrailRenderer::endColor);
-    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-    t.Field("emitting", &TrailRenderer::emitting);
-    t.Field("texture", &TrailRenderer::texture);
-    t.Field("sortingLayerName", &TrailRenderer::sortingLayerName);
-    t.Field("sortingOrder", &TrailRenderer::sortingOrder);
-    t.Op("Clear", &TrailRenderer::Clear);
+    RW_FIELD(time);
+    RW_FIELD(startWidth);
+    RW_FIELD(endWidth);
+    RW_FIELD(startColor);
+    RW_FIELD(endColor);
+    RW_FIELD(minVertexDistance);
+    RW_FIELD(emitting);
+    RW_FIELD(texture);
+    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingOrder);
+    RW_OP(Clear);
 }
 
 RW_COMPONENT(ParticleSystem) {
-    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.Field("looping", &ParticleSystem::looping);
-    t.Field("duration", &ParticleSystem::duration);
-    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
-    t.Field("burstCount", &ParticleSystem::burstCount);
-    t.Field("maxParticles", &ParticleSystem::maxParticles);
-    t.Field("lifetime", &ParticleSystem::lifetime);
-    t.Field("startSpeed", &ParticleSystem::startSpeed);
-    t.Field("direction", &ParticleSystem::direction);
-    t.Field("angle", &ParticleSystem::angle);
-    t.Field("gravity", &ParticleSystem::gravity);
-    t.Field("radius", &ParticleSystem::radius);
-    t.Field("emitFromEdge", &ParticleSystem::emitFromEdge);
-    t.Field("startSize", &ParticleSystem::startSize);
-    t.Field("endSize", &ParticleSystem::endSize);
-    t.Field("startColor", &ParticleSystem::startColor);
-    t.Field("endColor", &ParticleSystem::endColor);
-    t.Field("sprite", &ParticleSystem::sprite);
-    t.Field("sortingLayerName", &ParticleSystem::sortingLayerName);
-    t.Field("sortingOrder", &ParticleSystem::sortingOrder);
-    t.Op("Play", &ParticleSystem::Play);
-    t.Op("Stop", &ParticleSystem::Stop);
-    t.Op("Clear", &ParticleSystem::Clear);
-    t.Op("Emit", &ParticleSystem::Emit);
+    RW_FIELD(playOnAwake);
+    RW_FIELD(looping);
+    RW_FIELD(duration);
+    RW_FIELD(rateOverTime);
+    RW_FIELD(burstCount);
+    RW_FIELD(maxParticles);
+    RW_FIELD(lifetime);
+    RW_FIELD(startSpeed);
+    RW_FIELD(direction);
+    RW_FIELD(angle);
+    RW_FIELD(gravity);
+    RW_FIELD(radius);
+    RW_FIELD(emitFromEdge);
+    RW_FIELD(startSize);
+    RW_FIELD(endSize);
+    RW_FIELD(startColor);
+    RW_FIELD(endColor);
+    RW_FIELD(sprite);
+    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingOrder);
+    RW_OP(Play);
+    RW_OP(Stop);
+    RW_OP(Clear);
+    RW_OP(Emit);
 }
 
 }  // namespace rw

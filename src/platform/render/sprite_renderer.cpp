@@ -75,18 +75,18 @@ Camera* Camera::Main(Engine& engine) {
 }
 
 RW_COMPONENT(SpriteRenderer) {
-    t.Field("sprite", &SpriteRenderer::sprite);
-    t.Field("color", &SpriteRenderer::color);
-    t.Field("flipX", &SpriteRenderer::flipX);
-    t.Field("flipY", &SpriteRenderer::flipY);
-    t.Field("sortingLayerName", &SpriteRenderer::sortingLayerName);
-    t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-    t.Field("flatTint", &SpriteRenderer::flatTint);
+    RW_FIELD(sprite);
+    RW_FIELD(color);
+    RW_FIELD(flipX);
+    RW_FIELD(flipY);
+    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingOrder);
+    RW_FIELD(flatTint);
 }
 
 RW_COMPONENT(Camera) {
-    t.Field("orthographicSize", &Camera::orthographicSize);
-    t.Field("backgroundColor", &Camera::backgroundColor);
+    RW_FIELD(orthographicSize);
+    RW_FIELD(backgroundColor);
 }
 
 }  // namespace rw

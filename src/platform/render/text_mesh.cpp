@@ -5,14 +5,14 @@
 namespace rw {
 
 RW_COMPONENT(TextMesh) {
-    t.Field("text", &TextMesh::text);
-    t.Field("characterSize", &TextMesh::characterSize);
-    t.Field("color", &TextMesh::color);
-    t.Field("anchor", &TextMesh::anchor);
-    t.Field("alignment", &TextMesh::alignment);
-    t.Field("richText", &TextMesh::richText);
-    t.Field("sortingLayerName", &TextMesh::sortingLayerName);
-    t.Field("sortingOrder", &TextMesh::sortingOrder);
+    RW_FIELD(text);
+    RW_FIELD(characterSize);
+    RW_FIELD(color);
+    RW_FIELD(anchor);
+    RW_FIELD(alignment);
+    RW_FIELD(richText);
+    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingOrder);
 }
 
 }  // namespace rw

@@ -8,52 +8,52 @@
 namespace rw::ui {
 
 RW_COMPONENT(PointerTrigger) {
-    t.Field("onPointerEnter", &PointerTrigger::onPointerEnter);
-    t.Field("onPointerExit", &PointerTrigger::onPointerExit);
-    t.Field("onPointerDown", &PointerTrigger::onPointerDown);
-    t.Field("onPointerUp", &PointerTrigger::onPointerUp);
-    t.Field("onPointerClick", &PointerTrigger::onPointerClick);
+    RW_FIELD(onPointerEnter);
+    RW_FIELD(onPointerExit);
+    RW_FIELD(onPointerDown);
+    RW_FIELD(onPointerUp);
+    RW_FIELD(onPointerClick);
 }
 
 RW_COMPONENT(Selectable) {
-    t.Field("interactable", &Selectable::interactable);
-    t.Field("targetGraphic", &Selectable::targetGraphic);
-    t.Field("normalColor", &Selectable::normalColor);
-    t.Field("highlightedColor", &Selectable::highlightedColor);
-    t.Field("pressedColor", &Selectable::pressedColor);
-    t.Field("disabledColor", &Selectable::disabledColor);
-    t.Op("SetInteractable", &Selectable::SetInteractable);
+    RW_FIELD(interactable);
+    RW_FIELD(targetGraphic);
+    RW_FIELD(normalColor);
+    RW_FIELD(highlightedColor);
+    RW_FIELD(pressedColor);
+    RW_FIELD(disabledColor);
+    RW_OP(SetInteractable);
 }
 
 RW_COMPONENT_BASE(Button, Selectable) {
-    t.Field("onClick", &Button::onClick);
-    t.Op("Press", &Button::Press);
+    RW_FIELD(onClick);
+    RW_OP(Press);
 }
 
 RW_COMPONENT_BASE(Toggle, Selectable) {
-    t.Field("isOn", &Toggle::isOn);
-    t.Field("graphic", &Toggle::graphic);
-    t.Field("onValueChanged", &Toggle::onValueChanged);
-    t.Op("SetIsOn", &Toggle::SetIsOn);
-    t.Op("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+    RW_FIELD(isOn);
+    RW_FIELD(graphic);
+    RW_FIELD(onValueChanged);
+    RW_OP(SetIsOn);
+    RW_OP(SetIsOnWithoutNotify);
 }
 
 RW_COMPONENT_BASE(InputField, Selectable) {
-    t.Field("text", &InputField::text);
-    t.Field("characterLimit", &InputField::characterLimit);
-    t.Field("textComponent", &InputField::textComponent);
-    t.Field("placeholder", &InputField::placeholder);
-    t.Field("onValueChanged", &InputField::onValueChanged);
-    t.Field("onEndEdit", &InputField::onEndEdit);
-    t.Op("SetText", &InputField::SetText);
-    t.Op("ActivateInputField", &InputField::ActivateInputField);
-    t.Op("DeactivateInputField", &InputField::DeactivateInputField);
+    RW_FIELD(text);
+    RW_FIELD(characterLimit);
+    RW_FIELD(textComponent);
+    RW_FIELD(placeholder);
+    RW_FIELD(onValueChanged);
+    RW_FIELD(onEndEdit);
+    RW_OP(SetText);
+    RW_OP(ActivateInputField);
+    RW_OP(DeactivateInputField);
 }
 
 RW_COMPONENT(Joystick) {
-    t.Field("handle", &Joystick::handle);
-    t.Field("handleRange", &Joystick::handleRange);
-    t.Field("deadZone", &Joystick::deadZone);
+    RW_FIELD(handle);
+    RW_FIELD(handleRange);
+    RW_FIELD(deadZone);
 }
 
 // ---- Selectable ----------------------------------------------------------------------------------

@@ -42,10 +42,10 @@ void BoundEvent::Run(Engine* engine, GameObject* context, const OpArg& value) {
     for (const auto& call : callsNow) {
         GameObject* go = call.resolved.get();
         if (!go) {
-            if (call.target == ".")
+            if (engine)
+                go = engine->FindFrom(context, call.target);
+            else if (call.target == ".")
                 go = context;
-            else if (engine)
-                go = engine->FindByPath(call.target);
         }
         if (!go || go->destroying()) continue;
         Component* c = go->FindComponentByName(call.component);

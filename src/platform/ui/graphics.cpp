@@ -11,31 +11,31 @@
 namespace rw::ui {
 
 RW_COMPONENT(Graphic) {
-    t.Field("color", &Graphic::color);
-    t.Field("raycastTarget", &Graphic::raycastTarget);
-    t.Op("SetAlpha", &Graphic::SetAlpha);
+    RW_FIELD(color);
+    RW_FIELD(raycastTarget);
+    RW_OP(SetAlpha);
 }
 
 RW_COMPONENT_BASE(Image, Graphic) {
-    t.Field("sprite", &Image::sprite);
-    t.Field("fillMethod", &Image::fillMethod);
-    t.Field("fillAmount", &Image::fillAmount);
-    t.Field("fillOrigin", &Image::fillOrigin);
-    t.Field("fillClockwise", &Image::fillClockwise);
-    t.Field("preserveAspect", &Image::preserveAspect);
-    t.Op("SetSprite", &Image::SetSprite);
-    t.Op("SetFillAmount", &Image::SetFillAmount);
-    t.Op("SetNativeSize", &Image::SetNativeSize);
+    RW_FIELD(sprite);
+    RW_FIELD(fillMethod);
+    RW_FIELD(fillAmount);
+    RW_FIELD(fillOrigin);
+    RW_FIELD(fillClockwise);
+    RW_FIELD(preserveAspect);
+    RW_OP(SetSprite);
+    RW_OP(SetFillAmount);
+    RW_OP(SetNativeSize);
 }
 
 RW_COMPONENT_BASE(Text, Graphic) {
-    t.Field("text", &Text::text);
-    t.Field("fontSize", &Text::fontSize);
-    t.Field("alignment", &Text::alignment);
-    t.Field("richText", &Text::richText);
-    t.Field("wrap", &Text::wrap);
-    t.Field("lineSpacing", &Text::lineSpacing);
-    t.Op("SetText", &Text::SetText);
+    RW_FIELD(text);
+    RW_FIELD(fontSize);
+    RW_FIELD(alignment);
+    RW_FIELD(richText);
+    RW_FIELD(wrap);
+    RW_FIELD(lineSpacing);
+    RW_OP(SetText);
 }
 
 // ---- fill shapes ---------------------------------------------------------------------------------

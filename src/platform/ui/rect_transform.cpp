@@ -9,17 +9,17 @@
 namespace rw::ui {
 
 RW_COMPONENT(Canvas) {
-    t.Field("referenceResolution", &Canvas::referenceResolution);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-    t.Field("sortingOrder", &Canvas::sortingOrder);
+    RW_FIELD(referenceResolution);
+    RW_FIELD(matchWidthOrHeight);
+    RW_FIELD(sortingOrder);
 }
 
 RW_COMPONENT(RectTransform) {
-    t.Field("anchorMin", &RectTransform::anchorMin);
-    t.Field("anchorMax", &RectTransform::anchorMax);
-    t.Field("pivot", &RectTransform::pivot);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-    t.Field("sizeDelta", &RectTransform::sizeDelta);
+    RW_FIELD(anchorMin);
+    RW_FIELD(anchorMax);
+    RW_FIELD(pivot);
+    RW_FIELD(anchoredPosition);
+    RW_FIELD(sizeDelta);
 }
 
 float Canvas::ScaleFactor(glm::vec2 surface) const {
