@@ -8,6 +8,7 @@
 
 #include "audio/synth.h"
 #include "audio/synth_voice.h"
+#include "platform/data_errors.h"
 
 namespace rw::synth {
 
@@ -77,7 +78,9 @@ Compiled Compile(const Music& m) {
         Compiled::Pat pat;
         auto it = c.instruments.find(p.instrument);
         if (it == c.instruments.end()) {
-            c.error = "pattern \"" + p.name + "\": unknown instrument \"" + p.instrument + "\"";
+            std::vector<std::string> names;
+            for (const auto& ins : m.instruments) names.push_back(ins.name);
+            c.error = "pattern \"" + p.name + "\": " + UnknownName("instrument", p.instrument, names);
             return c;
         }
         pat.instrument = it->second;
@@ -105,7 +108,9 @@ Compiled Compile(const Music& m) {
             }
             auto it = c.patterns.find(name);
             if (it == c.patterns.end()) {
-                c.error = "section " + std::to_string(s) + ": unknown pattern \"" + name + "\"";
+                std::vector<std::string> names;
+                for (const auto& pt : m.patterns) names.push_back(pt.name);
+                c.error = "section " + std::to_string(s) + ": " + UnknownName("pattern", name, names);
                 return c;
             }
             len = std::max(len, it->second.length);

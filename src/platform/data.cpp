@@ -144,10 +144,7 @@ Json DataSet::MergeTemplate(const Json& instance, const std::string& file, const
     if (!tf || !tf->contains("object")) {
         std::vector<std::string> names;
         for (const auto& f : FileNames("templates/")) names.push_back(TemplateName(f));
-        const std::string hint = ClosestName(name, names);
-        errors.Add(
-            file, path + "/template",
-            "unknown template \"" + name + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        errors.Add(file, path + "/template", UnknownName("template", name, names));
         return Json();
     }
     if (depth > 16) {
@@ -249,10 +246,8 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 const std::string typeName = c[typeKey].get<std::string>();
                 const TypeInfo* t = Registry::Get().Find(typeName);
                 if (!t || !t->isComponent) {
-                    const std::string hint = ClosestName(typeName, Registry::Get().ComponentNames());
                     errors.Add(file, cp + "/type",
-                               "unknown component \"" + typeName + "\"" +
-                                   (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                               UnknownName("component", typeName, Registry::Get().ComponentNames()));
                     ok = false;
                     continue;
                 }
@@ -284,10 +279,7 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 out.children.push_back(std::move(child));
             }
         } else {
-            const std::string hint = ClosestName(k, keys);
-            errors.Add(file, p,
-                       "unknown entry \"" + k + "\" of an object" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            errors.Add(file, p, UnknownName("entry", k, keys, "an object"));
             ok = false;
         }
     }

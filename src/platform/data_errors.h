@@ -22,4 +22,12 @@ class DataErrors {
 // The closest of `candidates` to `word` by edit distance, when close enough to be a likely typo.
 std::string ClosestName(const std::string& word, const std::vector<std::string>& candidates);
 
+// The one wording of a name that is not among the known ones:
+//   unknown sprite "hero/idel" (did you mean "hero/idle"?)
+//   unknown field "sped" of AnimState (did you mean "speed"?)
+//   unknown layer "Gorund" (known: "Default", "Ground")     <- no close name, a short list
+// `what` is the kind of name, `owner` (optional) what it was looked up in.
+std::string UnknownName(const std::string& what, const std::string& name,
+                        const std::vector<std::string>& known, const std::string& owner = "");
+
 }  // namespace rw

@@ -37,10 +37,7 @@ RW_DATA_KIND(engineSettings, "engine.json", 0) {
                 errors.Add(file, "/maxStepsPerFrame",
                            "expected a whole number from 1 to 100, found " + it->dump());
         } else {
-            const std::string hint = ClosestName(key, {"fixedStep", "maxStepsPerFrame"});
-            errors.Add(
-                file, "/" + key,
-                "unknown entry \"" + key + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            errors.Add(file, "/" + key, UnknownName("entry", key, {"fixedStep", "maxStepsPerFrame"}));
         }
     }
 }

@@ -219,9 +219,7 @@ bool Codec<TemplateRef>::Read(const Json& j, TemplateRef& out, DecodeContext& ct
     if (!ctx.data) return true;
     out.def = ctx.data->FindTemplate(out.name);
     if (!out.def) {
-        std::string hint = ClosestName(out.name, ctx.data->TemplateNames());
-        ctx.Fail(path, "unknown template \"" + out.name + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName("template", out.name, ctx.data->TemplateNames()));
         return false;
     }
     return true;
@@ -272,9 +270,7 @@ bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& c
         const FieldInfo* f = type.FindField(key);
         const std::string fieldPath = path + "/" + key;
         if (!f) {
-            const std::string hint = ClosestName(key, type.FieldNames());
-            ctx.Fail(fieldPath, "unknown field \"" + key + "\" of " + type.name +
-                                    (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            ctx.Fail(fieldPath, UnknownName("field", key, type.FieldNames(), type.name));
             ok = false;
             continue;
         }

@@ -263,12 +263,11 @@ TEST(AnimatorData, FaultsNameFileAndPlace) {
     std::string all;
     for (const auto& f : faults) all += f + "\n";
     for (const char* expected : {
-             "data/anim/bad.json: /clips/A/events/0/op: no component has an operation \"Hitt\" (did you mean "
-             "\"Hit\"?)",
+             "data/anim/bad.json: /clips/A/events/0/op: unknown operation \"Hitt\" (did you mean \"Hit\"?)",
              "data/anim/bad.json: /clips/A/events/1/frame: expected a frame number of this clip",
              "data/anim/bad.json: /parameters/Go: expected a type",
              "data/anim/bad.json: /states/1/clip: unknown clip \"B\"",
-             "data/anim/bad.json: /states/1/sped: unknown key (did you mean \"speed\"?)",
+             "data/anim/bad.json: /states/1/sped: unknown entry \"sped\" (did you mean \"speed\"?)",
              "data/anim/bad.json: /transitions/0/to: unknown state \"U\"",
              "data/anim/bad.json: /transitions/1: a transition needs conditions",
              "data/anim/bad.json: /transitions/2/when/0: a number parameter needs a comparison",

@@ -267,9 +267,9 @@ TEST(CatalogueData, MixerGroupsAreCheckedAtLoad) {
         const char* fault;
     } cases[] = {
         {R"([{"type": "AudioSource", "output": "musik"}])",
-         "/components/0/output: unknown mixer group \"musik\" (groups: music, effects)"},
+         "/components/0/output: unknown mixer group \"musik\" (did you mean \"music\"?)"},
         {R"([{"type": "AudioManager", "sfxGroup": "sfx"}])",
-         "/components/0/sfxGroup: unknown mixer group \"sfx\""},
+         "/components/0/sfxGroup: unknown mixer group \"sfx\" (known: \"music\", \"effects\")"},
         {R"([{"type": "AudioManager", "sounds": [{"name": "x", "clip": "hmm", "type": "SFX"}]}])",
          "unknown sound clip \"hmm\""},
         {R"([{"type": "AudioManager", "sounds": [{"name": "x", "type": "FX"}]}])",

@@ -150,6 +150,28 @@ TEST(DataTest, AComponentSwitchedOffInDataAwakesButDoesNotRun) {
     EXPECT_FALSE(gauge->started_);
 }
 
+// Every "not a known name" fault is worded by one helper: a close name is offered, else a short
+// list is shown whole; a long list without a close name is left out.
+TEST(DataTest, UnknownNamesAreWordedOneWay) {
+    const std::vector<std::string> few{"Default", "Ground"};
+    std::vector<std::string> many;
+    for (int i = 0; i < 12; ++i) many.push_back("layer" + std::to_string(i));
+    const struct {
+        std::string got, want;
+    } cases[] = {
+        {UnknownName("layer", "Gorund", few), R"(unknown layer "Gorund" (did you mean "Ground"?))"},
+        {UnknownName("layer", "Sky", few), R"(unknown layer "Sky" (known: "Default", "Ground"))"},
+        {UnknownName("layer", "Sky", many), R"(unknown layer "Sky")"},
+        {UnknownName("layer", "Sky", {}), R"(unknown layer "Sky")"},
+        {UnknownName("field", "sped", {"speed", "loop"}, "AnimState"),
+         R"(unknown field "sped" of AnimState (did you mean "speed"?))"},
+        // Case is no typo worth missing, and bytes above 127 are compared safely.
+        {UnknownName("state", "idle", {"Idle"}), R"(unknown state "idle" (did you mean "Idle"?))"},
+        {UnknownName("state", "\xc3\xa9", {"Idle"}), "unknown state \"\xc3\xa9\" (known: \"Idle\")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
 TEST(DataTest, TheGameDataLoadsClean) {
     DataSet data;
     DataErrors errors;

@@ -250,7 +250,7 @@ TEST(BoundEvents, BadBindingsAreDataFaults) {
     };
     const Case cases[] = {
         {R"([{"target": "Logic", "component": "UiProbe", "op": "Clik"}])",
-         "has no operation \"Clik\" (did you mean \"Click\"?)"},
+         "unknown operation \"Clik\" of UiProbe (did you mean \"Click\"?)"},
         {R"([{"target": "Logic", "component": "UiProbo", "op": "Click"}])", "unknown component \"UiProbo\""},
         {R"([{"target": "Logic", "component": "UiProbe", "op": "Add", "arg": "seven"}])",
          "/arg: expected an integer"},

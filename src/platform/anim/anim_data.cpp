@@ -20,8 +20,7 @@ struct Reader {
     void Keys(const Json& j, const std::string& path, const std::vector<std::string>& known) const {
         for (const auto& [k, v] : j.items()) {
             if (std::find(known.begin(), known.end(), k) != known.end()) continue;
-            const std::string hint = ClosestName(k, known);
-            Fail(path + "/" + k, "unknown key" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            Fail(path + "/" + k, UnknownName("entry", k, known));
         }
     }
     bool Number(const Json& j, const char* key, float& out, const std::string& path, float min) const {
@@ -83,9 +82,7 @@ struct Reader {
                 }
                 // Sprites come from data/art; without any art (bare test data) names are not checked.
                 if (anySprites && !data.Get<SpriteAsset>(frame.sprite)) {
-                    const std::string hint = ClosestName(frame.sprite, data.Names<SpriteAsset>());
-                    Fail(fp, "unknown sprite \"" + frame.sprite + "\"" +
-                                 (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                    Fail(fp, UnknownName("sprite", frame.sprite, data.Names<SpriteAsset>()));
                 }
                 clip.frames.push_back(frame);
                 clip.length += frame.duration;
@@ -171,9 +168,7 @@ struct Reader {
             for (const auto& n : types)
                 if (const TypeInfo* t = Registry::Get().Find(n))
                     for (const auto& o : t->OpNames()) all.push_back(o);
-            const std::string hint = ClosestName(ev.op, all);
-            Fail(path + "/op", "no component has an operation \"" + ev.op + "\"" +
-                                   (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            Fail(path + "/op", UnknownName("operation", ev.op, all));
         }
         clip.events.push_back(std::move(ev));
     }
@@ -183,9 +178,7 @@ struct Reader {
         if (i < 0) {
             std::vector<std::string> names;
             for (const auto& p : c.params) names.push_back(p.name);
-            const std::string hint = ClosestName(name, names);
-            Fail(path, "unknown parameter \"" + name + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            Fail(path, UnknownName("parameter", name, names));
         }
         return i;
     }
@@ -198,9 +191,7 @@ struct Reader {
         if (i < 0) {
             std::vector<std::string> names;
             for (const auto& s : c.states) names.push_back(s.name);
-            const std::string hint = ClosestName(j.get<std::string>(), names);
-            Fail(path, "unknown state \"" + j.get<std::string>() + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            Fail(path, UnknownName("state", j.get<std::string>(), names));
         }
         return i;
     }
@@ -329,7 +320,11 @@ RW_DATA_KIND(anim, "anim/", 10) {
             if (auto cl = sj.find("clip"); cl != sj.end()) {
                 const AnimClip* clip = cl->is_string() ? c->FindClip(cl->get<std::string>()) : nullptr;
                 if (!clip) {
-                    r.Fail(path + "/clip", "unknown clip " + cl->dump());
+                    std::vector<std::string> names;
+                    for (const auto& known : c->clips) names.push_back(known.name);
+                    r.Fail(path + "/clip", cl->is_string()
+                                               ? UnknownName("clip", cl->get<std::string>(), names)
+                                               : "expected a clip name, found " + cl->dump());
                 } else {
                     s.clip = static_cast<int>(clip - c->clips.data());
                     s.loop = clip->loop;

@@ -54,9 +54,7 @@ bool Codec<AnimControllerName>::Read(const Json& j, AnimControllerName& out, Dec
     }
     out.name = j.get<std::string>();
     if (ctx.data && !out.name.empty() && !ctx.data->Get<AnimController>(out.name)) {
-        const std::string hint = ClosestName(out.name, ctx.data->Names<AnimController>());
-        ctx.Fail(path, "unknown animation controller \"" + out.name + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName("animation controller", out.name, ctx.data->Names<AnimController>()));
         return false;
     }
     return true;

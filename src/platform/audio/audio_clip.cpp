@@ -46,9 +46,7 @@ bool Codec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, DecodeContext& 
     if (!ctx.data) return true;
     out.clip = ctx.data->Get<AudioClip>(out.name);
     if (!out.clip) {
-        const std::string hint = ClosestName(out.name, ctx.data->Names<AudioClip>());
-        ctx.Fail(path, "unknown sound clip \"" + out.name + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName("sound clip", out.name, ctx.data->Names<AudioClip>()));
         return false;
     }
     return true;

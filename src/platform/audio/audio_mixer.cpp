@@ -78,9 +78,7 @@ bool Codec<MixerGroupName>::Read(const Json& j, MixerGroupName& out, DecodeConte
         if (g.name == out.name) return true;
         names.push_back(g.name);
     }
-    std::string list;
-    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    ctx.Fail(path, "unknown mixer group \"" + out.name + "\" (groups: " + list + ")");
+    ctx.Fail(path, UnknownName("mixer group", out.name, names));
     return false;
 }
 

@@ -33,10 +33,7 @@ int ReadLayer(const PhysicsSettings& s, const Json& j, const std::string& file, 
         std::vector<std::string> names;
         for (const auto& n : s.layerNames)
             if (!n.empty()) names.push_back(n);
-        std::string hint = ClosestName(j.get<std::string>(), names);
-        errors.Add(file, path,
-                   "unknown layer \"" + j.get<std::string>() + "\"" +
-                       (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        errors.Add(file, path, UnknownName("layer", j.get<std::string>(), names));
         return -1;
     }
     errors.Add(file, path, "expected a layer name or a number from 0 to 31");
@@ -61,9 +58,7 @@ RW_DATA_KIND(physics, "physics.json", 2) {
     static const std::vector<std::string> known{"format", "gravity", "layers", "onlyTouch", "neverTouch"};
     for (const auto& [k, v] : json.items()) {
         if (std::find(known.begin(), known.end(), k) == known.end()) {
-            const std::string hint = ClosestName(k, known);
-            errors.Add(file, "/" + k,
-                       "unknown key" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            errors.Add(file, "/" + k, UnknownName("entry", k, known));
         }
     }
     if (auto g = json.find("gravity"); g != json.end()) {

@@ -1,40 +1,16 @@
-// Art recipes: our pictures are text, rasterised once at start-up. A file under data/art/:
-//
-//   {"format": 1,
-//    "pixelsPerUnit": 16,                       // default of the file's sprites
-//    "palette": {"k": "#202020", "r": "#c03030ff"},   // "." and " " are always transparent
-//    "sprites": {
-//      "demo/heart": {"rows": [".r.r.", "rrrrr", ".rrr.", "..r.."], "scale": 4, "pivot": [0.5, 0]},
-//      "demo/sun":   {"size": [32, 32], "shapes": [
-//          {"circle": [16, 16, 12], "color": "#ffd040"},            // cx, cy, r  (+ "width": ring)
-//          {"ellipse": [16, 16, 10, 4], "color": "#ffffff80"},      // cx, cy, rx, ry
-//          {"rect": [0, 28, 32, 4], "color": "k"},                  // x, y, w, h (palette keys work)
-//          {"polygon": [[0, 0], [8, 0], [4, 8]], "color": "r"},
-//          {"line": [0, 0, 31, 31], "width": 2, "color": "k"}]}}}
-//
-// Coordinates are recipe pixels from the top left. Shapes are painted in order, then `rows` (if
-// any) over them; "scale" enlarges the result by whole pixels. Every fault names its JSON path.
+// Art recipes drawn from shapes and rows, and the art file itself (the format is in art.h).
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "platform/data.h"
+#include "platform/render/art.h"
 #include "platform/render/image.h"
 
 namespace rw {
 
-namespace {
-
-constexpr int kMaxArtSide = 2048;
-
-struct Ctx {
-    DataErrors& errors;
-    const std::string& file;
-    void Fail(const std::string& path, const std::string& msg) const { errors.Add(file, path, msg); }
-};
-
-bool ParseHex(const std::string& s, glm::u8vec4& out) {
+bool ParseArtColour(const std::string& s, glm::u8vec4& out) {
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
     unsigned v[4] = {0, 0, 0, 255};
@@ -58,32 +34,48 @@ bool ParseHex(const std::string& s, glm::u8vec4& out) {
     return true;
 }
 
-using Palette = std::map<char, glm::u8vec4>;
-
-void ReadPalette(const Json& j, Palette& pal, const Ctx& ctx, const std::string& path) {
-    if (!j.is_object())
-        return ctx.Fail(path, "expected an object of one-character keys to \"#RRGGBB\" colours");
+void ReadArtPalette(const Json& j, ArtPalette& pal, DataErrors& errors, const std::string& file,
+                    const std::string& path) {
+    if (!j.is_object()) {
+        errors.Add(file, path,
+                   "expected an object of one-character keys to \"#RRGGBB\" colours, found " +
+                       std::string(j.type_name()));
+        return;
+    }
     for (const auto& [k, v] : j.items()) {
         glm::u8vec4 c;
         if (k.size() != 1 || k == "." || k == " ") {
-            ctx.Fail(path + "/" + k, "palette keys are single characters other than \".\" and \" \"");
-        } else if (!v.is_string() || !ParseHex(v.get<std::string>(), c)) {
-            ctx.Fail(path + "/" + k, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            errors.Add(file, path + "/" + k,
+                       "expected a single character other than \".\" and \" \" as a palette key, found \"" +
+                           k + "\"");
+        } else if (!v.is_string() || !ParseArtColour(v.get<std::string>(), c)) {
+            errors.Add(file, path + "/" + k,
+                       "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + v.dump());
         } else {
-            pal[k[0]] = c;
+            pal.colours[k[0]] = c;
         }
     }
 }
 
-bool ReadColour(const Json& j, const Palette& pal, glm::u8vec4& out, const Ctx& ctx,
+namespace {
+
+constexpr int kMaxArtSide = 2048;
+
+struct Ctx {
+    DataErrors& errors;
+    const std::string& file;
+    void Fail(const std::string& path, const std::string& msg) const { errors.Add(file, path, msg); }
+};
+
+bool ReadColour(const Json& j, const ArtPalette& pal, glm::u8vec4& out, const Ctx& ctx,
                 const std::string& path) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if (s.size() == 1 && pal.count(s[0])) {
-            out = pal.at(s[0]);
+        if (s.size() == 1 && pal.colours.count(s[0])) {
+            out = pal.colours.at(s[0]);
             return true;
         }
-        if (ParseHex(s, out)) return true;
+        if (ParseArtColour(s, out)) return true;
     }
     ctx.Fail(path, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or a palette key");
     return false;
@@ -143,7 +135,7 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::length(p - (a + t * ab));
 }
 
-void PaintShape(Image& img, const Json& s, const Palette& pal, const Ctx& ctx, const std::string& path) {
+void PaintShape(Image& img, const Json& s, const ArtPalette& pal, const Ctx& ctx, const std::string& path) {
     if (!s.is_object()) return ctx.Fail(path, "expected a shape object");
     glm::u8vec4 c(255);
     if (s.contains("color") && !ReadColour(s["color"], pal, c, ctx, path + "/color")) return;
@@ -194,7 +186,7 @@ void PaintShape(Image& img, const Json& s, const Palette& pal, const Ctx& ctx, c
     }
 }
 
-std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j, Palette pal, float ppu,
+std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j, ArtPalette pal, float ppu,
                                          const Ctx& ctx, const std::string& path) {
     if (!j.is_object()) {
         ctx.Fail(path, "expected a sprite object with \"rows\" and/or \"size\" and \"shapes\"");
@@ -204,7 +196,7 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
         if (k != "rows" && k != "size" && k != "shapes" && k != "scale" && k != "pivot" && k != "palette" &&
             k != "pixelsPerUnit")
             ctx.Fail(path + "/" + k, "unknown entry \"" + k + "\" of a sprite");
-    if (j.contains("palette")) ReadPalette(j["palette"], pal, ctx, path + "/palette");
+    if (j.contains("palette")) ReadArtPalette(j["palette"], pal, ctx.errors, ctx.file, path + "/palette");
 
     int w = 0, h = 0;
     const Json* rows = j.contains("rows") ? &j["rows"] : nullptr;
@@ -260,8 +252,8 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
             for (int x = 0; x < w; ++x) {
                 const char ch = row[x];
                 if (ch == '.' || ch == ' ') continue;
-                auto it = pal.find(ch);
-                if (it == pal.end()) {
+                auto it = pal.colours.find(ch);
+                if (it == pal.colours.end()) {
                     ctx.Fail(path + "/rows/" + std::to_string(y), std::string("character '") + ch +
                                                                       "' at column " + std::to_string(x) +
                                                                       " is not in the palette");
@@ -294,11 +286,26 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
 
 RW_DATA_KIND(art, "art/", 1) {
     const Ctx ctx{errors, file};
-    Palette pal;
-    if (json.contains("palette")) ReadPalette(json["palette"], pal, ctx, "/palette");
+    static const std::vector<std::string> kKeys{"format", "pixelsPerUnit", "palette", "sheets", "sprites"};
+    for (const auto& [key, _] : json.items())
+        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) {
+            const std::string hint = ClosestName(key, kKeys);
+            ctx.Fail("/" + key, "unknown entry \"" + key + "\" of an art file" +
+                                    (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        }
+    ArtPalette pal;
+    if (json.contains("palette")) ReadArtPalette(json["palette"], pal, errors, file, "/palette");
     const float ppu = NumberOr(json, "pixelsPerUnit", 16.0f, ctx, "");
+    const auto sheets = json.find("sheets");
     const auto sprites = json.find("sprites");
-    if (sprites == json.end() || !sprites->is_object()) {
+    if (sheets == json.end() && sprites == json.end()) {
+        ctx.Fail("/sprites",
+                 "expected \"sheets\" (pixel rows cut into frames) or \"sprites\" (shapes), found neither");
+        return;
+    }
+    if (sheets != json.end()) LoadArtSheets(data, file, *sheets, pal, ppu, errors);
+    if (sprites == json.end()) return;
+    if (!sprites->is_object()) {
         ctx.Fail("/sprites", "expected an object of sprite names to recipes");
         return;
     }

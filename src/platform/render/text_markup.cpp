@@ -160,10 +160,8 @@ bool Codec<TextAnchor>::Read(const Json& j, TextAnchor& out, DecodeContext& ctx,
                 out = static_cast<TextAnchor>(i);
                 return true;
             }
-        const std::string hint =
-            ClosestName(s, std::vector<std::string>(kAnchorNames.begin(), kAnchorNames.end()));
-        ctx.Fail(path, "unknown text alignment \"" + s + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName("text alignment", s,
+                                   std::vector<std::string>(kAnchorNames.begin(), kAnchorNames.end())));
         return false;
     }
     ctx.Fail(path, "expected " + Name() + ", found " + j.dump());

@@ -120,9 +120,8 @@ bool Codec<EventCall>::Read(const Json& j, EventCall& out, DecodeContext& ctx, c
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k != "target" && k != "component" && k != "op" && k != "arg") {
-            const std::string hint = ClosestName(k, {"target", "component", "op", "arg"});
-            ctx.Fail(path + "/" + k, "unknown entry \"" + k + "\" of an event call" +
-                                         (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            ctx.Fail(path + "/" + k,
+                     UnknownName("entry", k, {"target", "component", "op", "arg"}, "an event call"));
             ok = false;
         }
     }
@@ -137,16 +136,13 @@ bool Codec<EventCall>::Read(const Json& j, EventCall& out, DecodeContext& ctx, c
 
     const TypeInfo* type = Registry::Get().Find(out.component);
     if (!type || !type->isComponent) {
-        const std::string hint = ClosestName(out.component, Registry::Get().ComponentNames());
-        ctx.Fail(path + "/component", "unknown component \"" + out.component + "\"" +
-                                          (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path + "/component",
+                 UnknownName("component", out.component, Registry::Get().ComponentNames()));
         return false;
     }
     const OpInfo* op = type->FindOp(out.op);
     if (!op) {
-        const std::string hint = ClosestName(out.op, type->OpNames());
-        ctx.Fail(path + "/op", out.component + " has no operation \"" + out.op + "\"" +
-                                   (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path + "/op", UnknownName("operation", out.op, type->OpNames(), out.component));
         return false;
     }
     if (j.contains("arg") && !j["arg"].is_null()) {

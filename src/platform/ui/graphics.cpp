@@ -221,9 +221,7 @@ bool ReadNamed(const Json& j, E& out, const std::array<const char*, N>& names, D
                 out = static_cast<E>(i);
                 return true;
             }
-        const std::string hint = ClosestName(s, std::vector<std::string>(names.begin(), names.end()));
-        ctx.Fail(path, "unknown " + what + " \"" + s + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName(what, s, std::vector<std::string>(names.begin(), names.end())));
         return false;
     }
     ctx.Fail(path, "expected " + what + ", found " + j.dump());

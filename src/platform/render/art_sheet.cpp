@@ -1,0 +1,301 @@
+// Sheet recipes (see art.h): read through the reflection registry, checked across fields, cut
+// into frames that share one image.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "platform/data.h"
+#include "platform/reflect.h"
+#include "platform/render/art.h"
+#include "platform/render/image.h"
+
+namespace rw {
+
+namespace {
+
+// More names for frames: alias -> frame, in the order of the file's object.
+struct FrameAliases {
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+
+}  // namespace
+
+template <>
+struct Codec<ArtPalette> {
+    static bool Read(const Json& j, ArtPalette& out, DecodeContext& ctx, const std::string& path) {
+        if (!ctx.errors) return false;
+        const std::size_t before = ctx.errors->size();
+        ReadArtPalette(j, out, *ctx.errors, ctx.file, path);
+        return ctx.errors->size() == before;
+    }
+    static Json Write(const ArtPalette& v) {
+        Json out = Json::object();
+        for (const auto& [k, c] : v.colours) {
+            char hex[10];
+            std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+            out[std::string(1, k)] = hex;
+        }
+        return out;
+    }
+    static std::string Name() { return "a palette"; }
+};
+
+template <>
+struct Codec<FrameAliases> {
+    static bool Read(const Json& j, FrameAliases& out, DecodeContext& ctx, const std::string& path) {
+        if (!j.is_object()) {
+            ctx.Fail(path,
+                     "expected an object of alias names to frame names, found " + std::string(j.type_name()));
+            return false;
+        }
+        bool ok = true;
+        for (const auto& [alias, frame] : j.items()) {
+            if (!frame.is_string()) {
+                ctx.Fail(path + "/" + alias,
+                         "expected a frame name, found " + std::string(frame.type_name()));
+                ok = false;
+                continue;
+            }
+            out.entries.emplace_back(alias, frame.get<std::string>());
+        }
+        return ok;
+    }
+    static Json Write(const FrameAliases& v) {
+        Json out = Json::object();
+        for (const auto& [alias, frame] : v.entries) out[alias] = frame;
+        return out;
+    }
+    static std::string Name() { return "aliases"; }
+};
+
+namespace {
+
+struct ArtSheet {
+    std::vector<int> cell;  // [width, height]
+    int gap = 0;
+    glm::vec2 pivot{0.5f, 0.0f};
+    float pixelsPerUnit = 0.0f;  // 0: the file's
+    ArtPalette palette;
+    std::vector<std::string> frames;
+    FrameAliases aliases;
+    std::vector<std::string> rows;
+};
+
+RW_STRUCT(ArtSheet) {
+    t.Field("cell", &ArtSheet::cell);
+    t.Field("gap", &ArtSheet::gap);
+    t.Field("pivot", &ArtSheet::pivot);
+    t.Field("pixelsPerUnit", &ArtSheet::pixelsPerUnit);
+    t.Field("palette", &ArtSheet::palette);
+    t.Field("frames", &ArtSheet::frames);
+    t.Field("aliases", &ArtSheet::aliases);
+    t.Field("rows", &ArtSheet::rows);
+}
+
+constexpr int kMaxSheetSide = 4096;
+
+struct SheetCtx {
+    DataErrors& errors;
+    const std::string& file;
+    std::string path;  // "/sheets/<name>"
+    bool ok = true;
+    void Fail(const std::string& sub, const std::string& msg) {
+        errors.Add(file, path + sub, msg);
+        ok = false;
+    }
+};
+
+std::string Plural(int n, const char* one) {
+    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+// The layout of a sheet whose fields passed the cross-field checks.
+struct Layout {
+    int width = 0, height = 0;  // of the whole block
+    int columns = 0, bands = 0;
+    int cellW = 0, cellH = 0, gap = 0;
+    int Cells() const { return columns * bands; }
+    int CellX(int i) const { return (i % columns) * (cellW + gap); }
+    int CellY(int i) const { return (i / columns) * (cellH + gap); }
+    bool InGap(int x, int y) const { return x % (cellW + gap) >= cellW || y % (cellH + gap) >= cellH; }
+};
+
+// Sizes, row lengths and the cell grid.
+bool CheckLayout(const ArtSheet& s, Layout& l, SheetCtx& ctx) {
+    if (s.cell.size() != 2 || s.cell[0] < 1 || s.cell[1] < 1) {
+        ctx.Fail("/cell", "expected [width, height] of a frame in pixels, both at least 1");
+        return false;
+    }
+    if (s.gap < 0) ctx.Fail("/gap", "expected 0 or more pixels, found " + std::to_string(s.gap));
+    if (s.rows.empty()) ctx.Fail("/rows", "expected the sheet's rows of palette characters, found none");
+    if (s.frames.empty()) ctx.Fail("/frames", "expected the names of the frames in order, found none");
+    if (!ctx.ok) return false;
+    l.cellW = s.cell[0];
+    l.cellH = s.cell[1];
+    l.gap = s.gap;
+    l.width = static_cast<int>(s.rows[0].size());
+    l.height = static_cast<int>(s.rows.size());
+    for (std::size_t y = 1; y < s.rows.size(); ++y)
+        if (static_cast<int>(s.rows[y].size()) != l.width)
+            ctx.Fail("/rows/" + std::to_string(y), "expected " + Plural(l.width, "character") +
+                                                       " (the first row's length), found " +
+                                                       std::to_string(s.rows[y].size()));
+    if (!ctx.ok) return false;
+    if (l.width > kMaxSheetSide || l.height > kMaxSheetSide) {
+        ctx.Fail("/rows", "expected at most " + std::to_string(kMaxSheetSide) + " pixels a side, found " +
+                              std::to_string(l.width) + " x " + std::to_string(l.height));
+        return false;
+    }
+    const auto fits = [&](int total, int cell) { return (total + l.gap) % (cell + l.gap) == 0; };
+    const std::string withGap = l.gap ? " with " + Plural(l.gap, "pixel") + " gaps" : "";
+    if (!fits(l.width, l.cellW)) {
+        ctx.Fail("/rows/0", "expected a width of whole " + std::to_string(l.cellW) + "-pixel cells" +
+                                withGap + ", found " + Plural(l.width, "character"));
+        return false;
+    }
+    if (!fits(l.height, l.cellH)) {
+        ctx.Fail("/rows", "expected a height of whole " + std::to_string(l.cellH) + "-pixel cells" + withGap +
+                              ", found " + Plural(l.height, "row"));
+        return false;
+    }
+    l.columns = (l.width + l.gap) / (l.cellW + l.gap);
+    l.bands = (l.height + l.gap) / (l.cellH + l.gap);
+    return true;
+}
+
+// Paints the block; faults on unknown characters and drawn gaps. Counts each cell's pixels.
+bool Paint(const ArtSheet& s, const Layout& l, const ArtPalette& pal, Image& img, std::vector<int>& filled,
+           SheetCtx& ctx) {
+    filled.assign(static_cast<std::size_t>(l.Cells()), 0);
+    for (int y = 0; y < l.height; ++y) {
+        const std::string& row = s.rows[y];
+        for (int x = 0; x < l.width; ++x) {
+            const char ch = row[x];
+            const std::string where = "/rows/" + std::to_string(y);
+            if (l.InGap(x, y)) {
+                if (ch != ' ') {
+                    ctx.Fail(where, std::string("expected a space at column ") + std::to_string(x) +
+                                        " (a gap between cells), found '" + ch + "'");
+                    return false;
+                }
+                continue;
+            }
+            if (ch == '.' || ch == ' ') continue;
+            const auto it = pal.colours.find(ch);
+            if (it == pal.colours.end()) {
+                std::string known;
+                for (const auto& [k, _] : pal.colours) known += k;
+                ctx.Fail(where, std::string("expected a palette character at column ") + std::to_string(x) +
+                                    " (one of \"" + known + "\", or \".\" for none), found '" + ch + "'");
+                return false;
+            }
+            std::uint8_t* p = img.At(x, y);
+            p[0] = it->second.r;
+            p[1] = it->second.g;
+            p[2] = it->second.b;
+            p[3] = it->second.a;
+            if (it->second.a) {
+                const int cell = (y / (l.cellH + l.gap)) * l.columns + x / (l.cellW + l.gap);
+                ++filled[static_cast<std::size_t>(cell)];
+            }
+        }
+    }
+    return true;
+}
+
+// Frame names against the cells and every sprite already known; aliases against the frames.
+void CheckNames(const ArtSheet& s, const Layout& l, const std::vector<int>& filled, const DataSet& data,
+                SheetCtx& ctx) {
+    const int count = static_cast<int>(s.frames.size());
+    if (count > l.Cells()) {
+        ctx.Fail("/frames", "expected at most " + Plural(l.Cells(), "frame name") + " (the rows hold " +
+                                std::to_string(l.columns) + " x " + std::to_string(l.bands) +
+                                " cells), found " + std::to_string(count));
+        return;
+    }
+    std::set<std::string> seen;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = s.frames[static_cast<std::size_t>(i)];
+        const std::string at = "/frames/" + std::to_string(i);
+        if (name.empty())
+            ctx.Fail(at, "expected a frame name, found \"\"");
+        else if (!seen.insert(name).second || data.Get<SpriteAsset>(name))
+            ctx.Fail(at, "sprite \"" + name + "\" is defined twice");
+        else if (filled[static_cast<std::size_t>(i)] == 0)
+            ctx.Fail(at, "expected pixels in the cell of \"" + name + "\" (column " +
+                             std::to_string(i % l.columns) + ", band " + std::to_string(i / l.columns) +
+                             "), found a blank cell");
+    }
+    for (int i = count; i < l.Cells(); ++i)
+        if (filled[static_cast<std::size_t>(i)] > 0)
+            ctx.Fail("/rows/" + std::to_string(l.CellY(i)),
+                     "expected a frame name for the drawn cell " + std::to_string(i) + " (column " +
+                         std::to_string(i % l.columns) + ", band " + std::to_string(i / l.columns) +
+                         "), found only " + Plural(count, "name") + " in \"frames\"");
+    for (const auto& [alias, frame] : s.aliases.entries) {
+        const std::string at = "/aliases/" + alias;
+        if (std::find(s.frames.begin(), s.frames.end(), frame) == s.frames.end()) {
+            const std::string hint = ClosestName(frame, s.frames);
+            ctx.Fail(at, "unknown frame \"" + frame + "\" of this sheet" +
+                             (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        } else if (alias.empty() || !seen.insert(alias).second || data.Get<SpriteAsset>(alias)) {
+            ctx.Fail(at, "sprite \"" + alias + "\" is defined twice");
+        }
+    }
+}
+
+}  // namespace
+
+void LoadArtSheets(DataSet& data, const std::string& file, const Json& sheets, const ArtPalette& filePal,
+                   float pixelsPerUnit, DataErrors& errors) {
+    if (!sheets.is_object()) {
+        errors.Add(file, "/sheets",
+                   "expected an object of sheet names to sheets, found " + std::string(sheets.type_name()));
+        return;
+    }
+    for (const auto& [sheetName, j] : sheets.items()) {
+        SheetCtx ctx{errors, file, "/sheets/" + sheetName};
+        DecodeContext dc;
+        dc.errors = &errors;
+        dc.file = file;
+        dc.data = &data;
+        ArtSheet s;
+        s.palette = filePal;
+        if (!Codec<ArtSheet>::Read(j, s, dc, ctx.path)) continue;
+        Layout l;
+        if (!CheckLayout(s, l, ctx)) continue;
+        const float ppu = s.pixelsPerUnit != 0.0f ? s.pixelsPerUnit : pixelsPerUnit;
+        if (!(ppu > 0.0f)) {
+            ctx.Fail("/pixelsPerUnit", "expected a number above 0, found " + std::to_string(ppu));
+            continue;
+        }
+        auto img = std::make_shared<Image>(l.width, l.height);
+        std::vector<int> filled;
+        if (!Paint(s, l, s.palette, *img, filled, ctx)) continue;
+        CheckNames(s, l, filled, data, ctx);
+        if (!ctx.ok) continue;
+
+        std::map<std::string, std::shared_ptr<SpriteAsset>> made;
+        for (std::size_t i = 0; i < s.frames.size(); ++i) {
+            auto f = std::make_shared<SpriteAsset>();
+            f->name = s.frames[i];
+            f->image = img;
+            f->x = l.CellX(static_cast<int>(i));
+            f->y = l.CellY(static_cast<int>(i));
+            f->width = l.cellW;
+            f->height = l.cellH;
+            f->pivot = s.pivot;
+            f->pixelsPerUnit = ppu;
+            made[f->name] = f;
+            data.Put<SpriteAsset>(f->name, f);
+        }
+        for (const auto& [alias, frame] : s.aliases.entries) {
+            auto a = std::make_shared<SpriteAsset>(*made.at(frame));
+            a->name = alias;
+            data.Put<SpriteAsset>(alias, a);
+        }
+    }
+}
+
+}  // namespace rw
