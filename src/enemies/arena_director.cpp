@@ -27,9 +27,8 @@ RW_COMPONENT(ArenaDirector) {
     RW_FIELD(distance);
     RW_FIELD(fieldEdge);
     RW_FIELD(groundY);
-    t.OpWith("Summon", ArgKind::Int, [](ArenaDirector& d, const OpArg& a) {
-        d.Summon(TypeBuilder<ArenaDirector>::ArgAs<int>(a));
-    });
+    t.OpWith("Summon", ArgKind::Int,
+             [](ArenaDirector& d, const OpArg& a) { d.Summon(TypeBuilder<ArenaDirector>::ArgAs<int>(a)); });
     RW_FIELD(goldLabel);
     RW_OP(Clear);
     RW_OP(SetWave);
@@ -73,7 +72,8 @@ GameObject* ArenaDirector::Summon(int index) {
     const float x = std::clamp(heroX + side * distance, -fieldEdge, fieldEdge);
     const float lift = static_cast<std::size_t>(index) < heights.size() ? heights[index] : 0.0f;
     const glm::vec3 entry(x, groundY + lift, 0.0f);
-    GameObject* holder = engine().Instantiate(foes[index], entry, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), wave.get());
+    GameObject* holder =
+        engine().Instantiate(foes[index], entry, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), wave.get());
     GameObject* body = holder ? holder->Child(0) : nullptr;
     Enemy* foe = body ? body->GetComponent<Enemy>() : nullptr;
     if (!foe) return body;

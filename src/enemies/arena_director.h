@@ -30,8 +30,8 @@ class ArenaDirector : public Component {
     Ref<ui::Text> goldLabel;  // beside the gold counter
     int waveNumber = 1;
     int maxWave = 200;
-    float distance = 5.0f;      // in front of the hero
-    float fieldEdge = 8.5f;     // foes enter no further out than this
+    float distance = 5.0f;   // in front of the hero
+    float fieldEdge = 8.5f;  // foes enter no further out than this
     float groundY = -3.5f;
 
     void Start() override;
