@@ -33,7 +33,7 @@ std::unique_ptr<rw::Engine> GameEngine(std::shared_ptr<rw::DataSet> data) {
     rw::EngineConfig config;
     config.data = std::move(data);
     auto engine = std::make_unique<rw::Engine>(config);
-    rw::InstallSystems(*engine);
+    rw::InstallEngineSystems(*engine);
     return engine;
 }
 

@@ -43,7 +43,7 @@ struct Field {
         c.data = GameData();
         c.settings = &settings;
         engine = std::make_unique<rw::Engine>(c);
-        rw::InstallSystems(*engine);
+        rw::InstallEngineSystems(*engine);
         std::string error;
         rw::InitFonts(error);
 

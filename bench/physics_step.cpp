@@ -12,7 +12,7 @@ static void BM_PhysicsStep(benchmark::State& state) {
     const int triggers = static_cast<int>(state.range(1));
     EngineConfig c;
     Engine engine(c);
-    InstallSystems(engine);
+    InstallEngineSystems(engine);
     PhysicsWorld& world = *PhysicsWorld::Of(engine);
 
     GameObject* ground = engine.CreateObject("Ground");

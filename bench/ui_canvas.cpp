@@ -27,7 +27,7 @@ void BM_UiFrame(benchmark::State& state) {
     InitFonts(error);
     EngineConfig config;
     Engine engine(config);
-    InstallSystems(engine);
+    InstallEngineSystems(engine);
     GameObject* root = engine.CreateObject("Canvas");
     root->AddComponent<ui::Canvas>();
     for (int i = 0; i < 200; ++i) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/systems.h"
+
 namespace rw::test {
 
 std::shared_ptr<DataSet> MakeData(const std::map<std::string, std::string>& files) {

@@ -1,4 +1,6 @@
 // Developer overlay (--dev, F3): the time each phase of the frame took, drawn over everything.
+#include "app/dev_overlay.h"
+
 #include <cstdio>
 
 #include "platform/engine.h"
@@ -8,7 +10,7 @@ namespace rw {
 namespace {
 
 class DevOverlay final : public System {
-public:
+  public:
     explicit DevOverlay(Engine& engine) : engine_(engine) {}
 
     void DrawPhase() override {
@@ -20,7 +22,8 @@ public:
         for (std::size_t i = 0; i < ms.size(); ++i) smooth_[i] += (ms[i] - smooth_[i]) * kSmoothing;
         Canvas& c = CanvasOf(engine_);
         const float line = Canvas::LineHeight(kFontSize);
-        c.FillRect({kMargin, kMargin, kWidth, line * (static_cast<float>(ms.size()) + 1) + kMargin}, kBackground);
+        c.FillRect({kMargin, kMargin, kWidth, line * (static_cast<float>(ms.size()) + 1) + kMargin},
+                   kBackground);
         double total = 0.0;
         auto row = [&](std::size_t i, const char* name, double value, const char* suffix) {
             char text[64];
@@ -38,7 +41,7 @@ public:
         row(ms.size(), "frame", total, objects);
     }
 
-private:
+  private:
     static constexpr float kMargin = 8.0f;
     static constexpr float kWidth = 460.0f;
     static constexpr float kValueColumn = 170.0f;
@@ -53,7 +56,8 @@ private:
 
 }  // namespace
 
-// Last, so it draws over the UI.
-RW_ENGINE_SETUP(devOverlay, 1000) { engine.AddSystem<DevOverlay>(engine); }
+void InstallDevOverlay(Engine& engine) {
+    engine.AddSystem<DevOverlay>(engine);
+}
 
 }  // namespace rw

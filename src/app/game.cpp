@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/dev_overlay.h"
+#include "core/systems.h"
 #include "platform/render/text.h"
 
 namespace rw {
@@ -75,6 +77,7 @@ int Game::Init(const Options& options) {
     engine_->devBuild = options.dev;
     engine_->device.dataFolder = dataDir;
     InstallSystems(*engine_);
+    InstallDevOverlay(*engine_);  // last, so it draws over everything
 
     const bool headless = options.headless || (!options.script.empty() && options.screenshot.empty());
     backend_ = CreateBackend(headless ? "headless" : "sdl");

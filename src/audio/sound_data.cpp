@@ -12,7 +12,7 @@ namespace {
 constexpr int kDefaultRate = 44100;
 }
 
-RW_DATA_KIND(sounds, "sounds/", 5) {
+RW_DATA_LOADER(LoadSoundData) {
     if (file == data.Label("sounds/mixer.json")) return;  // the mixer's own layout
     DecodeContext ctx;
     ctx.errors = &errors;

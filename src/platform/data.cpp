@@ -11,13 +11,36 @@ namespace rw {
 
 namespace fs = std::filesystem;
 
-static std::vector<DataKind>& Kinds() {
+namespace {
+struct NumberedKind {
+    DataKind kind;
+    int order = 0;
+};
+std::vector<NumberedKind>& NumberedKinds() {
+    static std::vector<NumberedKind> kinds;
+    return kinds;
+}
+std::vector<DataKind>& GameKinds() {
     static std::vector<DataKind> kinds;
     return kinds;
 }
+int& GameListsGiven() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
 
-void RegisterDataKind(DataKind kind) {
-    Kinds().push_back(std::move(kind));
+void RegisterDataKind(const char* prefix, int order, DataLoader load) {
+    NumberedKinds().push_back({{prefix, load}, order});
+}
+
+GameDataKindsList::GameDataKindsList(std::vector<DataKind> kinds) {
+    GameKinds() = std::move(kinds);
+    ++GameListsGiven();
+}
+
+const std::vector<DataKind>& GameDataKinds() {
+    return GameKinds();
 }
 
 std::size_t ObjectDef::CountObjects() const {
@@ -347,10 +370,15 @@ void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDe
 bool DataSet::Finish(DataErrors& errors) {
     for (const auto& line : Registry::Get().Finalize()) errors.AddLine("program: " + line);
 
+    if (GameListsGiven() > 1) errors.AddLine("program: the game lists its data kinds more than once");
+
     // Subsystem kinds first: they make the assets that component fields name.
-    auto kinds = Kinds();
-    std::stable_sort(kinds.begin(), kinds.end(),
-                     [](const DataKind& a, const DataKind& b) { return a.order < b.order; });
+    std::vector<DataKind> kinds = EngineDataKinds();
+    kinds.insert(kinds.end(), GameDataKinds().begin(), GameDataKinds().end());
+    auto numbered = NumberedKinds();
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const NumberedKind& a, const NumberedKind& b) { return a.order < b.order; });
+    for (const auto& n : numbered) kinds.push_back(n.kind);
     for (const auto& kind : kinds)
         for (const auto& name : FileNames(kind.prefix)) kind.load(*this, Label(name), files_[name], errors);
 

@@ -4,8 +4,9 @@
 //   scenes.json              {"scenes": ["start", "village", ...]}  the scene table by index
 //   scenes/<name>.json       {"objects": [ObjectDef, ...]}
 //   templates/<path>.json    {"object": ObjectDef}  named by its path, e.g. "enemies/skeleton"
-// and whatever further kinds subsystems register with RW_DATA_KIND (animation controllers, sounds,
-// realms, ...). An ObjectDef is
+// and the kinds of file the subsystems read (animation controllers, art, sounds, realms, ...), listed
+// in load order in one place each: the engine's in platform/data_kinds.cpp, the game's in
+// core/data_kinds.cpp. An ObjectDef is
 //   {"name", "tag", "layer", "active", "position": [x, y, z], "rotation": degrees about z,
 //    "scale": [x, y, z], "components": [{"type": "Name", field: value, ...}], "children": [...],
 //   (a component with a field called "type" names its own type under "component" instead)
@@ -78,27 +79,41 @@ struct SceneDef {
 
 class DataSet;
 
-// A subsystem's own kind of data file, registered statically:
-//   RW_DATA_KIND(anim, "anim/", 10) { ... }  // (DataSet& data, file, json, errors)
+// A subsystem's own kind of data file: a loader for the files whose relative path starts with
+// `prefix` ("anim/") or equals it. A loader is defined next to its subsystem,
+//   RW_DATA_LOADER(LoadAnimData) { ... }  // (DataSet& data, file, json, errors)
+// and takes its place in a list of kinds; the lists give the load order (scenes and templates are
+// checked after every kind, so their fields can name what the kinds made).
+using DataLoader = void (*)(DataSet& data, const std::string& file, const Json& json, DataErrors& errors);
 struct DataKind {
-    std::string prefix;  // files whose relative path starts with this ("anim/") or equals it
-    int order = 0;       // lower runs first; scenes and templates are checked after every kind
-    std::function<void(DataSet&, const std::string& file, const Json&, DataErrors&)> load;
+    const char* prefix = "";
+    DataLoader load = nullptr;
 };
-void RegisterDataKind(DataKind kind);
+#define RW_DATA_LOADER(Name)                                                                  \
+    void Name([[maybe_unused]] ::rw::DataSet& data, [[maybe_unused]] const std::string& file, \
+              [[maybe_unused]] const ::rw::Json& json, [[maybe_unused]] ::rw::DataErrors& errors)
+
+// Every kind the engine reads, in load order (data_kinds.cpp), then the game's own.
+const std::vector<DataKind>& EngineDataKinds();
+const std::vector<DataKind>& GameDataKinds();
+// The game gives its list once, in one file (src/core/data_kinds.cpp):
+//   static const GameDataKindsList kGameKinds({{"sounds/", &LoadSoundData}, {"realms/", &LoadRealms}});
+struct GameDataKindsList {
+    explicit GameDataKindsList(std::vector<DataKind> kinds);
+};
+
+// The old form, a kind that places itself by number: still read (after every listed kind, by its
+// number) while branches move onto the lists, then removed. Add new kinds to a list instead.
+void RegisterDataKind(const char* prefix, int order, DataLoader load);
 struct DataKindRegistrar {
-    DataKindRegistrar(const char* prefix, int order,
-                      void (*fn)(DataSet&, const std::string&, const Json&, DataErrors&)) {
-        RegisterDataKind({prefix, order, fn});
+    DataKindRegistrar(const char* prefix, int order, DataLoader load) {
+        RegisterDataKind(prefix, order, load);
     }
 };
-#define RW_DATA_KIND(Id, Prefix, Order)                                                               \
-    static void RwDataKind_##Id(::rw::DataSet& data, const std::string& file, const ::rw::Json& json, \
-                                ::rw::DataErrors& errors);                                            \
-    static const ::rw::DataKindRegistrar rwDataKindRegistrar_##Id{Prefix, Order, &RwDataKind_##Id};   \
-    static void RwDataKind_##Id(                                                                      \
-        [[maybe_unused]] ::rw::DataSet& data, [[maybe_unused]] const std::string& file,               \
-        [[maybe_unused]] const ::rw::Json& json, [[maybe_unused]] ::rw::DataErrors& errors)
+#define RW_DATA_KIND(Id, Prefix, Order)                                                             \
+    static RW_DATA_LOADER(RwDataKind_##Id);                                                         \
+    static const ::rw::DataKindRegistrar rwDataKindRegistrar_##Id{Prefix, Order, &RwDataKind_##Id}; \
+    static RW_DATA_LOADER(RwDataKind_##Id)
 
 class DataSet {
   public:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace rw {
@@ -24,7 +25,7 @@ void AddEngineResetHook(void (*hook)()) {
 }
 
 // data/engine.json: the physics step and its cap, checked with the rest of the data.
-RW_DATA_KIND(engineSettings, "engine.json", 0) {
+RW_DATA_LOADER(LoadEngineSettings) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
         if (key == "format") continue;
@@ -53,11 +54,19 @@ void AddEngineSetupHook(int order, void (*hook)(Engine&)) {
     SetupHooks().emplace_back(order, hook);
 }
 
-void InstallSystems(Engine& engine) {
+void RunEngineSetupHooks(Engine& engine) {
     auto hooks = SetupHooks();
     std::stable_sort(hooks.begin(), hooks.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [_, hook] : hooks) hook(engine);
+}
+
+void Engine::MissingSystem(const char* what) {
+    std::fprintf(
+        stderr,
+        "realmwave: program fault: %s needs its engine system; make the engine with InstallEngineSystems\n",
+        what);
+    std::abort();
 }
 
 const char* FramePhaseName(FramePhase p) {

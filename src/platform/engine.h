@@ -88,11 +88,14 @@ struct EngineResetRegistrar {
     static const ::rw::EngineResetRegistrar rwResetRegistrar_##Id{&RwReset_##Id}; \
     static void RwReset_##Id()
 
-// Systems are installed on every new Engine by the subsystems that provide them:
-//   RW_ENGINE_SETUP(physics, 10) { engine.AddSystem<PhysicsWorld>(engine); }
-// InstallSystems runs them in order; the game and the tests both call it.
+// The engine's systems, added in the order they take their turn in each phase of the frame, are
+// listed in one place: InstallEngineSystems (engine_systems.cpp). The game's InstallSystems
+// (core/systems.h) calls it, then adds the game's own; the game and the tests call that.
+void InstallEngineSystems(class Engine& engine);
+
+// The old form, a system that installs itself by number: still run (after the listed systems, by
+// number) while branches move onto the lists, then removed. Add new systems to a list instead.
 void AddEngineSetupHook(int order, void (*hook)(class Engine&));
-void InstallSystems(class Engine& engine);
 struct EngineSetupRegistrar {
     EngineSetupRegistrar(int order, void (*hook)(class Engine&)) { AddEngineSetupHook(order, hook); }
 };
@@ -132,6 +135,13 @@ class Engine {
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
     const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+    // A system an engine service cannot do without; an engine made without InstallEngineSystems
+    // is a mistake in the program, reported and stopped here rather than left to crash later.
+    template <class T>
+    T& RequireSystem(const char* what) const {
+        if (T* s = GetSystem<T>()) return *s;
+        MissingSystem(what);
+    }
 
     // ---- objects
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
@@ -206,6 +216,7 @@ class Engine {
     void AdoptComponent(Component& c, bool runHooks);
 
   private:
+    [[noreturn]] static void MissingSystem(const char* what);
     struct Build;
     struct RoutineEntry {
         std::uint64_t id = 0;

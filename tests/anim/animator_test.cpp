@@ -219,6 +219,30 @@ TEST_F(AnimatorTest, CrossOverShowsTheStateBeingPassedInto) {
     EXPECT_EQ(anim->NextState(), "");
 }
 
+TEST_F(AnimatorTest, WholeNumberParametersDropTheFraction) {
+    anim->SetFloat("Combo", 3.75f);
+    EXPECT_EQ(anim->GetFloat("Combo"), 3.0f);
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsNextState("Damage")) << "Combo equals 3 once the fraction is gone";
+    anim->SetFloat("Combo", -2.5f);
+    EXPECT_EQ(anim->GetFloat("Combo"), -2.0f) << "towards zero";
+}
+
+TEST_F(AnimatorTest, AnAnyStateTransitionDoesNotRestartTheStateItLeadsTo) {
+    anim->SetTrigger("Strike");
+    Frame(0.0625f);
+    ASSERT_TRUE(anim->IsState("Attack"));
+    Frame(0.0625f);
+    Take();
+    const float before = anim->NormalizedTime();
+    anim->SetTrigger("Strike");  // already there: the transition is not taken
+    Frame(0.0625f);
+    EXPECT_TRUE(anim->IsState("Attack"));
+    EXPECT_GT(anim->NormalizedTime(), before) << "played on, not restarted";
+    EXPECT_TRUE(Take().empty()) << "the clip's opening event does not fire again";
+    EXPECT_TRUE(anim->GetBool("Strike")) << "the trigger waits, unconsumed";
+}
+
 TEST_F(AnimatorTest, ClipLengthsByName) {
     EXPECT_FLOAT_EQ(anim->ClipLength("Attackv2"), 0.375f);
     EXPECT_FLOAT_EQ(anim->ClipLength("Trap"), 0.5f);

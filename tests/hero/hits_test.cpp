@@ -76,6 +76,15 @@ TEST(HeroHits, ABlowFromAPartOfAnEnemyFindsTheWeaponUnderTheSameParentOnlyWhileI
     }
 }
 
+TEST(HeroHits, ABlowOfNoDamageStillTakesOneHealthFromAFoe) {
+    HeroWorld w;
+    for (const auto& [dmg, lost] : {std::pair{0, 1}, std::pair{1, 1}, std::pair{7, 7}}) {
+        Enemy& foe = ExtraFoe(w, 6.0f);
+        foe.TakeDamage(dmg, glm::vec2(0.0f));
+        EXPECT_EQ(foe.health, 1000 - lost) << "a blow of " << dmg;
+    }
+}
+
 TEST(HeroHits, AKillingBlowLeavesZeroHealthLosesTheDrawAndDeathFollowsNextFrame) {
     HeroWorld w;
     Player& p = w.hero();

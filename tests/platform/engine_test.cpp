@@ -1,4 +1,6 @@
 // The engine's object model, lifecycle, routines, destroys and scenes.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "test_support.h"
@@ -257,6 +259,63 @@ TEST_F(EngineTest, FindingSkipsInactiveObjects) {
     first->SetActive(true);
     EXPECT_EQ(g.engine->FindWithTag("Enemy"), first);
     EXPECT_EQ(g.engine->FindObjectsOfType<Probe>().size(), 2u);
+}
+
+TEST_F(EngineTest, DestroyingAComponentEndsItAloneAndOnlyOnce) {
+    test::TestGame g(Data());
+    ASSERT_TRUE(g.engine->StartScene(0));
+    Ref<GameObject> first = g.engine->Find("First");
+    Ref<Probe> probe = first->GetComponent<Probe>();
+    first->AddComponent<Linker>();
+    log.clear();
+    g.engine->Destroy(probe.get());
+    g.engine->Destroy(probe.get());  // twice in a frame is once
+    EXPECT_TRUE(probe) << "carried out at the end of the frame";
+    g.Frames(1);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "first.OnDisable"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "first.OnDestroy"), 1);
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->GetComponent<Linker>(), nullptr) << "the object's other components stay";
+    EXPECT_EQ(first->GetComponent<Probe>(), nullptr);
+
+    // A component that never woke (its object never active) has no OnDestroy to run.
+    GameObject* dormant = g.engine->CreateObject("Dormant");
+    dormant->SetActive(false);
+    auto* sleeper = dormant->AddComponent<Probe>();
+    sleeper->label = "sleeper";
+    g.engine->Destroy(sleeper);
+    g.Frames(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sleeper.OnDestroy"), 0);
+}
+
+TEST(GameObjectTest, SetParentKeepsTheWorldPoseOrTheLocalOneAsAsked) {
+    test::TestGame g(std::make_shared<DataSet>());
+    GameObject* parent = g.engine->CreateObject("Parent");
+    parent->transform.SetPosition({10, 5, 0});
+    parent->transform.localScale = {2, 2, 1};
+    struct Case {
+        bool worldPositionStays;
+        glm::vec3 world;  // where the child ends up
+        glm::vec3 local;
+    };
+    for (const Case& c : {Case{true, {1, 2, 0}, {-4.5f, -1.5f, 0}}, Case{false, {12, 9, 0}, {1, 2, 0}}}) {
+        GameObject* child = g.engine->CreateObject("Child");
+        child->transform.SetPosition({1, 2, 0});
+        child->SetParent(parent, c.worldPositionStays);
+        EXPECT_EQ(child->parent(), parent);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(child->transform.position()[i], c.world[i], 1e-5f)
+                << c.worldPositionStays << " axis " << i;
+            EXPECT_NEAR(child->transform.localPosition[i], c.local[i], 1e-5f)
+                << c.worldPositionStays << " axis " << i;
+        }
+        EXPECT_NEAR(child->transform.lossyScale().x, c.worldPositionStays ? 1.0f : 2.0f, 1e-5f);
+        // And back out to the scene root: the world pose stays again.
+        const glm::vec3 before = child->transform.position();
+        child->SetParent(nullptr);
+        EXPECT_NEAR(glm::length(child->transform.position() - before), 0.0f, 1e-5f);
+    }
 }
 
 TEST(RandomTest, IntegerDrawsExcludeTheUpperBoundRealDrawsStayInside) {

@@ -250,7 +250,7 @@ struct Reader {
 
 }  // namespace
 
-RW_DATA_KIND(anim, "anim/", 10) {
+RW_DATA_LOADER(LoadAnimData) {
     Reader r{data, file, errors};
     const std::string prefix = "data/anim/";
     std::string name = file.rfind(prefix, 0) == 0 ? file.substr(prefix.size()) : file;

@@ -344,10 +344,6 @@ void AnimationSystem::AnimationPhase(float dt) {
     animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
 }
 
-RW_ENGINE_SETUP(animation, 20) {
-    engine.AddSystem<AnimationSystem>(engine);
-}
-
 RW_COMPONENT(Animator) {
     RW_FIELD(controller);
     RW_FIELD(speed);

@@ -26,7 +26,7 @@ constexpr std::size_t kMaxTails = 64;
 }  // namespace
 
 // data/sounds/mixer.json: {"sampleRate": 48000, "groups": [{"name", "parameter", "volume"}]}
-RW_DATA_KIND(mixer, "sounds/mixer.json", 0) {
+RW_DATA_LOADER(LoadMixerLayout) {
     auto layout = std::make_shared<MixerLayout>();
     DecodeContext ctx;
     ctx.errors = &errors;
@@ -80,10 +80,6 @@ bool Codec<MixerGroupName>::Read(const Json& j, MixerGroupName& out, DecodeConte
     }
     ctx.Fail(path, UnknownName("mixer group", out.name, names));
     return false;
-}
-
-RW_ENGINE_SETUP(audio_mixer, 40) {
-    engine.AddSystem<AudioMixer>(engine);
 }
 
 static MixerLayout LayoutOf(const Engine& engine) {

@@ -53,7 +53,7 @@ void Separate(PhysicsSettings& s, int a, int b) {
 //    "onlyTouch": {"DeadEnemy": ["Ground"]},             // these layers touch the listed ones only
 //    "neverTouch": [["Hero", "HeroAttack"]]}             // pairs that do not touch
 // Every other pair of layers touches. A pair touches only when both sides allow it.
-RW_DATA_KIND(physics, "physics.json", 2) {
+RW_DATA_LOADER(LoadPhysicsSettings) {
     auto s = std::make_shared<PhysicsSettings>();
     static const std::vector<std::string> known{"format", "gravity", "layers", "onlyTouch", "neverTouch"};
     for (const auto& [k, v] : json.items()) {
@@ -122,10 +122,6 @@ RW_DATA_KIND(physics, "physics.json", 2) {
         }
     }
     data.Put<PhysicsSettings>("physics", s);
-}
-
-RW_ENGINE_SETUP(physics, 10) {
-    engine.AddSystem<PhysicsWorld>(engine);
 }
 
 // ---- Body ---------------------------------------------------------------------------------------

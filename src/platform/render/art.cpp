@@ -284,7 +284,7 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
 
 }  // namespace
 
-RW_DATA_KIND(art, "art/", 1) {
+RW_DATA_LOADER(LoadArt) {
     const Ctx ctx{errors, file};
     static const std::vector<std::string> kKeys{"format", "pixelsPerUnit", "palette", "sheets", "sprites"};
     for (const auto& [key, _] : json.items())

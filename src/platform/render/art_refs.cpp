@@ -78,7 +78,7 @@ void CheckObject(const DataSet& data, const std::vector<std::string>& layers, co
 }  // namespace
 
 // After the art (order 1) and the sorting layers (order 5).
-RW_DATA_KIND(sceneArtRefs, "scenes/", 90) {
+RW_DATA_LOADER(CheckSceneArtRefs) {
     const auto objects = json.find("objects");
     if (objects == json.end() || !objects->is_array()) return;
     const auto layers = LayerNames(data);
@@ -86,7 +86,7 @@ RW_DATA_KIND(sceneArtRefs, "scenes/", 90) {
         CheckObject(data, layers, file, (*objects)[i], "/objects/" + std::to_string(i), errors, 0);
 }
 
-RW_DATA_KIND(templateArtRefs, "templates/", 90) {
+RW_DATA_LOADER(CheckTemplateArtRefs) {
     if (const auto object = json.find("object"); object != json.end())
         CheckObject(data, LayerNames(data), file, *object, "/object", errors, 0);
 }

@@ -115,9 +115,7 @@ float Canvas::LineHeight(float fontSize) {
 }
 
 Canvas& CanvasOf(Engine& engine) {
-    RenderSystem* rs = engine.GetSystem<RenderSystem>();
-    if (!rs) rs = &engine.AddSystem<RenderSystem>(engine);  // engines built without InstallSystems
-    return rs->canvas();
+    return engine.RequireSystem<RenderSystem>("drawing").canvas();
 }
 
 }  // namespace rw

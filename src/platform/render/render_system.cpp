@@ -11,10 +11,6 @@
 
 namespace rw {
 
-RW_ENGINE_SETUP(render, kRenderSetupOrder) {
-    if (!engine.GetSystem<RenderSystem>()) engine.AddSystem<RenderSystem>(engine);
-}
-
 namespace {
 
 // Items whose bounding circle lies wholly outside the canvas are not drawn.

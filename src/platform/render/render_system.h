@@ -2,7 +2,7 @@
 // active world drawable, sorts them (layer, order, stable tie-break) and converts them through
 // the main camera into the frame's draw list. The canvas (UI) follows. Works headless.
 //
-// Installed on every engine (RW_ENGINE_SETUP order kRenderSetupOrder).
+// Installed on every engine by InstallEngineSystems.
 #pragma once
 
 #include <memory>
@@ -13,8 +13,6 @@
 #include "platform/render/draw_list.h"
 
 namespace rw {
-
-inline constexpr int kRenderSetupOrder = 50;
 
 class RenderSystem final : public System {
   public:

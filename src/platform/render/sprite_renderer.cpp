@@ -21,7 +21,7 @@ const std::vector<std::string>& DefaultLayers() {
 }  // namespace
 
 // data/sorting_layers.json: {"format": 1, "layers": ["Background", "Default", ...]}, back to front.
-RW_DATA_KIND(sortingLayers, "sorting_layers.json", 5) {
+RW_DATA_LOADER(LoadSortingLayers) {
     auto layers = std::make_shared<SortingLayers>();
     const auto it = json.find("layers");
     if (it == json.end() || !it->is_array() || it->empty()) {

@@ -9,14 +9,8 @@
 
 namespace rw::ui {
 
-// After the drawing engine, so its canvas exists when the UI first draws.
-RW_ENGINE_SETUP(ui, 60) {
-    engine.AddSystem<UiSystem>(engine);
-}
-
 UiSystem& UiOf(Engine& engine) {
-    if (UiSystem* s = engine.GetSystem<UiSystem>()) return *s;
-    return engine.AddSystem<UiSystem>(engine);
+    return engine.RequireSystem<UiSystem>("the UI");
 }
 
 std::vector<PointerListener*> ListenersOf(const GameObject& go) {
