@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+// The engine's tests link the engine alone; the game's tests get the game's systems too.
+#ifdef RW_TEST_GAME
 #include "core/systems.h"
+#endif
 
 namespace rw::test {
 
@@ -40,7 +43,11 @@ TestGame::TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed) {
     c.settings = &settings;
     c.seed = seed;
     engine = std::make_unique<Engine>(c);
+#ifdef RW_TEST_GAME
     InstallSystems(*engine);
+#else
+    InstallEngineSystems(*engine);
+#endif
 }
 
 void TestGame::Frames(int n, float dt) {

@@ -20,7 +20,8 @@ std::string GameDataDir();
 // A fresh, empty folder under the build tree for one test.
 std::string TempDir(const std::string& name);
 
-// An engine with every system installed, on the given data and an in-memory store.
+// An engine with every system installed (the engine's alone in the engine's tests), on the given
+// data and an in-memory store.
 struct TestGame {
     explicit TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed = 1);
     MemorySettings settings;

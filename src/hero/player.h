@@ -186,7 +186,7 @@ class Player : public Component {
     void Wound(int damage, glm::vec2 dir);
     void AbsorbWithBarrier(int damage);
     void DamageNumber(int damage, glm::vec2 dir);
-    void Counter(class Attack& attack, class Enemy* enemy, bool attackerLeft);
+    void Counter(class Attack& blow, class Enemy* enemy, bool attackerLeft);
     void Lift();
     void KnockBack(glm::vec2 dir);
     void SetSwordShape(bool on);

@@ -30,26 +30,26 @@ Enemy* OwnerOf(const Attack& attack) {
 void Player::OnTriggerEnter(const Contact& contact) {
     GameObject* other = contact.other;
     if (!other) return;
-    Attack* attack = other->GetComponent<Attack>();
+    Attack* blow = other->GetComponent<Attack>();
     Projectile* missile = other->GetComponent<Projectile>();
-    // A shape on a part of an enemy: its attack is the one under the same parent. A weapon
+    // A shape on a part of an enemy: its blow is the one under the same parent. A weapon
     // switched off between blows is not there, so touching the body alone does not hurt.
-    if (!attack && !missile && other->parent() && other->name != "EnemyObj")
-        attack = other->parent()->GetComponentInChildren<Attack>();
-    if (!attack && !missile) return;
+    if (!blow && !missile && other->parent() && other->name != "EnemyObj")
+        blow = other->parent()->GetComponentInChildren<Attack>();
+    if (!blow && !missile) return;
 
-    if (attack && attack->atkType == Attack::kEnemyMelee && canTakeDamage) {
+    if (blow && blow->atkType == Attack::kEnemyMelee && canTakeDamage) {
         const float attackerX =
-            attack->creator ? attack->creator->transform.position().x : attack->transform().position().x;
+            blow->creator ? blow->creator->transform.position().x : blow->transform().position().x;
         const bool attackerLeft = transform().position().x > attackerX;
         const glm::vec2 away = attackerLeft ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
         const bool facingAttacker = facingRight != attackerLeft;
         if (defending && facingAttacker) {
-            Enemy* enemy = OwnerOf(*attack);
-            if (parry && enemy && enemy->parryable) Counter(*attack, enemy, attackerLeft);
+            Enemy* enemy = OwnerOf(*blow);
+            if (parry && enemy && enemy->parryable) Counter(*blow, enemy, attackerLeft);
             if (canSendBack) SendBack(away);
         } else {
-            TakeDamage(attack->dmg, away);
+            TakeDamage(blow->dmg, away);
         }
         canSendBack = true;
     }
@@ -68,10 +68,10 @@ void Player::OnTriggerEnter(const Contact& contact) {
 }
 
 // A parried blow: the enemy takes its own attack's damage and is pushed away from the hero.
-void Player::Counter(Attack& attack, Enemy* enemy, bool attackerLeft) {
+void Player::Counter(Attack& blow, Enemy* enemy, bool attackerLeft) {
     enemy->dmgFromParry = true;
     if (am) am->PlaySound("parry");
-    enemy->TakeDamage(attack.dmg, glm::vec2(attackerLeft ? -kCounterPush : kCounterPush, 0.0f));
+    enemy->TakeDamage(blow.dmg, glm::vec2(attackerLeft ? -kCounterPush : kCounterPush, 0.0f));
     if (counterEffect) {
         const glm::vec3 at = counterPoint ? counterPoint->transform.position() : transform().position();
         if (GameObject* fx = engine().Instantiate(counterEffect, at, transform().rotation()))

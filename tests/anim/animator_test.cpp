@@ -322,23 +322,5 @@ TEST(AnimatorData, AnimatorOnATemplatePlaysItsController) {
     AnimHooks::log = nullptr;
 }
 
-TEST(AnimatorData, ShippedControllersLoad) {
-    // The game's controllers against the game's art (the rest of data/ is other tests' business).
-    DataSet data;
-    DataErrors errors;
-    namespace fs = std::filesystem;
-    for (const char* folder : {"art", "anim"})
-        for (const auto& e : fs::recursive_directory_iterator(fs::path(test::GameDataDir()) / folder)) {
-            if (e.path().extension() != ".json") continue;
-            std::ifstream in(e.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            data.AddText(fs::relative(e.path(), test::GameDataDir()).string(), text, errors);
-        }
-    ASSERT_TRUE(data.Finish(errors)) << errors.Joined();
-    const AnimController* c = data.Get<AnimController>("example");
-    ASSERT_NE(c, nullptr);
-    EXPECT_FALSE(c->states.empty());
-}
-
 }  // namespace
 }  // namespace rw

@@ -172,11 +172,5 @@ TEST(DataTest, UnknownNamesAreWordedOneWay) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
-TEST(DataTest, TheGameDataLoadsClean) {
-    DataSet data;
-    DataErrors errors;
-    EXPECT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
-}
-
 }  // namespace
 }  // namespace rw

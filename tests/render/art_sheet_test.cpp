@@ -91,8 +91,8 @@ TEST(ArtSheet, FaultsNameFilePathExpectedAndFound) {
          "sprite \"a\" is defined twice"},
         {R"("s": {"cell": [2, 1], "frames": ["walk"], "aliases": {"w2": "wlak"}, "rows": ["kk"]})",
          "/sheets/s/aliases/w2", "unknown frame \"wlak\" of this sheet (did you mean \"walk\"?)"},
-        {R"("s": {"cell": [2, 1], "frames": ["a"], "aliases": {"a": "a"}, "rows": ["kk"]})", "/sheets/s/aliases/a",
-         "sprite \"a\" is defined twice"},
+        {R"("s": {"cell": [2, 1], "frames": ["a"], "aliases": {"a": "a"}, "rows": ["kk"]})",
+         "/sheets/s/aliases/a", "sprite \"a\" is defined twice"},
         {R"("s": {"cell": [2], "frames": ["a"], "rows": ["kk"]})", "/sheets/s/cell",
          "expected [width, height] of a frame in pixels"},
         {R"("s": {"cell": [2, 1], "rows": ["kk"]})", "/sheets/s/frames", "expected the names of the frames"},
@@ -110,13 +110,15 @@ TEST(ArtSheet, FaultsNameFilePathExpectedAndFound) {
         EXPECT_NE(faults[0].find(c.what), std::string::npos) << c.sheet << "\n" << faults[0];
     }
     // A frame named by another file's sprite, and a misspelt top-level entry.
-    const auto twice = test::DataFaults({{"art/a.json", Art(R"("s": {"cell": [1, 1], "frames": ["x"], "rows": ["k"]})")},
-                                         {"art/b.json", Art(R"("t": {"cell": [1, 1], "frames": ["x"], "rows": ["k"]})")}});
+    const auto twice =
+        test::DataFaults({{"art/a.json", Art(R"("s": {"cell": [1, 1], "frames": ["x"], "rows": ["k"]})")},
+                          {"art/b.json", Art(R"("t": {"cell": [1, 1], "frames": ["x"], "rows": ["k"]})")}});
     ASSERT_EQ(twice.size(), 1u);
     EXPECT_NE(twice[0].find("sprite \"x\" is defined twice"), std::string::npos) << twice[0];
     const auto top = test::DataFaults({{"art/a.json", R"({"format": 1, "sheet": {}})"}});
     ASSERT_FALSE(top.empty());
-    EXPECT_NE(top[0].find("unknown entry \"sheet\" of an art file (did you mean \"sheets\"?)"), std::string::npos)
+    EXPECT_NE(top[0].find("unknown entry \"sheet\" of an art file (did you mean \"sheets\"?)"),
+              std::string::npos)
         << top[0];
 }
 

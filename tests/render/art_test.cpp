@@ -96,18 +96,6 @@ TEST(Art, SameNameInTwoFilesIsAFault) {
     EXPECT_NE(faults[0].find("defined twice"), std::string::npos);
 }
 
-TEST(Art, TheGamesArtLoads) {
-    DataSet data;
-    DataErrors errors;
-    ASSERT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
-    for (const char* name : {"demo/hero", "demo/slime", "demo/coin", "demo/tree", "demo/ground", "demo/sun",
-                             "demo/bolt", "app/icon"}) {
-        const SpriteAsset* s = FindSprite(data, name);
-        ASSERT_NE(s, nullptr) << name;
-        EXPECT_GT(s->image->OpaqueCount(), 0u) << name;
-    }
-}
-
 }  // namespace
 }  // namespace rw
 

@@ -262,14 +262,14 @@ void RenderSystem::Walk(bool tick) {
     const Camera* cam = Camera::Main(engine_);
     if (!cam && !tick) return;  // nothing shows the world: only the canvas is drawn
     if (cam) world_.clearColour = cam->backgroundColor;
-    Builder b{engine_.data(),
-              cam,
-              cam ? cam->transform().position() : glm::vec3(0.0f),
-              cam ? cam->PixelsPerUnit() : 0.0f,
-              world_,
-              depth_,
-              keep_,
-              sequence_};
+    Builder build{engine_.data(),
+                  cam,
+                  cam ? cam->transform().position() : glm::vec3(0.0f),
+                  cam ? cam->PixelsPerUnit() : 0.0f,
+                  world_,
+                  depth_,
+                  keep_,
+                  sequence_};
     const float dt = engine_.time.deltaTime;
     const double now = engine_.time.time;
     for (const auto& o : engine_.objects()) {
@@ -279,19 +279,19 @@ void RenderSystem::Walk(bool tick) {
             if (c->destroyed_ || !c->enabled()) continue;
             const std::type_info& t = typeid(*c);
             if (t == typeid(SpriteRenderer)) {
-                if (cam) b.Sprite(*static_cast<const SpriteRenderer*>(c));
+                if (cam) build.Sprite(*static_cast<const SpriteRenderer*>(c));
             } else if (t == typeid(LineRenderer)) {
-                if (cam) b.Line(*static_cast<const LineRenderer*>(c));
+                if (cam) build.Line(*static_cast<const LineRenderer*>(c));
             } else if (t == typeid(TrailRenderer)) {
                 auto* tr = static_cast<TrailRenderer*>(c);
                 if (tick) tr->Tick(now);
-                if (cam) b.Trail(*tr, now);
+                if (cam) build.Trail(*tr, now);
             } else if (t == typeid(ParticleSystem)) {
                 auto* ps = static_cast<ParticleSystem*>(c);
                 if (tick) ps->Tick(dt);
-                if (cam) b.Particles(*ps);
+                if (cam) build.Particles(*ps);
             } else if (t == typeid(TextMesh)) {
-                if (cam) b.Text(*static_cast<const TextMesh*>(c));
+                if (cam) build.Text(*static_cast<const TextMesh*>(c));
             }
         }
     }

@@ -86,9 +86,11 @@ TEST(GameStartTest, BadGameDataStopsTheStartWithStatusTwo) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(game.Init(o), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("data/scenes/only.json: /objects/0/components/0/perod: unknown field \"perod\" of SampleTicker "
-                       "(did you mean \"period\"?)"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find(
+            "data/scenes/only.json: /objects/0/components/0/perod: unknown field \"perod\" of SampleTicker "
+            "(did you mean \"period\"?)"),
+        std::string::npos)
         << err;
     EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/settings.db")) << "nothing starts on bad data";
 }

@@ -1,0 +1,54 @@
+// The game's own data folder, loaded with every component of the game registered: the engine's
+// test executable links the engine alone, so these live with the game's tests.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/animator.h"
+#include "platform/data.h"
+#include "platform/render/image.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+TEST(DataTest, TheGameDataLoadsClean) {
+    DataSet data;
+    DataErrors errors;
+    EXPECT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
+}
+
+TEST(AnimatorData, ShippedControllersLoad) {
+    // The game's controllers against the game's art (the rest of data/ is other tests' business).
+    DataSet data;
+    DataErrors errors;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"art", "anim"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(test::GameDataDir()) / folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            data.AddText(fs::relative(e.path(), test::GameDataDir()).string(), text, errors);
+        }
+    ASSERT_TRUE(data.Finish(errors)) << errors.Joined();
+    const AnimController* c = data.Get<AnimController>("example");
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->states.empty());
+}
+
+TEST(Art, TheGamesArtLoads) {
+    DataSet data;
+    DataErrors errors;
+    ASSERT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
+    for (const char* name : {"demo/hero", "demo/slime", "demo/coin", "demo/tree", "demo/ground", "demo/sun",
+                             "demo/bolt", "app/icon"}) {
+        const SpriteAsset* s = FindSprite(data, name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_GT(s->image->OpaqueCount(), 0u) << name;
+    }
+}
+
+}  // namespace
+}  // namespace rw
