@@ -9,6 +9,7 @@ packages=(
   libssl-dev libsqlite3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libclang-rt-14-dev
+  x11-utils libx11-dev libxdamage-dev
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
 #include "core/systems.h"
 #include "platform/render/text.h"
@@ -27,10 +28,63 @@ std::string Game::FindGameData(const std::string& given) {
     return std::string(RW_SOURCE_DIR) + "/data";
 }
 
+void Game::Step(const char* what) {
+    if (!options_.logStartup) return;
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - stepFrom_).count();
+    const double total = std::chrono::duration<double, std::milli>(now - startedAt_).count();
+    std::fprintf(stderr, "realmwave: start-up: %-28s %7.1f ms  (%7.1f ms in all)\n", what, ms, total);
+    stepFrom_ = now;
+}
+
 int Game::Init(const Options& options) {
     options_ = options;
+    startedAt_ = stepFrom_ = std::chrono::steady_clock::now();
 
-    // The data first: the game never starts on half-loaded data.
+    // A store that exists says which renderer to prepare, and the back end can start on that
+    // beside the data loading. Making a new store waits on the disk a few times: that is done
+    // beside the font, the engine and the window, once the data is known to be sound.
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    const std::string dbPath = dataDir + "/settings.db";
+    std::string error;
+    std::error_code existsError;
+    if (!options.freshData && fs::exists(dbPath, existsError)) {
+        store_ = SqliteSettings::Open(dbPath, error);
+        if (!store_) {
+            std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+            return 1;
+        }
+        Step("stored settings");
+    }
+
+    const bool headless = options.headless || (!options.script.empty() && options.screenshot.empty());
+    backend_ = CreateBackend(headless ? "headless" : "sdl");
+    if (!backend_) {
+        std::fprintf(stderr, "realmwave: this build cannot open a window; run with --headless\n");
+        return 1;
+    }
+    BackendOptions bo;
+    bo.windowed = options.windowed;
+    bo.fullscreen = options.fullscreen;
+    bo.screenshotPath = options.screenshot;
+    bo.renderer = options.renderer;
+    if (bo.renderer.empty()) {
+        bo.renderer = store_ ? store_->GetString(kRendererSetting, "auto") : "auto";
+        if (bo.renderer != "auto" && bo.renderer != "gpu" && bo.renderer != "software") {
+            std::fprintf(stderr, "realmwave: the stored setting \"%s\" is \"%s\"; using auto\n",
+                         kRendererSetting, bo.renderer.c_str());
+            bo.renderer = "auto";
+        }
+    }
+    if (options.dt) {
+        bo.fixedFrameTime = *options.dt;
+    } else if (headless || !options.script.empty() || !options.screenshot.empty()) {
+        bo.fixedFrameTime = 1.0f / 60.0f;
+    }
+    backend_->Prepare(bo);
+    Step("back end prepared");
+
+    // The data next: the game never starts on half-loaded data.
     const std::string gameData = FindGameData(options.gameData);
     data_ = std::make_shared<DataSet>();
     DataErrors errors;
@@ -40,6 +94,22 @@ int Game::Init(const Options& options) {
         for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
         return 2;
     }
+    Step("game data");
+
+    DeferredSettings* newStore = nullptr;
+    if (!store_) {
+        if (!EnsureFolder(dataDir, error)) {
+            std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+            return 1;
+        }
+        if (options.freshData) {
+            std::error_code ignored;  // a missing file is what we want
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbPath + suffix, ignored);
+        }
+        auto deferred = std::make_unique<DeferredSettings>(dbPath);
+        newStore = deferred.get();
+        store_ = std::move(deferred);
+    }
 
     // Without its font the game cannot show a word: say so now rather than draw blank labels.
     std::string fontError;
@@ -47,23 +117,7 @@ int Game::Init(const Options& options) {
         std::fprintf(stderr, "realmwave: %s\n", fontError.c_str());
         return 1;
     }
-
-    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
-    std::string error;
-    if (!EnsureFolder(dataDir, error)) {
-        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
-        return 1;
-    }
-    const std::string dbPath = dataDir + "/settings.db";
-    if (options.freshData) {
-        std::error_code ignored;  // a missing file is what we want
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbPath + suffix, ignored);
-    }
-    store_ = SqliteSettings::Open(dbPath, error);
-    if (!store_) {
-        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
-        return 1;
-    }
+    Step("font");
 
     EngineConfig config;
     config.data = data_;
@@ -78,26 +132,18 @@ int Game::Init(const Options& options) {
     engine_->device.dataFolder = dataDir;
     InstallSystems(*engine_);
     InstallDevOverlay(*engine_);  // last, so it draws over everything
+    Step("engine");
 
-    const bool headless = options.headless || (!options.script.empty() && options.screenshot.empty());
-    backend_ = CreateBackend(headless ? "headless" : "sdl");
-    if (!backend_) {
-        std::fprintf(stderr, "realmwave: this build cannot open a window; run with --headless\n");
-        return 1;
-    }
-    BackendOptions bo;
-    bo.windowed = options.windowed;
-    bo.fullscreen = options.fullscreen;
-    bo.screenshotPath = options.screenshot;
-    if (options.dt) {
-        bo.fixedFrameTime = *options.dt;
-    } else if (headless || !options.script.empty() || !options.screenshot.empty()) {
-        bo.fixedFrameTime = 1.0f / 60.0f;
-    }
     if (!backend_->Open(*engine_, bo, error)) {
         std::fprintf(stderr, "realmwave: %s\n", error.c_str());
         return 1;
     }
+    Step("window, renderer, sound");
+    if (newStore && !newStore->Wait()) {
+        std::fprintf(stderr, "realmwave: %s\n", newStore->error().c_str());
+        return 1;
+    }
+    if (newStore) Step("stored settings made");
 
     int first = 0;
     if (!options.scene.empty()) {
@@ -117,6 +163,7 @@ int Game::Init(const Options& options) {
         std::fprintf(stderr, "realmwave: %s\n", error.c_str());
         return 2;
     }
+    Step("first scene built");
     return 0;
 }
 
@@ -139,6 +186,7 @@ int Game::Run() {
     const bool shotAfterScript = !options_.script.empty() && !options_.screenshot.empty() && !options_.frames;
     while (!shotAfterScript && Frame()) {
         ++frames;
+        if (frames == 1) Step("first frame shown");
         if (options_.frames && frames >= *options_.frames) break;
         if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }

@@ -2,6 +2,7 @@
 // frame loop that ties them together.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,8 +31,14 @@ class Game {
     // The game's data folder: --game-data, $REALMWAVE_DATA, next to the program, or the source tree.
     static std::string FindGameData(const std::string& given);
 
+    // The stored setting that picks the renderer when the command line does not.
+    static constexpr const char* kRendererSetting = "renderer";
+
   private:
+    void Step(const char* what);  // --log-startup: the time since the last step
+
     Options options_;
+    std::chrono::steady_clock::time_point startedAt_, stepFrom_;
     std::shared_ptr<DataSet> data_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Engine> engine_;

@@ -19,6 +19,8 @@ Options:
   --dev                  developer build: developer keys and panels
   --windowed             start in a window
   --fullscreen           start full screen (F11 or Alt+Enter toggles)
+  --renderer KIND        auto, gpu or software (default: the stored setting "renderer",
+                         else auto: the GPU when there is a real one, else software)
   --seed N               seed of the random source (default: from the clock)
   --data-dir DIR         where progress is stored (default $XDG_DATA_HOME/realmwave,
                          else ~/.local/share/realmwave)
@@ -30,6 +32,7 @@ Options:
   --scene NAME|INDEX     start in this scene instead of the start scene
   --screenshot FILE      write the last frame as a PNG (after --frames N, or the script)
   --fresh-data           delete the stored settings before starting (tests)
+  --log-startup          print how long each start-up step took
 )";
 }
 
@@ -71,6 +74,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.fullscreen = true;
         } else if (a == "--fresh-data") {
             o.freshData = true;
+        } else if (a == "--log-startup") {
+            o.logStartup = true;
+        } else if (a == "--renderer") {
+            if (!value(o.renderer)) return false;
+            if (o.renderer != "auto" && o.renderer != "gpu" && o.renderer != "software") {
+                error = "--renderer needs auto, gpu or software, got \"" + o.renderer + "\"";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;

@@ -25,7 +25,9 @@ struct Options {
     std::string screenshot;
     std::optional<long> frames;
     std::optional<float> dt;
-    std::string scene;  // name or index
+    std::string scene;        // name or index
+    std::string renderer;     // "auto", "gpu", "software"; empty: the stored setting (else auto)
+    bool logStartup = false;  // print how long each start-up step took
 };
 
 // Parses argv. On a bad option or value returns false with a one-line message in `error`.

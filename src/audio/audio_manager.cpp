@@ -79,15 +79,16 @@ void AudioManager::Awake() {
     }
     instance = this;
     engine().DontDestroyOnLoad(&gameObject());
-    // With a sound device, synthesise every clip of the catalogue off the game thread, from the
-    // moment the catalogue exists: a scene's first frame may ask for its music before ours comes,
-    // and it must not wait for the synthesis. Headless runs (tests, scripts) make each clip when
-    // first played: cheaper for runs that play little, and the same frame by frame every time.
+    // With a sound device, synthesise every clip of the catalogue off the game thread, once the
+    // first frame is on screen: a scene's first frame may ask for its music before ours comes,
+    // and it must not wait for the synthesis (the music starts when it is ready). Headless runs (tests,
+    // scripts) make each clip when first played: cheaper for runs that play little, and the same frame by
+    // frame every time.
     AudioMixer* mixer = engine().GetSystem<AudioMixer>();
     if (mixer && mixer->deviceOpen()) {
         std::vector<const AudioClip*> clips;
         for (const Sound& s : sounds) clips.push_back(s.clip.clip);
-        mixer->PrepareInBackground(std::move(clips));
+        mixer->PrepareAfterFirstFrame(std::move(clips));
     }
 }
 

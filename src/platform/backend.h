@@ -14,13 +14,17 @@ class Engine;
 struct BackendOptions {
     bool windowed = false;
     bool fullscreen = false;
-    float fixedFrameTime = 0.0f;  // > 0: every frame advances exactly this long (scripts, tests)
-    std::string screenshotPath;   // write the last rendered frame here (PNG)
+    float fixedFrameTime = 0.0f;    // > 0: every frame advances exactly this long (scripts, tests)
+    std::string screenshotPath;     // write the last rendered frame here (PNG)
+    std::string renderer = "auto";  // "auto", "gpu" or "software" (windowed back ends)
 };
 
 class Backend {
   public:
     virtual ~Backend() = default;
+    // Called as early as possible, before the data is loaded: a back end may start work that
+    // can run beside the loading (the windowed one asks what OpenGL draws with).
+    virtual void Prepare(const BackendOptions& options) { (void)options; }
     // Opens the device. On failure returns false with one line in `error`.
     virtual bool Open(Engine& engine, const BackendOptions& options, std::string& error) = 0;
     // Feeds this frame's input into engine.input (after Input::BeginFrame). False: the player quit.

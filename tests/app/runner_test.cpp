@@ -106,6 +106,7 @@ TEST(OptionsTest, BadValuesGetOneLine) {
         {{"rw", "--seed", "-3"}, "--seed needs a whole number of 0 or more, got \"-3\""},
         {{"rw", "--data-dir"}, "option --data-dir needs a value"},
         {{"rw", "--bogus"}, "unknown option \"--bogus\" (see --help)"},
+        {{"rw", "--renderer", "fast"}, "--renderer needs auto, gpu or software, got \"fast\""},
     };
     for (const auto& c : cases) {
         Options o;

@@ -89,8 +89,9 @@ TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
 }
 
 // With a device, a scene's first frame may play its music before the catalogue's own first frame:
-// the clips are already on the workers from the catalogue's creation, so the play waits for none.
-TEST(CatalogueDevice, ClipsAreMadeOnWorkersFromTheCatalogueCreation) {
+// the clips are queued for the workers from the catalogue's creation, so the play waits for none.
+// The workers start once the first frame is on screen, so that picture comes first.
+TEST(CatalogueDevice, ClipsAreMadeOnWorkersOnceTheFirstFrameIsShown) {
     UseDiskAudio("catalogue_device");
     test::TestGame game(GameSounds());
     std::string error;
@@ -99,7 +100,11 @@ TEST(CatalogueDevice, ClipsAreMadeOnWorkersFromTheCatalogueCreation) {
     AudioManager& cat = *AudioManager::instance;
     cat.PlaySound("VillageBGM");
     EXPECT_TRUE(cat.FindSound("VillageBGM")->source->isPlaying());
-    // No frame has run; the workers make every clip all the same (bounded wait, no timing).
+    EXPECT_FALSE(cat.FindSound("VillageBGM")->clip.clip->prepared()) << "made before the first frame";
+    game.Frames(1);
+    EXPECT_FALSE(cat.FindSound("bossBGM")->clip.clip->prepared()) << "made during the first frame";
+    game.Frames(1);
+    // The workers make every clip now (bounded wait, no timing).
     for (int i = 0; i < 3000; ++i) {
         bool all = true;
         for (const Sound& s : cat.sounds) all = all && s.clip.clip->prepared();

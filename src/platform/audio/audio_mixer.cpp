@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace rw {
 
 namespace {
@@ -17,6 +22,7 @@ constexpr int kMaxSampleRate = 192000;
 // Worker threads for synthesising clips ahead of use: enough for the music tracks to go side by
 // side, few enough to leave the game thread a core.
 constexpr std::size_t kWarmWorkers = 3;
+constexpr int kWarmNice = 10;
 // A stopped or restarted sound fades out over 1/200 s (5 ms): short enough to read as a cut,
 // long enough not to click.
 constexpr int kFadeDivisor = 200;
@@ -103,20 +109,42 @@ AudioMixer::~AudioMixer() {
     for (auto& t : warmers_) t.join();
 }
 
-void AudioMixer::PrepareInBackground(std::vector<const AudioClip*> clips) {
+void AudioMixer::QueueClips(std::vector<const AudioClip*> clips) {
     // One batch per mixer: the catalogue asks once, at its first frame.
-    if (!warmers_.empty()) return;
+    if (warmQueued_) return;
     std::erase_if(clips, [](const AudioClip* c) { return !c || c->prepared(); });
     // Longest first, so the music tracks start at once and the short effects fill in around them.
     std::stable_sort(clips.begin(), clips.end(),
                      [](const AudioClip* a, const AudioClip* b) { return a->frames() > b->frames(); });
     if (clips.empty()) return;
+    warmQueued_ = true;
     warmQueue_ = std::move(clips);
     warmNext_ = 0;
+}
+
+void AudioMixer::PrepareInBackground(std::vector<const AudioClip*> clips) {
+    if (warmQueued_) return;
+    QueueClips(std::move(clips));
+    StartWarmers();
+}
+
+void AudioMixer::PrepareAfterFirstFrame(std::vector<const AudioClip*> clips) {
+    if (warmQueued_) return;
+    QueueClips(std::move(clips));
+    warmAfterFrame_ = engine_.time.frameCount + 2;
+}
+
+void AudioMixer::StartWarmers() {
+    warmAfterFrame_ = -1;
+    if (!warmers_.empty() || warmQueue_.empty()) return;
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>({kWarmWorkers, hw, warmQueue_.size()});
     for (std::size_t w = 0; w < workers; ++w)
         warmers_.emplace_back([this] {
+#if defined(__linux__)
+            // Behind the game thread: on a small machine the frame comes first, the sounds fill in.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWarmNice);
+#endif
             for (;;) {
                 if (warmStop_) return;
                 const std::size_t i = warmNext_++;
@@ -410,6 +438,7 @@ void AudioMixer::SetPaused(bool paused) {
 }
 
 void AudioMixer::LatePhase() {
+    if (warmAfterFrame_ >= 0 && engine_.time.frameCount >= warmAfterFrame_) StartWarmers();
     if (device_ || paused_) return;
     // Headless: advance by real frame time (audio does not slow with the time scale), whole
     // frames only, the remainder carried to the next frame.

@@ -118,6 +118,10 @@ class AudioMixer final : public System {
     // a clip is ready, a play waits for it headless, and with a device starts it once it is.
     // One batch per mixer; workers finish the clip in hand before the mixer goes.
     void PrepareInBackground(std::vector<const AudioClip*> clips);
+    // The same, but the workers start only once the first frame has been shown (in the late
+    // phase of the second frame): the first picture does not share the processor with sounds
+    // that are not playing yet. A clip played before then starts once it is ready.
+    void PrepareAfterFirstFrame(std::vector<const AudioClip*> clips);
 
     void LatePhase() override;
 
@@ -136,6 +140,8 @@ class AudioMixer final : public System {
     void RenderLocked(float* out, int frames);
     void MixVoice(Voice& v, float* out, int frames);
     void FadeOutLocked(Voice& v);
+    void QueueClips(std::vector<const AudioClip*> clips);
+    void StartWarmers();
 
     Engine& engine_;
     mutable std::mutex mu_;
@@ -158,6 +164,8 @@ class AudioMixer final : public System {
     std::atomic<std::size_t> warmNext_{0};
     std::atomic<bool> warmStop_{false};
     std::vector<std::thread> warmers_;
+    bool warmQueued_ = false;
+    std::int64_t warmAfterFrame_ = -1;  // >= 0: start the workers in the late phase of this frame
 };
 
 }  // namespace rw

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/render/image.h"
 #include "platform/render/text.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
 
@@ -29,15 +30,27 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDefaultRefresh = 60.0f;
 // Share of the usable desktop a new window may take.
 constexpr float kWindowShare = 0.85f;
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
+// How long the start waits to hear what OpenGL draws with; loading a driver takes a tenth of that.
+constexpr int kProbeTimeoutMs = 3000;
 
 class SdlBackend final : public Backend {
   public:
     ~SdlBackend() override { Close(); }
 
+    void Prepare(const BackendOptions& options) override {
+        RendererKind kind = RendererKind::Auto;
+        if (ParseRendererKind(options.renderer, kind) && kind == RendererKind::Auto && !probe_.started())
+            probe_.Start();
+    }
+
     bool Open(Engine& engine, const BackendOptions& options, std::string& error) override {
         engine_ = &engine;
         fixed_ = options.fixedFrameTime;
+        Prepare(options);  // when not done earlier; before SDL starts threads of its own
         if (!InitFonts(error)) return false;
+        RendererChoice choice;
+        if (!DecideRenderer(options, choice, error)) return false;
 #if defined(__linux__)
         // Without a desktop session there is nothing to open; say so before SDL's drivers try
         // (and print their own complaints). SDL_VIDEODRIVER still picks one explicitly.
@@ -77,24 +90,13 @@ class SdlBackend final : public Backend {
         seenFullscreen_ = fullscreen_;
         seenSize_ = {engine.device.requestedWidth, engine.device.requestedHeight};
 
-        int w = 1920, h = 1080;
-        FitWindow(w, h);
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Realmwave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!window_) {
-            error = std::string("cannot open a window (") + SDL_GetError() +
-                    "); run with --headless to play without a window";
-            return false;
-        }
-        SDL_SetWindowMinimumSize(window_, 320, 180);
+        if (!OpenWindow(choice, error)) return false;
         SetIcon(engine);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error = std::string("cannot start drawing in the window: ") + SDL_GetError();
-            return false;
+        if (fullscreen_) {
+            fullscreen_ = false;
+            SetFullscreen(engine, true);
         }
+        SDL_ShowWindow(window_);
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0)
             vsync_ = rendererVsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -244,6 +246,91 @@ class SdlBackend final : public Backend {
         PadState state;
     };
 
+    // The window is made once, with the flags of the renderer it is going to have: a GPU renderer
+    // asked for on a window made without OpenGL would make SDL replace the window.
+    bool DecideRenderer(const BackendOptions& options, RendererChoice& choice, std::string& error) {
+        RendererKind asked = RendererKind::Auto;
+        if (!ParseRendererKind(options.renderer, asked)) {
+            error = "unknown renderer \"" + options.renderer + "\" (auto, gpu or software)";
+            return false;
+        }
+        std::string probeText;
+        bool probeOk = false;
+        if (asked == RendererKind::Auto) probeOk = probe_.Wait(kProbeTimeoutMs, probeText);
+        choice = ChooseRenderer(asked, probeOk, probeText);
+        // Read when the video subsystem starts. The software renderer draws into the window's own
+        // surface; SDL would otherwise put that surface in an OpenGL texture and load the whole
+        // driver for it. OpenGL goes through EGL: through GLX, SDL opens a hidden window of its
+        // own to ask for extensions (GLX is the fallback, see OpenWindow).
+        const bool gpu = choice.kind == RendererKind::Gpu;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, gpu ? "1" : "0");
+        if (gpu) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        return true;
+    }
+
+    // The window is made once, with the flags of the renderer it is going to have: a GPU renderer
+    // asked for on a window made without OpenGL would make SDL replace the window.
+    bool OpenWindow(RendererChoice choice, std::string& error) {
+        const bool gpu = choice.kind == RendererKind::Gpu;
+        int w = 1920, h = 1080;
+        FitWindow(w, h);
+        // Made hidden and windowed; a full-screen start goes full screen the one way the toggle
+        // does before the window is first shown.
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        auto makeWindow = [&](Uint32 extra) {
+            window_ = SDL_CreateWindow("Realmwave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       flags | extra);
+            return window_ != nullptr;
+        };
+        for (int attempt = 0; gpu && !renderer_ && attempt < 2; ++attempt) {
+            if (attempt == 1) {
+                // EGL did not serve: GLX, which the video subsystem only takes up when it starts.
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+                if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
+            }
+            if (!makeWindow(SDL_WINDOW_OPENGL)) continue;
+            renderer_ = SDL_CreateRenderer(window_, DriverIndex("opengl"),
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (renderer_) break;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (gpu && !renderer_) {
+            choice = {RendererKind::Software,
+                      std::string("the GPU renderer did not start: ") + SDL_GetError()};
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                error = std::string("no display available (") + SDL_GetError() + ")";
+                return false;
+            }
+        }
+        if (!window_ && !makeWindow(0)) {
+            error = std::string("cannot open a window (") + SDL_GetError() +
+                    "); run with --headless to play without a window";
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, DriverIndex("software"), SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot start drawing in the window: ") + SDL_GetError();
+            return false;
+        }
+        rendererKind_ = choice.kind;
+        std::fprintf(stderr, "realmwave: renderer: %s (%s)\n", RendererKindName(choice.kind),
+                     choice.reason.c_str());
+        return true;
+    }
+
+    static int DriverIndex(const char* name) {
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, name) == 0) return i;
+        }
+        return -1;
+    }
+
     // The window's icon comes from the art like every other picture.
     void SetIcon(Engine& engine) {
         const SpriteAsset* icon = FindSprite(engine.data(), "app/icon");
@@ -269,10 +356,33 @@ class SdlBackend final : public Backend {
         h = static_cast<int>(1080.0f * s);
     }
 
+    // Full screen on the desktop's own mode. A window manager that honours the request resizes
+    // the window itself; without one (a bare X server, a kiosk) nothing would, and SDL would draw
+    // a screen-sized frame into the old window. So the window is first moved over the whole
+    // display and sized to it, and on the way back given its old place and size again.
     void SetFullscreen(Engine& engine, bool on) {
         if (!window_ || on == fullscreen_) return;
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+        if (on) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            CoverDisplay();
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullscreen_ = true;
+        } else if (SDL_SetWindowFullscreen(window_, 0) == 0) {
+            fullscreen_ = false;
+            if (windowed_.w > 0 && windowed_.h > 0) {
+                SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+                SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            }
+        }
         engine.device.requestedFullscreen = seenFullscreen_ = fullscreen_;
+    }
+
+    void CoverDisplay() {
+        SDL_Rect b;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayBounds(display, &b) != 0) return;
+        SDL_SetWindowPosition(window_, b.x, b.y);
+        SDL_SetWindowSize(window_, b.w, b.h);
     }
 
     // The game may ask for full screen or a window size through the device.
@@ -421,11 +531,14 @@ class SdlBackend final : public Backend {
     }
 
     Engine* engine_ = nullptr;
+    GlProbe probe_;
+    RendererKind rendererKind_ = RendererKind::Software;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
     bool videoUp_ = false, padsUp_ = false;
     bool fullscreen_ = false, seenFullscreen_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went full screen
     glm::ivec2 seenSize_{0};
     bool vsync_ = false, rendererVsync_ = false;
     int fastFrames_ = 0;
