@@ -8,6 +8,7 @@
 
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
+#include "core/general_game_manager.h"
 #include "core/systems.h"
 #include "platform/render/text.h"
 
@@ -190,6 +191,10 @@ int Game::Run() {
         if (options_.frames && frames >= *options_.frames) break;
         if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    // Closing the window keeps what the player has: the game state is written once more (only
+    // after its start-up has read the record, so a new record never replaces a stored one).
+    if (quit_)
+        if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!backend_->Screenshot(*engine_, options_.screenshot, error)) {

@@ -161,7 +161,12 @@ void GeneralGameManager::Awake() {
     engine().DontDestroyOnLoad(&gameObject());
     while (!device.LocalizationReady()) std::this_thread::yield();
     FindVillageMenu();
+    SetNewGameDefaults();
+    // Developer keys (deleting every stored setting, clearing waves) only in developer builds.
+    isDevBuild = engine().devBuild;
+}
 
+void GeneralGameManager::SetNewGameDefaults() {
     portalLevel = 0;
     totalGold = 0;
     potions = 0;
@@ -178,13 +183,28 @@ void GeneralGameManager::Awake() {
     hasLoaded = false;
     skillsUnlocked = false;
     s2unlocked = s3unlocked = false;
-    // Developer keys (deleting every stored setting, clearing waves) only in developer builds.
-    isDevBuild = engine().devBuild;
     paused = false;
     dialogueToPlay = kNoRequest;
     skillToUnlock = kNoRequest;
     bgmMuted = false;
     name = "Character";
+}
+
+void GeneralGameManager::StartOver() {
+    SetNewGameDefaults();
+    // The values a new game only ever gets from its first record.
+    mpPotions = 0;
+    circles = 0;
+    firstTime = enteredPortal = diedOnce = false;
+    talkWithSmith = talkWithSage = talkWithShop = false;
+    diedTo1Boss = defeated1Boss = defeated10Boss = false;
+    nBossesDefeated = 0;
+    controlType = 0;
+    gameMode = 0;
+    sfxMuted = false;
+    lastScene = scenes::kStart;
+    ShowSoundToggles();
+    SetMixerVolumes();
 }
 
 void GeneralGameManager::OnEnable() {

@@ -121,22 +121,30 @@ class GeneralGameManager : public Component {
     // `dialogueToPlay`), or kNoConversation.
     int PendingConversation() const;
 
+    // Hides the village menu's desktopMenu when asked, shows its dialogueBox and starts
+    // conversation `index` in systemLanguage; false when the scene has no conversation table.
+    bool PlayConversation(int index, bool hideDesktopMenu);
+
+    // A new game in memory, as after a deletion of the save: every value back to its new-game
+    // default and the first-frame start-up to run again.
+    void StartOver();
+
   private:
     void OnSceneLoaded(int index);
+    void SetNewGameDefaults();
     void StartUp();
     void TakeLanguageFromLocale();
     void TakeLanguageFromDevice();
 
     // Steps that work with other subsystems' objects. Each finds nothing, and does nothing, in a
     // scene (or a build) without the object it needs; the other steps still run.
-    void FindVillageMenu();                                  // creation: startUI
-    void FindAudioManager();                                 // each frame until found
-    void GiveHeroSkills();                                   // scene entry: the hero's skills
-    void FindConversationTable();                            // scene entry: convStarter
-    bool PlayConversation(int index, bool hideDesktopMenu);  // false when it could not start
-    bool AnnounceSkill(int skill);                           // false when there is no menu
-    void ShowSoundToggles();                                 // Load: the menu's sound toggles
-    void SetMixerVolumes();                                  // Load: music and effects volume
+    void FindVillageMenu();         // creation: startUI
+    void FindAudioManager();        // each frame until found
+    void GiveHeroSkills();          // scene entry: the hero's skills
+    void FindConversationTable();   // scene entry: convStarter
+    bool AnnounceSkill(int skill);  // false when there is no menu
+    void ShowSoundToggles();        // Load: the menu's sound toggles
+    void SetMixerVolumes();         // Load: music and effects volume
 
     bool discarded_ = false;
 };

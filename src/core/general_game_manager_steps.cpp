@@ -8,12 +8,15 @@
 #include "hero/player.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine.h"
+#include "platform/ui/controls.h"
+#include "village/start_ui.h"
 
 namespace rw {
 
 // Creation, and scene entry when the menu went with its scene: startUI = the scene's StartUI.
-// This build has no village menu yet, so there is none to find.
-void GeneralGameManager::FindVillageMenu() {}
+void GeneralGameManager::FindVillageMenu() {
+    startUI = engine().FindObjectOfType<StartUI>();
+}
 
 // Each frame until found: audioManager = AudioManager.instance, then audManagerFound = true.
 void GeneralGameManager::FindAudioManager() {
@@ -49,12 +52,22 @@ bool GeneralGameManager::PlayConversation(int /*index*/, bool /*hideDesktopMenu*
 }
 
 // Hides the village menu's dialogueBox and calls StartUI.UnlockSkill(skill). False without a menu.
-bool GeneralGameManager::AnnounceSkill(int /*skill*/) {
-    return false;
+bool GeneralGameManager::AnnounceSkill(int skill) {
+    StartUI* menu = startUI.get();
+    if (!menu) return false;
+    if (menu->dialogueBox) menu->dialogueBox->SetActive(false);
+    menu->UnlockSkill(skill);
+    return true;
 }
 
-// Load: the menu's bgmToggle and sfxToggle are on when the matching flag is not set.
-void GeneralGameManager::ShowSoundToggles() {}
+// Load: the menu's bgmToggle and sfxToggle are on when the matching flag is not set. The toggles
+// only show the stored state here; switching them by hand is what saves.
+void GeneralGameManager::ShowSoundToggles() {
+    StartUI* menu = startUI.get();
+    if (!menu) return;
+    if (menu->bgmToggle) menu->bgmToggle->SetIsOnWithoutNotify(!bgmMuted);
+    if (menu->sfxToggle) menu->sfxToggle->SetIsOnWithoutNotify(!sfxMuted);
+}
 
 // Load: the mixers' "bgmVol" and "sfxVol" at -80 dB when muted, else 0 dB.
 void GeneralGameManager::SetMixerVolumes() {

@@ -346,6 +346,8 @@ TEST(GameStateRealData, SkillRecordsOfTheVillageLockByTheWaveRecordAndStayAcross
     DataErrors errors;
     ASSERT_TRUE(data->Load(test::GameDataDir(), errors)) << errors.Joined();
     test::TestGame g(data);
+    // The touch build: on the desktop build the village menu unlocks every skill each frame.
+    g.engine->touchBuild = true;
     ASSERT_TRUE(g.engine->StartScene(data->SceneIndex("village")));
     g.Frames(2);  // the start-up: a new game goes into the story
     GeneralGameManager& gm = *GeneralGameManager::gmmInstance;

@@ -192,10 +192,11 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
         ctx.Fail(path, "expected a sprite object with \"rows\" and/or \"size\" and \"shapes\"");
         return nullptr;
     }
+    static const std::vector<std::string> kKeys{"rows",  "size",    "shapes",       "scale",
+                                                "pivot", "palette", "pixelsPerUnit"};
     for (const auto& [k, _] : j.items())
-        if (k != "rows" && k != "size" && k != "shapes" && k != "scale" && k != "pivot" && k != "palette" &&
-            k != "pixelsPerUnit")
-            ctx.Fail(path + "/" + k, "unknown entry \"" + k + "\" of a sprite");
+        if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end())
+            ctx.Fail(path + "/" + k, UnknownName("entry", k, kKeys, "a sprite"));
     if (j.contains("palette")) ReadArtPalette(j["palette"], pal, ctx.errors, ctx.file, path + "/palette");
 
     int w = 0, h = 0;
@@ -288,11 +289,8 @@ RW_DATA_LOADER(LoadArt) {
     const Ctx ctx{errors, file};
     static const std::vector<std::string> kKeys{"format", "pixelsPerUnit", "palette", "sheets", "sprites"};
     for (const auto& [key, _] : json.items())
-        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) {
-            const std::string hint = ClosestName(key, kKeys);
-            ctx.Fail("/" + key, "unknown entry \"" + key + "\" of an art file" +
-                                    (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
-        }
+        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+            ctx.Fail("/" + key, UnknownName("entry", key, kKeys, "an art file"));
     ArtPalette pal;
     if (json.contains("palette")) ReadArtPalette(json["palette"], pal, errors, file, "/palette");
     const float ppu = NumberOr(json, "pixelsPerUnit", 16.0f, ctx, "");

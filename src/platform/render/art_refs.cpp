@@ -54,17 +54,10 @@ void CheckObject(const DataSet& data, const std::vector<std::string>& layers, co
                 const std::string name = v->get<std::string>();
                 const std::string at = path + "/components/" + std::to_string(i) + "/" + ref.field;
                 if (ref.layer) {
-                    if (std::find(layers.begin(), layers.end(), name) == layers.end()) {
-                        const std::string hint = ClosestName(name, layers);
-                        errors.Add(file, at,
-                                   "unknown sorting layer \"" + name + "\"" +
-                                       (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
-                    }
+                    if (std::find(layers.begin(), layers.end(), name) == layers.end())
+                        errors.Add(file, at, UnknownName("sorting layer", name, layers));
                 } else if (!name.empty() && !FindSprite(data, name)) {
-                    const std::string hint = ClosestName(name, data.Names<SpriteAsset>());
-                    errors.Add(file, at,
-                               "unknown sprite \"" + name + "\"" +
-                                   (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                    errors.Add(file, at, UnknownName("sprite", name, data.Names<SpriteAsset>()));
                 }
             }
         }

@@ -235,11 +235,9 @@ void CheckNames(const ArtSheet& s, const Layout& l, const std::vector<int>& fill
                          "), found only " + Plural(count, "name") + " in \"frames\"");
     for (const auto& [alias, frame] : s.aliases.entries) {
         const std::string at = "/aliases/" + alias;
-        if (std::find(s.frames.begin(), s.frames.end(), frame) == s.frames.end()) {
-            const std::string hint = ClosestName(frame, s.frames);
-            ctx.Fail(at, "unknown frame \"" + frame + "\" of this sheet" +
-                             (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
-        } else if (alias.empty() || !seen.insert(alias).second || data.Get<SpriteAsset>(alias)) {
+        if (std::find(s.frames.begin(), s.frames.end(), frame) == s.frames.end())
+            ctx.Fail(at, UnknownName("frame", frame, s.frames, "this sheet"));
+        else if (alias.empty() || !seen.insert(alias).second || data.Get<SpriteAsset>(alias)) {
             ctx.Fail(at, "sprite \"" + alias + "\" is defined twice");
         }
     }

@@ -1,0 +1,18 @@
+// The start screen: any key, click or touch goes on to the loading screen.
+#pragma once
+
+#include "platform/component.h"
+
+namespace rw {
+
+class InitialScene : public Component {
+  public:
+    void Update() override;
+    // Loads the loading screen (scene 3).
+    void ChangeScene();
+
+  private:
+    bool leaving_ = false;  // one load request is enough
+};
+
+}  // namespace rw

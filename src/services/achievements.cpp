@@ -1,0 +1,123 @@
+#include "services/achievements.h"
+
+#include "core/general_game_manager.h"
+#include "platform/engine.h"
+#include "services/game_services.h"
+#include "services/gpgs_ids.h"
+
+namespace rw {
+
+RW_COMPONENT(Achievements) {
+    t.Field("log", &Achievements::log);
+    t.Field("panel", &Achievements::panel);
+    t.Field("rows", &Achievements::rows);
+    t.Op("ShowAchievementsUI", &Achievements::ShowAchievementsUI);
+    t.Op("HideAchievementsUI", &Achievements::HideAchievementsUI);
+    t.Op("GrantAchievement", &Achievements::GrantAchievement);
+}
+
+RW_COMPONENT(Leaderboards) {
+    t.Field("panel", &Leaderboards::panel);
+    t.Field("bestText", &Leaderboards::bestText);
+    t.Field("whoText", &Leaderboards::whoText);
+    t.Op("ShowLeaderboardUI", &Leaderboards::ShowLeaderboardUI);
+    t.Op("HideLeaderboardUI", &Leaderboards::HideLeaderboardUI);
+    t.Op("LeaderboardPost", &Leaderboards::LeaderboardPost);
+}
+
+RW_STRUCT(ProgressRule) {
+    t.Field("field", &ProgressRule::field);
+    t.Field("atLeast", &ProgressRule::atLeast);
+    t.Field("achievement", &ProgressRule::achievement);
+    t.Field("leaderboard", &ProgressRule::leaderboard);
+}
+
+RW_COMPONENT(ProgressRewards) {
+    t.Field("rules", &ProgressRewards::rules);
+    t.Field("achievements", &ProgressRewards::achievements);
+    t.Field("leaderboards", &ProgressRewards::leaderboards);
+}
+
+namespace {
+constexpr double kUnlocked = 100.0;
+constexpr std::size_t kLockedLook = 3;  // the row's child that covers a locked achievement
+}  // namespace
+
+// ---- achievements ------------------------------------------------------------------------------
+
+void Achievements::ShowAchievementsUI() {
+    ShowRows();
+    if (panel) panel->SetActive(true);
+}
+
+void Achievements::HideAchievementsUI() {
+    if (panel) panel->SetActive(false);
+}
+
+void Achievements::GrantAchievement(const std::string& achievement) {
+    LocalGameServices(engine().settings()).ReportProgress(achievement, kUnlocked, [](bool) {});
+    ShowRows();
+}
+
+void Achievements::ShowRows() {
+    const LocalGameServices services(engine().settings());
+    const std::size_t n = std::size(GPGSIds::kAchievements);
+    for (std::size_t i = 0; i < rows.size() && i < n; ++i)
+        if (GameObject* row = rows[i].get())
+            if (GameObject* locked = row->Child(kLockedLook))
+                locked->SetActive(!services.IsUnlocked(GPGSIds::kAchievements[i]));
+}
+
+// ---- the leaderboard ---------------------------------------------------------------------------
+
+void Leaderboards::ShowLeaderboardUI() {
+    const auto best =
+        LocalGameServices(engine().settings()).BestScore(GPGSIds::leaderboard_highest_abyss_wave);
+    if (bestText) bestText->SetText(best ? std::to_string(*best) : "-");
+    if (whoText) {
+        const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
+        whoText->SetText(gm && best ? gm->name : "");
+    }
+    if (panel) panel->SetActive(true);
+}
+
+void Leaderboards::HideLeaderboardUI() {
+    if (panel) panel->SetActive(false);
+}
+
+void Leaderboards::LeaderboardPost(int score) {
+    LocalGameServices(engine().settings())
+        .ReportScore(GPGSIds::leaderboard_highest_abyss_wave, score, [](bool) {});
+}
+
+// ---- the rules ---------------------------------------------------------------------------------
+
+int ProgressRewards::FieldValue(const Component& state, const std::string& field) {
+    const TypeInfo* type = state.type();
+    const FieldInfo* f = type ? type->FindField(field) : nullptr;
+    if (!f) return 0;
+    const Json v = f->write(static_cast<const void*>(&state));
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number_integer()) return v.get<int>();
+    return 0;
+}
+
+void ProgressRewards::Update() {
+    const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
+    if (!gm || !gm->hasLoaded) return;
+    posted_.resize(rules.size(), 0);
+    const LocalGameServices services(engine().settings());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const ProgressRule& rule = rules[i];
+        const int value = FieldValue(*gm, rule.field);
+        if (value < rule.atLeast) continue;
+        if (rule.leaderboard) {
+            if (value > posted_[i] && leaderboards) leaderboards->LeaderboardPost(value);
+            posted_[i] = value;
+        } else if (!rule.achievement.empty() && !services.IsUnlocked(rule.achievement) && achievements) {
+            achievements->GrantAchievement(rule.achievement);
+        }
+    }
+}
+
+}  // namespace rw

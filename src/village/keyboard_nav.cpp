@@ -1,0 +1,136 @@
+#include "village/keyboard_nav.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/ui/ui_system.h"
+#include "village/start_ui.h"
+#include "village/village_look.h"
+
+namespace rw {
+
+RW_COMPONENT(KeyboardNavigator) {
+    t.Field("layers", &KeyboardNavigator::layers);
+    t.Field("extras", &KeyboardNavigator::extras);
+    t.Field("startUI", &KeyboardNavigator::startUI);
+}
+
+namespace {
+
+glm::vec2 CentreOf(const ui::Selectable* s) {
+    ui::UiPlacement p;
+    if (!s || !ui::PlacementOf(s->gameObject(), p)) return glm::vec2(0.0f);
+    return p.SurfaceRect().center();
+}
+
+void MarkFocus(ui::Selectable* s, bool on) {
+    if (!s) return;
+    if (auto* frame = s->gameObject().GetComponent<SkinFrame>()) frame->focused = on;
+}
+
+}  // namespace
+
+void KeyboardNavigator::Start() {
+    if (!startUI) startUI = engine().FindObjectOfType<StartUI>();
+}
+
+std::vector<ui::Selectable*> KeyboardNavigator::Candidates() const {
+    std::vector<ui::Selectable*> out;
+    GameObject* layer = nullptr;
+    for (const auto& l : layers)
+        if (l && l->activeInHierarchy()) {
+            layer = l.get();
+            break;
+        }
+    if (!layer) return out;
+    std::vector<ui::Selectable*> found;
+    layer->GetComponentsInChildren<ui::Selectable>(found);
+    for (ui::Selectable* s : found)
+        if (s->IsInteractable()) out.push_back(s);
+    for (const auto& e : extras)
+        if (e && e->IsInteractable() && std::find(out.begin(), out.end(), e.get()) == out.end())
+            out.push_back(e.get());
+    std::stable_sort(out.begin(), out.end(), [](const ui::Selectable* a, const ui::Selectable* b) {
+        const glm::vec2 ca = CentreOf(a), cb = CentreOf(b);
+        if (std::abs(ca.y - cb.y) > 24.0f) return ca.y < cb.y;
+        return ca.x < cb.x;
+    });
+    return out;
+}
+
+ui::Selectable* KeyboardNavigator::Step(const std::vector<ui::Selectable*>& all, const ui::Selectable* from,
+                                        glm::vec2 dir) {
+    const glm::vec2 origin = CentreOf(from);
+    ui::Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (ui::Selectable* s : all) {
+        if (s == from) continue;
+        const glm::vec2 d = CentreOf(s) - origin;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1.0f) continue;
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = along + 2.0f * across;  // straight ahead beats a little to the side
+        if (!best || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void KeyboardNavigator::Focus(ui::Selectable* s) {
+    MarkFocus(focused_.get(), false);
+    focused_ = s;
+    MarkFocus(s, true);
+}
+
+void KeyboardNavigator::Update() {
+    const StartUI* ui = startUI.get();
+    const bool menuUp = ui && ui->desktopMenu && ui->desktopMenu->activeInHierarchy();
+    const bool talking = ui && ui->dialogueBox && ui->dialogueBox->activeInHierarchy();
+    const std::vector<ui::Selectable*> all =
+        menuUp || talking ? std::vector<ui::Selectable*>{} : Candidates();
+    if (all.empty()) {
+        Focus(nullptr);
+        return;
+    }
+    ui::Selectable* current = focused_.get();
+    if (!current || std::find(all.begin(), all.end(), current) == all.end()) {
+        current = all.front();
+        Focus(current);
+    }
+    const Input& in = engine().input;
+    // A text input being typed into keeps every key but Tab and the arrows down.
+    const ui::InputField* typing = ui::UiOf(engine()).focused();
+    ui::Selectable* next = nullptr;
+    if (in.GetKeyDown(Key::Tab)) {
+        const auto it = std::find(all.begin(), all.end(), current);
+        next = (it + 1 == all.end()) ? all.front() : *(it + 1);
+    } else if (in.GetKeyDown(Key::DownArrow) || (!typing && in.GetKeyDown(Key::S))) {
+        next = Step(all, current, {0.0f, 1.0f});
+    } else if (in.GetKeyDown(Key::UpArrow) || (!typing && in.GetKeyDown(Key::W))) {
+        next = Step(all, current, {0.0f, -1.0f});
+    } else if (!typing && (in.GetKeyDown(Key::LeftArrow) || in.GetKeyDown(Key::A))) {
+        next = Step(all, current, {-1.0f, 0.0f});
+    } else if (!typing && (in.GetKeyDown(Key::RightArrow) || in.GetKeyDown(Key::D))) {
+        next = Step(all, current, {1.0f, 0.0f});
+    }
+    if (next) {
+        if (typing) ui::UiOf(engine()).Focus(nullptr);
+        Focus(next);
+        return;
+    }
+    if (typing) return;
+    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Z)) {
+        if (auto* button = dynamic_cast<ui::Button*>(current)) {
+            button->Press();
+        } else if (auto* toggle = dynamic_cast<ui::Toggle*>(current)) {
+            toggle->SetIsOn(!toggle->isOn);
+        } else if (auto* field = dynamic_cast<ui::InputField*>(current)) {
+            field->ActivateInputField();
+        }
+    }
+}
+
+}  // namespace rw

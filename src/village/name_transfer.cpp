@@ -1,0 +1,91 @@
+#include "village/name_transfer.h"
+
+#include "core/general_game_manager.h"
+#include "platform/engine.h"
+
+namespace rw {
+
+RW_COMPONENT(NameTransfer) {
+    t.Field("gm", &NameTransfer::gm);
+    t.Field("inputPanel", &NameTransfer::inputPanel);
+    t.Field("name_", &NameTransfer::name_);
+    t.Field("inputField", &NameTransfer::inputField);
+    t.Field("textDisplay", &NameTransfer::textDisplay);
+    t.Field("hintText", &NameTransfer::hintText);
+    t.Op("ShowInputPanel", &NameTransfer::ShowInputPanel);
+    t.Op("StoreName", &NameTransfer::StoreName);
+}
+
+namespace {
+
+// The portal button that the naming keeps shut until a name is given.
+constexpr const char* kPortalButton = "portal (1)";
+
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+std::string NameTransfer::CleanName(const std::string& typed) {
+    std::size_t first = 0, last = typed.size();
+    while (first < last && IsSpace(static_cast<unsigned char>(typed[first]))) ++first;
+    while (last > first && IsSpace(static_cast<unsigned char>(typed[last - 1]))) --last;
+    const std::string name = typed.substr(first, last - first);
+    if (name.empty()) return "";
+    // CleanUtf8 keeps printable, well-formed text only: anything it drops makes the name unusable.
+    if (ui::CleanUtf8(name) != name) return "";
+    if (ui::Utf8Length(name) > static_cast<std::size_t>(kLongestName)) return "";
+    return name;
+}
+
+void NameTransfer::Start() {
+    gm = GeneralGameManager::gmmInstance;
+    if (inputPanel) inputPanel->SetActive(false);
+}
+
+ui::InputField* NameTransfer::TextInput() const {
+    if (!inputField) return nullptr;
+    if (GameObject* parent = inputField->parent())
+        if (GameObject* grand = parent->parent())
+            if (auto* field = grand->GetComponent<ui::InputField>()) return field;
+    return inputField->GetComponentInParent<ui::InputField>();
+}
+
+void NameTransfer::SetPortalUsable(bool usable) {
+    for (const auto& o : engine().objects())
+        if (o->name == kPortalButton && !o->destroying())
+            if (auto* button = o->GetComponent<ui::Button>()) button->SetInteractable(usable);
+}
+
+void NameTransfer::ShowInputPanel() {
+    if (inputPanel) inputPanel->SetActive(true);
+    if (hintText) hintText->SetText("");
+    SetPortalUsable(false);
+    if (ui::InputField* field = TextInput()) field->ActivateInputField();
+}
+
+void NameTransfer::StoreName() {
+    const ui::InputField* field = TextInput();
+    name_ = field ? field->text : "";
+    if (textDisplay) textDisplay->SetText(name_);
+    const std::string name = CleanName(name_);
+    if (name.empty()) {
+        // Refused: the panel stays open and says why.
+        if (hintText) {
+            const bool pt = gm && gm->systemLanguage == 1;
+            hintText->SetText(pt ? "Escolha um nome de 1 a 20 letras." : "Choose a name of 1 to 20 letters.");
+        }
+        return;
+    }
+    name_ = name;
+    if (textDisplay) textDisplay->SetText(name_);
+    if (gm) {
+        gm->name = name_;
+        gm->enteredPortal = true;
+    }
+    if (inputPanel) inputPanel->SetActive(false);
+    SetPortalUsable(true);
+}
+
+}  // namespace rw

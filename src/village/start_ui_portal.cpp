@@ -1,0 +1,64 @@
+// The portal: choosing the first wave of a realm already reached, its price, the abyss, and
+// starting a run.
+#include "audio/audio_manager.h"
+#include "core/general_game_manager.h"
+#include "platform/engine.h"
+#include "village/start_ui.h"
+
+namespace rw {
+
+namespace {
+constexpr int kWavesPerRealm = 10;
+constexpr int kAbyssBlock = 100;      // the abyss is entered at the start of a block of a hundred waves
+constexpr int kFirstAbyssWave = 101;  // and first at wave 101
+constexpr int kAbyssRecordMin = 102;  // below this best wave the abyss starts at its first wave
+}  // namespace
+
+void StartUI::DecreaseToLowestWave() {
+    waveToEnter = 1;
+}
+
+void StartUI::DecreaseWave() {
+    if (waveToEnter >= 2) waveToEnter -= kWavesPerRealm;
+}
+
+void StartUI::IncreaseWave() {
+    if (gm && waveToEnter < gm->circles * kWavesPerRealm) waveToEnter += kWavesPerRealm;
+}
+
+void StartUI::IncreaseToHighestWave() {
+    if (gm) waveToEnter = gm->circles * kWavesPerRealm + 1;
+}
+
+int StartUI::AbyssStartWave(int highestAbyssWave) {
+    if (highestAbyssWave >= kAbyssRecordMin) return (highestAbyssWave / kAbyssBlock) * kAbyssBlock + 1;
+    return kFirstAbyssWave;
+}
+
+void StartUI::StartGame() {
+    if (!gm || gm->totalGold < enterCost) return;
+    gm->gameMode = 0;
+    gm->totalGold -= enterCost;
+    gm->buyedTeleport = false;
+    gm->lastScene = scenes::kVillage;
+    gm->enterWave = waveToEnter;
+    if (audioManager) {
+        audioManager->StopSound("VillageBGM");
+        audioManager->PlaySound("battleBGM");
+    }
+    engine().LoadScene(scenes::kLoading);
+}
+
+void StartUI::StartAbyss() {
+    if (!gm) return;
+    gm->gameMode = 1;
+    gm->lastScene = scenes::kVillage;
+    gm->enterWave = abyssToEnter;
+    if (audioManager) {
+        audioManager->StopSound("VillageBGM");
+        audioManager->PlaySound("battleBGM");
+    }
+    engine().LoadScene(scenes::kLoading);
+}
+
+}  // namespace rw
