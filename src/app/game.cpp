@@ -58,7 +58,7 @@ int Game::Init(const Options& options) {
         Step("stored settings");
     }
 
-    const bool headless = options.headless || (!options.script.empty() && options.screenshot.empty());
+    const bool headless = options.headless;
     backend_ = CreateBackend(headless ? "headless" : "sdl");
     if (!backend_) {
         std::fprintf(stderr, "realmwave: this build cannot open a window; run with --headless\n");

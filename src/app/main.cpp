@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             nlohmann::json all = nlohmann::json::array();
             for (auto& s : r.snapshots) all.push_back(std::move(s));
             std::ofstream out(options.dump, std::ios::binary | std::ios::trunc);
-            out << all.dump(1) << "\n";
+            out << rw::DumpText(all, 1) << "\n";
             if (!out) std::fprintf(stderr, "realmwave: cannot write %s\n", options.dump.c_str());
         }
         if (r.status != 0) std::fprintf(stderr, "realmwave: %s\n", r.message.c_str());

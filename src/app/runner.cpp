@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/script_commands.h"
 
@@ -39,37 +40,101 @@ Json Snapshot(Engine& engine, const std::string& label) {
         objects.push_back(std::move(jo));
     }
     s["objects"] = std::move(objects);
+    // The voices heard at this frame: the object and its clip.
+    Json sounds = Json::array();
+    for (const auto& o : engine.objects()) {
+        if (o->destroying()) continue;
+        for (const auto& c : o->components())
+            if (const auto* a = dynamic_cast<const AudioSource*>(c.get()); a && a->isPlaying())
+                sounds.push_back({{"object", o->Path()}, {"clip", a->clip.name}});
+    }
+    s["sounds"] = std::move(sounds);
     Json settings = Json::object();
     for (const auto& [k, v] : engine.settings().All()) settings[k] = v;
     s["settings"] = std::move(settings);
     return s;
 }
 
-std::vector<std::string> SplitWords(const std::string& line, std::string& error) {
+std::vector<std::string> SplitWords(const std::string& line, std::string& error,
+                                    std::vector<std::string>* raw) {
     std::vector<std::string> words;
-    std::string cur;
+    std::string cur, curRaw;
     bool quoted = false, any = false;
+    auto finish = [&] {
+        words.push_back(cur);
+        if (raw) raw->push_back(curRaw);
+        cur.clear();
+        curRaw.clear();
+        any = false;
+    };
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '"') {
             quoted = !quoted;
             any = true;
+            curRaw += c;
         } else if (c == '\\' && quoted && i + 1 < line.size()) {
+            curRaw += c;
+            curRaw += line[i + 1];
             cur += line[++i];
         } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (any || !cur.empty()) words.push_back(cur);
-            cur.clear();
-            any = false;
+            if (any || !cur.empty()) finish();
         } else {
             cur += c;
+            curRaw += c;
         }
     }
     if (quoted) error = "a quote is not closed";
-    if (any || !cur.empty()) words.push_back(cur);
+    if (any || !cur.empty()) finish();
     return words;
 }
 
+std::string DumpText(const Json& j, int indent) {
+    // Strings from outside (a stored hero's name) may hold bytes that are not UTF-8: shown replaced.
+    return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 namespace {
+
+// Brackets still open in a JSON text (strings skipped): a vector written with spaces spans words.
+int OpenBrackets(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return depth;
+}
+
+// Joins the words of one JSON value written with spaces (`[1.5, -1]`) back into one word, in both
+// the plain and the as-written lists.
+void GroupJsonWords(std::vector<std::string>& words, std::vector<std::string>& raw) {
+    std::vector<std::string> w2, r2;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string w = words[i], r = raw[i];
+        while (OpenBrackets(r) > 0 && i + 1 < words.size()) {
+            ++i;
+            w += " " + words[i];
+            r += " " + raw[i];
+        }
+        w2.push_back(std::move(w));
+        r2.push_back(std::move(r));
+    }
+    words = std::move(w2);
+    raw = std::move(r2);
+}
 
 // "OBJECT:Component.member" -> the object, the component and the member name.
 struct Target {
@@ -86,12 +151,30 @@ GameObject* FindObject(Engine& engine, const std::string& name) {
     return nullptr;
 }
 
+// The first active object carrying the component, in scene order.
+GameObject* FirstCarrying(Engine& engine, const std::string& component) {
+    for (const auto& o : engine.objects())
+        if (!o->destroying() && o->activeInHierarchy() && o->FindComponentByName(component)) return o.get();
+    return nullptr;
+}
+
 bool ResolveTarget(Engine& engine, const std::string& text, Target& t, std::string& error) {
     const auto colon = text.rfind(':');
     const auto dot = text.rfind('.');
-    if (colon == std::string::npos || dot == std::string::npos || dot < colon) {
-        error = "expected OBJECT:Component.member, got \"" + text + "\"";
+    if (dot == std::string::npos || (colon != std::string::npos && dot < colon)) {
+        error = "expected OBJECT:Component.member or Component.member, got \"" + text + "\"";
         return false;
+    }
+    if (colon == std::string::npos) {
+        const std::string comp = text.substr(0, dot);
+        t.member = text.substr(dot + 1);
+        t.object = FirstCarrying(engine, comp);
+        if (!t.object) {
+            error = "no active object carries " + comp;
+            return false;
+        }
+        t.component = t.object->FindComponentByName(comp);
+        return true;
     }
     const std::string obj = text.substr(0, colon);
     const std::string comp = text.substr(colon + 1, dot - colon - 1);
@@ -109,13 +192,17 @@ bool ResolveTarget(Engine& engine, const std::string& text, Target& t, std::stri
     return true;
 }
 
-// A script value is JSON; a bare word is a string: `expect X:Y.name == Ana`.
-Json ParseValue(const std::string& text) {
+// A script value is JSON as written (escapes kept: "\u00e7"); a bare word is a string:
+// `expect X:Y.name == Ana`.
+Json ParseValue(const std::string& raw, const std::string& word) {
     try {
-        return Json::parse(text);
+        return Json::parse(raw);
     } catch (const Json::parse_error&) {
-        return text;
+        return word;
     }
+}
+Json ParseValue(const std::string& word) {
+    return ParseValue(word, word);
 }
 
 bool Compare(const Json& found, const std::string& op, const Json& want) {
@@ -177,6 +264,7 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
     auto fail = [&](int status, const std::string& msg) {
         result.status = status;
         result.message = name + ":" + std::to_string(lineNo) + ": " + msg;
+        while (!result.message.empty() && result.message.back() == '\n') result.message.pop_back();
         return result;
     };
     while (std::getline(in, line)) {
@@ -185,7 +273,9 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         std::string error;
-        const auto w = SplitWords(line, error);
+        std::vector<std::string> raw;
+        auto w = SplitWords(line, error, &raw);
+        GroupJsonWords(w, raw);
         if (!error.empty()) return fail(2, error);
         const std::string& cmd = w[0];
         auto need = [&](std::size_t n, const char* usage) {
@@ -229,7 +319,7 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
             const FieldInfo* f = t.component->type()->FindField(t.member);
             if (!f) return fail(1, "no field \"" + t.member + "\" in " + t.component->TypeName());
-            const Json v = ParseValue(w[2]);
+            const Json v = ParseValue(raw[2], w[2]);
             DataErrors errs;
             DecodeContext ctx;
             ctx.errors = &errs;
@@ -239,22 +329,41 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             ctx.liveEngine = &engine;
             if (!f->read(FieldTarget(t.component), v, ctx, "/" + t.member)) return fail(1, errs.Joined());
         } else if (cmd == "call") {
-            if (!need(2, "call OBJECT:Component.Operation [ARG]")) return fail(2, error);
+            if (!need(2, "call OBJECT:Component.Operation [ARG...]")) return fail(2, error);
             Target t;
             if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
             const OpInfo* op = t.component->type()->FindOp(t.member);
             if (!op) return fail(1, "no operation \"" + t.member + "\" in " + t.component->TypeName());
-            const Json arg = w.size() > 2 ? ParseValue(w[2]) : Json();
-            op->call(FieldTarget(t.component), ToOpArg(arg));
+            Json args = Json::array();
+            for (std::size_t i = 2; i < w.size(); ++i) args.push_back(ParseValue(raw[i], w[i]));
+            if (op->callWithArgs && (op->arg == ArgKind::Several || args.size() > 1)) {
+                DataErrors errs;
+                DecodeContext ctx;
+                ctx.errors = &errs;
+                ctx.file = name;
+                ctx.data = &engine.data();
+                ctx.self = t.object;
+                ctx.liveEngine = &engine;
+                if (!op->callWithArgs(FieldTarget(t.component), args, ctx, "/" + t.member))
+                    return fail(1, errs.Joined());
+            } else if (args.size() > 1) {
+                return fail(1,
+                            t.member + " takes one argument at most, given " + std::to_string(args.size()));
+            } else {
+                op->call(FieldTarget(t.component), ToOpArg(args.empty() ? Json() : args[0]));
+            }
         } else if (cmd == "scene") {
             if (!need(2, "scene INDEX|NAME")) return fail(2, error);
+            const auto& table = engine.data().SceneTable();
             char* end = nullptr;
-            const long idx = std::strtol(w[1].c_str(), &end, 10);
-            if (*end == '\0') {
-                engine.LoadScene(static_cast<int>(idx));
-            } else {
-                engine.LoadScene(w[1]);
+            long idx = std::strtol(w[1].c_str(), &end, 10);
+            if (*end != '\0') idx = engine.data().SceneIndex(w[1]);
+            if (idx < 0 || idx >= static_cast<long>(table.size())) {
+                std::string known;
+                for (const auto& n : table) known += (known.empty() ? "" : ", ") + n;
+                return fail(1, "no scene \"" + w[1] + "\" (scenes: " + known + ")");
             }
+            engine.LoadScene(static_cast<int>(idx));
             advance(1);
         } else if (cmd == "dump") {
             result.snapshots.push_back(Snapshot(engine, w.size() > 1 ? w[1] : ""));
@@ -269,6 +378,20 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                     found = engine.activeSceneName();
             } else if (what == "timescale") {
                 found = engine.time.timeScale;
+            } else if (what == "count") {
+                // expect count Component OP N: active objects carrying the component.
+                if (!need(5, "expect count Component OP N")) return fail(2, error);
+                if (!Registry::Get().Find(w[2])) return fail(2, "no component " + w[2]);
+                int n = 0;
+                for (const auto& o : engine.objects())
+                    if (!o->destroying() && o->activeInHierarchy() && o->FindComponentByName(w[2])) ++n;
+                found = n;
+                op = w[3];
+                const Json want = ParseValue(raw[4], w[4]);
+                if (!Compare(found, op, want))
+                    return fail(1, "expect count " + w[2] + " " + op + " " + DumpText(want) + ": found " +
+                                       DumpText(found));
+                continue;
             } else if (what == "setting") {
                 // expect setting KEY == VALUE | expect setting KEY exists|missing
                 const std::string& key = w[2];
@@ -284,13 +407,13 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                 if (!v) return fail(1, "expect setting " + key + ": no such stored setting");
                 found = *v;
                 op = w[3];
-                const Json want = ParseValue(w[4]);
+                const Json want = ParseValue(raw[4], w[4]);
                 if (want.is_number()) {
                     if (const Json num = ParseValue(*v); num.is_number()) found = num;
                 }
                 if (!Compare(found, op, want))
-                    return fail(1, "expect setting " + key + " " + op + " " + want.dump() + ": found " +
-                                       found.dump());
+                    return fail(1, "expect setting " + key + " " + op + " " + DumpText(want) + ": found " +
+                                       DumpText(found));
                 continue;
             } else {
                 Target t;
@@ -305,12 +428,13 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                     found = f->write(FieldTarget(t.component));
                 }
             }
-            const Json want = ParseValue(w[3]);
+            const Json want = ParseValue(raw[3], w[3]);
             static const char* const ops[] = {"==", "!=", "<", ">", "<=", ">="};
             if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops))
                 return fail(2, "unknown comparison \"" + op + "\"");
             if (!Compare(found, op, want))
-                return fail(1, "expect " + what + " " + op + " " + want.dump() + ": found " + found.dump());
+                return fail(
+                    1, "expect " + what + " " + op + " " + DumpText(want) + ": found " + DumpText(found));
         } else if (ScriptCommandFn fn = FindScriptCommand(cmd)) {
             // Commands of other subsystems act on the next frame's input.
             std::vector<std::string> args(w.begin() + 1, w.end());

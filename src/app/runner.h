@@ -25,7 +25,12 @@ struct ScriptResult {
 // Runs `text` (named `name` in messages) against a game whose first scene is built.
 ScriptResult RunScript(Game& game, const std::string& name, const std::string& text);
 
-// Splits a line into words; double quotes group words ("portal (1)").
-std::vector<std::string> SplitWords(const std::string& line, std::string& error);
+// Splits a line into words; double quotes group words ("portal (1)"). `raw`, when given, gets each
+// word as written (quotes and escapes kept), for values read as JSON.
+std::vector<std::string> SplitWords(const std::string& line, std::string& error,
+                                    std::vector<std::string>* raw = nullptr);
+
+// JSON text that never fails: bytes that are not UTF-8 are shown replaced.
+std::string DumpText(const nlohmann::json& j, int indent = -1);
 
 }  // namespace rw

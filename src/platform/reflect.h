@@ -17,8 +17,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -81,12 +83,18 @@ struct FieldInfo {
     std::function<Json(const void* obj)> write;
 };
 
-enum class ArgKind { None, Bool, Int, Float, String };
+// What an operation takes. Several: two or more arguments, or one a constant cannot hold (a
+// vector); such an operation is called from code and from scripts, never bound in data.
+enum class ArgKind { None, Bool, Int, Float, String, Several };
 
 struct OpInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(void* obj, const OpArg& arg)> call;
+    // Operations of kind Several: the arguments as a JSON array, each decoded as a field of its
+    // type would be; false (with the fault in ctx) when they do not decode.
+    std::function<bool(void* obj, const Json& args, DecodeContext& ctx, const std::string& path)>
+        callWithArgs;
 };
 
 struct TypeInfo {
@@ -361,6 +369,25 @@ class TypeBuilder {
         return AddOp(name, kind, [f](T* t, const OpArg& a) { f(*t, a); });
     }
 
+    // Operations of any other shape (several arguments, a vector, a result that is dropped).
+    template <class R, class... A>
+    TypeBuilder& Op(const std::string& name, R (T::*fn)(A...)) {
+        return AddAnyOp<A...>(name, [fn](T* t, std::decay_t<A>&... a) { (t->*fn)(a...); });
+    }
+    template <class R, class... A>
+    TypeBuilder& Op(const std::string& name, R (T::*fn)(A...) const) {
+        return AddAnyOp<A...>(name, [fn](T* t, std::decay_t<A>&... a) { (t->*fn)(a...); });
+    }
+
+    template <class A>
+    static constexpr ArgKind KindOf() {
+        if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+        if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
+        if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+        if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
+        return ArgKind::Several;
+    }
+
     template <class A>
     static A ArgAs(const OpArg& a) {
         if constexpr (std::is_same_v<A, bool>) {
@@ -383,6 +410,54 @@ class TypeBuilder {
     }
 
   private:
+    template <class... A>
+    static constexpr ArgKind KindOfArgs() {
+        if constexpr (sizeof...(A) == 0) {
+            return ArgKind::None;
+        } else if constexpr (sizeof...(A) == 1) {
+            return (KindOf<std::decay_t<A>>(), ...);
+        } else {
+            return ArgKind::Several;
+        }
+    }
+    template <class... A, class F>
+    TypeBuilder& AddAnyOp(const std::string& name, F invoke) {
+        constexpr std::size_t n = sizeof...(A);
+        constexpr ArgKind kind = KindOfArgs<A...>();
+        AddOp(name, kind, [invoke](T* t, [[maybe_unused]] const OpArg& a) {
+            if constexpr (kind == ArgKind::None) {
+                invoke(t);
+            } else if constexpr (kind != ArgKind::Several) {
+                std::tuple<std::decay_t<A>...> v{ArgAs<std::decay_t<A>>(a)...};
+                std::apply([&](auto&... x) { invoke(t, x...); }, v);
+            }
+            // Several: refused at load, a constant cannot hold its arguments.
+        });
+        info_.ops.back().callWithArgs = [invoke](void* obj, const Json& args, DecodeContext& ctx,
+                                                 const std::string& path) {
+            if (!args.is_array() || args.size() != n) {
+                ctx.Fail(path, "expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
+                                   ", found " + std::to_string(args.is_array() ? args.size() : 1));
+                return false;
+            }
+            std::tuple<std::decay_t<A>...> v{};
+            if (!ReadArgs(args, v, ctx, path, std::index_sequence_for<A...>{})) return false;
+            std::apply([&](auto&... x) { invoke(Cast(obj), x...); }, v);
+            return true;
+        };
+        return *this;
+    }
+    template <class Tuple, std::size_t... I>
+    static bool ReadArgs(const Json& args, Tuple& v, DecodeContext& ctx, const std::string& path,
+                         std::index_sequence<I...>) {
+        bool ok = true;
+        ((ok = Codec<std::tuple_element_t<I, Tuple>>::Read(args[I], std::get<I>(v), ctx,
+                                                           path + "/" + std::to_string(I)) &&
+               ok),
+         ...);
+        return ok;
+    }
+
     TypeBuilder& AddOp(const std::string& name, ArgKind kind, std::function<void(T*, const OpArg&)> f) {
         OpInfo op;
         op.name = name;

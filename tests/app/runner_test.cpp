@@ -6,6 +6,8 @@
 
 #include "app/game.h"
 #include "app/runner.h"
+#include "platform/reflect.h"
+#include "platform/ui/controls.h"
 #include "test_support.h"
 
 namespace rw {
@@ -49,6 +51,9 @@ TEST_F(RunnerTest, SetCallDumpAndStoredSettings) {
     EXPECT_EQ(s["sceneName"], "sample");
     EXPECT_EQ(s["settings"]["volume"], "-80");
     EXPECT_EQ(s["objects"][0]["components"]["SampleTicker"]["period"], 0.1f);
+    // The demo's music is among the voices heard.
+    ASSERT_FALSE(s["sounds"].empty());
+    EXPECT_FALSE(s["sounds"][0]["clip"].get<std::string>().empty());
 }
 
 TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
@@ -70,6 +75,131 @@ TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
         EXPECT_EQ(r.status, c.status) << c.script;
         EXPECT_EQ(r.message, c.message) << c.script;
     }
+}
+
+// A probe that records what the runner hands it: several arguments, vectors, strings.
+struct RunnerProbe : Component {
+    int hits = 0;
+    glm::vec2 lastDir{0.0f};
+    std::string label;
+    void Hit(int damage, glm::vec2 dir) {
+        hits += damage;
+        lastDir = dir;
+    }
+    void Push(glm::vec2 dir) { lastDir = dir; }
+};
+RW_COMPONENT(RunnerProbe) {
+    RW_FIELD(hits);
+    RW_FIELD(lastDir);
+    RW_FIELD(label);
+    RW_OP(Hit);
+    RW_OP(Push);
+}
+
+// A game of two probes (the first switched off) and an on-screen stick, on data of its own.
+struct ProbeRunnerTest : ::testing::Test {
+    Game game;
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string dir = test::TempDir("probe-data-" + name);
+        std::filesystem::create_directories(dir + "/scenes");
+        std::ofstream(dir + "/scenes.json") << R"({"format": 1, "scenes": ["probes", "other"]})";
+        std::ofstream(dir + "/scenes/other.json") << R"({"format": 1, "objects": []})";
+        std::ofstream(dir + "/scenes/probes.json") << R"({"format": 1, "objects": [
+            {"name": "Off", "active": false, "components": [{"type": "RunnerProbe", "hits": 100}]},
+            {"name": "A", "components": [{"type": "RunnerProbe", "hits": 1}]},
+            {"name": "B", "components": [{"type": "RunnerProbe", "hits": 2}]},
+            {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Stick", "components": [
+                {"type": "RectTransform", "sizeDelta": [200, 200]},
+                {"type": "Image", "sprite": "builtin/circle"},
+                {"type": "Joystick"}]}]}]})";
+        Options o;
+        o.headless = true;
+        o.gameData = dir;
+        o.dataDir = test::TempDir("probe-home-" + name);
+        o.seed = 1;
+        o.seedGiven = true;
+        ASSERT_EQ(game.Init(o), 0);
+    }
+    void TearDown() override { game.Shutdown(); }
+    ScriptResult Run(const std::string& script) { return RunScript(game, "t.rws", script); }
+};
+
+TEST_F(ProbeRunnerTest, AComponentNameAloneMeansItsFirstActiveCarrier) {
+    auto r =
+        Run("frames 1\n"
+            "expect RunnerProbe.hits == 1\n"
+            "expect count RunnerProbe == 2\n"
+            "expect count Joystick == 1\n"
+            "set RunnerProbe.hits 5\n"
+            "expect A:RunnerProbe.hits == 5\n"
+            "expect count RunnerProbe > 2\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message, "t.rws:7: expect count RunnerProbe > 2: found 2");
+}
+
+TEST_F(ProbeRunnerTest, CallTakesSeveralJsonArguments) {
+    auto r =
+        Run("call B:RunnerProbe.Hit 7 [1.5, -1]\n"
+            "expect B:RunnerProbe.hits == 9\n"
+            "expect B:RunnerProbe.lastDir == [1.5, -1]\n"
+            "call A:RunnerProbe.Push [0, 2]\n"
+            "expect A:RunnerProbe.lastDir == [0, 2]\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+    const struct {
+        const char* script;
+        const char* message;
+    } faults[] = {
+        {"call B:RunnerProbe.Hit 7\n", "t.rws:1: t.rws: /Hit: expected 2 arguments, found 1"},
+        {"call B:RunnerProbe.Hit 7 east\n", "t.rws:1: t.rws: /Hit/1: expected [x, y], found string \"east\""},
+    };
+    for (const auto& f : faults) {
+        auto bad = Run(f.script);
+        EXPECT_EQ(bad.status, 1) << f.script;
+        EXPECT_EQ(bad.message, f.message) << f.script;
+    }
+}
+
+TEST_F(ProbeRunnerTest, StringsKeepTheirEscapesAndBytesThatAreNotUtf8DoNotStopTheRunner) {
+    auto r =
+        Run("set A:RunnerProbe.label \"Jo\\u00e3o \\\"o bravo\\\"\"\n"
+            "expect A:RunnerProbe.label == \"Jo\\u00e3o \\\"o bravo\\\"\"\n"
+            "set B:RunnerProbe.label \"\xff\xfe\"\n"
+            "dump\n"
+            "expect B:RunnerProbe.label == Ana\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message,
+              "t.rws:5: expect B:RunnerProbe.label == \"Ana\": found \"\xef\xbf\xbd\xef\xbf\xbd\"");
+    ASSERT_EQ(r.snapshots.size(), 1u);
+    const auto& first = r.snapshots[0]["objects"][0];
+    ASSERT_EQ(first["name"], "A");
+    EXPECT_EQ(first["components"]["RunnerProbe"]["label"].get<std::string>(), "Jo\u00e3o \"o bravo\"");
+    EXPECT_NO_THROW((void)DumpText(r.snapshots[0], 1));
+}
+
+TEST_F(ProbeRunnerTest, AnUnknownSceneFailsWithTheKnownNames) {
+    auto r = Run("scene other\nexpect scene == other\nscene elsewhere\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message, "t.rws:3: no scene \"elsewhere\" (scenes: probes, other)");
+    EXPECT_EQ(Run("scene 7\n").message, "t.rws:1: no scene \"7\" (scenes: probes, other)");
+}
+
+TEST_F(ProbeRunnerTest, DragHoldsTheStickUntilReleased) {
+    auto r =
+        Run("frames 1\n"
+            "drag Stick 100 0\n"
+            "frames 2\n"
+            "expect Stick:Joystick.enabled == true\n");
+    ASSERT_EQ(r.status, 0) << r.message;
+    auto* stick = game.engine().Find("Stick")->GetComponent<ui::Joystick>();
+    EXPECT_NEAR(stick->Horizontal(), 1.0f, 1e-3f);
+    EXPECT_NEAR(stick->Vertical(), 0.0f, 1e-3f);
+    r = Run("release\nframes 1\n");
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+    EXPECT_EQ(Run("release\n").message, "t.rws:1: release: no drag holds the pointer");
+    EXPECT_EQ(Run("drag Nobody 1 1\n").message, "t.rws:1: drag: no shown object named \"Nobody\"");
 }
 
 TEST(GameStartTest, BadGameDataStopsTheStartWithStatusTwo) {

@@ -106,6 +106,8 @@ static bool ReadArg(const Json& j, ArgKind kind, OpArg& out, DecodeContext& ctx,
             out = s;
             return true;
         }
+        case ArgKind::Several:
+            break;  // refused where the call is read
     }
     return false;
 }
@@ -143,6 +145,10 @@ bool Codec<EventCall>::Read(const Json& j, EventCall& out, DecodeContext& ctx, c
     const OpInfo* op = type->FindOp(out.op);
     if (!op) {
         ctx.Fail(path + "/op", UnknownName("operation", out.op, type->OpNames(), out.component));
+        return false;
+    }
+    if (op->arg == ArgKind::Several) {
+        ctx.Fail(path + "/op", "\"" + out.op + "\" takes arguments an event cannot hold; call it from code");
         return false;
     }
     if (j.contains("arg") && !j["arg"].is_null()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/canvas.h"
 #include "platform/render/render_system.h"
@@ -305,6 +306,68 @@ RW_SCRIPT_COMMAND(uiClick, "click") {
     engine.input.QueuePointer({PointerEvent::Kind::Move, at, 0});
     engine.input.QueuePointer({PointerEvent::Kind::Down, at, 0});
     engine.input.QueuePointer({PointerEvent::Kind::Up, at, 0});
+    return true;
+}
+
+// drag NAME DX DY: the pointer pressed at the centre of the shown object NAME (the on-screen
+// joystick, say) and moved by (DX, DY) canvas pixels, x right and y up, with the next frame's
+// input. It stays pressed, as a thumb would, until `release`.
+RW_SCRIPT_COMMAND(uiDrag, "drag") {
+    if (args.size() != 3) {
+        error = "usage: drag NAME DX DY";
+        return false;
+    }
+    char* endX = nullptr;
+    char* endY = nullptr;
+    const float dx = std::strtof(args[1].c_str(), &endX);
+    const float dy = std::strtof(args[2].c_str(), &endY);
+    if (*endX != '\0' || *endY != '\0' || !std::isfinite(dx) || !std::isfinite(dy)) {
+        error = "expected numbers DX DY, got \"" + args[1] + "\" \"" + args[2] + "\"";
+        return false;
+    }
+    UiSystem& ui = UiOf(engine);
+    if (ui.scriptDrag) {
+        error = "the pointer is still held by an earlier drag (release it first)";
+        return false;
+    }
+    GameObject* target = nullptr;
+    for (const auto& o : engine.objects())
+        if (!o->destroying() && o->activeInHierarchy() && o->name == args[0]) {
+            target = o.get();
+            break;
+        }
+    UiPlacement p;
+    if (!target) {
+        error = "no shown object named \"" + args[0] + "\"";
+        return false;
+    }
+    if (!PlacementOf(*target, p)) {
+        error = "\"" + args[0] + "\" is not on a canvas";
+        return false;
+    }
+    const glm::vec2 at = p.SurfaceRect().center();
+    const std::vector<GameObject*> chain = ChainOf(ui.Raycast(at));
+    if (std::find(chain.begin(), chain.end(), target) == chain.end()) {
+        error = "\"" + args[0] + "\" does not catch the pointer at its centre";
+        return false;
+    }
+    const glm::vec2 to = at + glm::vec2(dx * std::fabs(p.scale.x), -dy * std::fabs(p.scale.y));
+    engine.input.QueuePointer({PointerEvent::Kind::Move, at, 0});
+    engine.input.QueuePointer({PointerEvent::Kind::Down, at, 0});
+    engine.input.QueuePointer({PointerEvent::Kind::Move, to, 0});
+    ui.scriptDrag = to;
+    return true;
+}
+
+// release: lifts the pointer a `drag` holds, where it is, with the next frame's input.
+RW_SCRIPT_COMMAND(uiRelease, "release") {
+    UiSystem& ui = UiOf(engine);
+    if (!ui.scriptDrag) {
+        error = "no drag holds the pointer";
+        return false;
+    }
+    engine.input.QueuePointer({PointerEvent::Kind::Up, *ui.scriptDrag, 0});
+    ui.scriptDrag.reset();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -40,6 +41,9 @@ class UiSystem final : public rw::System {
 
     // Brings every Selectable's look up to date (done before drawing).
     void RefreshLooks();
+
+    // Where a script's `drag` holds the pointer down, until its `release`.
+    std::optional<glm::vec2> scriptDrag;
 
   private:
     struct PointerState {
