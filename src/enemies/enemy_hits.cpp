@@ -1,6 +1,8 @@
 // What happens to an enemy when it is hit: the hero's sword, arrows and blasts reaching it, the
 // damage itself with its number, flash and push, death with its fades, and body contact with the
 // hero, where a parrying shield turns the enemy's own blow against it.
+#include <algorithm>
+
 #include "audio/audio_manager.h"
 #include "battle/ui_manager.h"
 #include "enemies/blasts.h"
@@ -152,7 +154,8 @@ void Enemy::TakeDamage(int d, glm::vec2 dir) {
     uiManager = engine().FindObjectOfType<UIManager>();
     if (uiManager) uiManager->AddToCombo();
     const int v = d == 0 ? 1 : d;
-    health -= v;
+    // A killing blow leaves 0, not a negative health for the boss bar to show.
+    health = std::max(health - v, 0);
     ShowNumber(v);
     if (health < 1) {
         DeathRoutine();
