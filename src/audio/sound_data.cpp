@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/synth.h"
+#include "audio/synth_loudness.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/data.h"
 
@@ -25,6 +26,14 @@ RW_DATA_LOADER(LoadSoundData) {
             return;
         }
     }
+    // A file may level all of its clips to one loudness ("loudness": -16); a clip's own wins.
+    float loudness = 0.0f;
+    if (json.contains("loudness") && Codec<float>::Read(json["loudness"], loudness, ctx, "/loudness") &&
+        !(loudness < 0.0f && loudness > synth::kSilentLoudness)) {
+        errors.Add(file, "/loudness",
+                   "expected a loudness below 0 (like -16), found " + std::to_string(loudness));
+        return;
+    }
     if (!json.contains("clips") || !json["clips"].is_object()) {
         errors.Add(file, "/clips", "missing required object \"clips\" (clip name -> recipe)");
         return;
@@ -33,6 +42,7 @@ RW_DATA_LOADER(LoadSoundData) {
         const std::string path = "/clips/" + name;
         auto recipe = std::make_shared<synth::Recipe>();
         if (!synth::ReadRecipe(j, *recipe, ctx, path)) continue;
+        if (recipe->loudness == 0.0f) recipe->loudness = loudness;
         if (const std::string fault = synth::Check(*recipe); !fault.empty()) {
             errors.Add(file, path, fault);
             continue;

@@ -1,5 +1,6 @@
 #include "audio/synth.h"
 
+#include "audio/synth_loudness.h"
 #include "audio/synth_voice.h"
 
 #include <algorithm>
@@ -104,6 +105,10 @@ RW_REFLECT_IMPL(Recipe, void, "SynthRecipe") {
     RW_FIELD(layers);
     RW_FIELD(music);
     RW_FIELD(peak);
+    RW_FIELD(loudness);
+    RW_FIELD(lowCut);
+    RW_FIELD(shelfHz);
+    RW_FIELD(shelfDb);
     RW_FIELD(seed);
 }
 
@@ -397,10 +402,22 @@ std::string CheckLayer(const Layer& l, const std::string& where, bool pitched) {
     return "";
 }
 
+// The range of the levelling and tone fields.
+constexpr float kQuietestTarget = -60.0f;
+constexpr float kHighestLowCut = 2000.0f;
+constexpr float kMostShelf = 24.0f;
+
 std::string Check(const Recipe& r) {
     const bool music = r.music.bpm != 0.0f;
     if (music && !r.layers.empty()) return "a recipe is either \"layers\" (an effect) or \"music\", not both";
     if (!music && r.layers.empty()) return "a recipe needs \"layers\" (an effect) or \"music\"";
+    if (!(r.loudness <= 0.0f && r.loudness >= kQuietestTarget))
+        return "loudness must be from " + std::to_string(static_cast<int>(kQuietestTarget)) + " to 0";
+    if (!(r.lowCut >= 0.0f && r.lowCut <= kHighestLowCut) || !(r.shelfHz > 0.0f) ||
+        !(std::fabs(r.shelfDb) <= kMostShelf))
+        return "lowCut must be 0.." + std::to_string(static_cast<int>(kHighestLowCut)) +
+               " Hz, shelfHz above 0 and shelfDb within +-" + std::to_string(static_cast<int>(kMostShelf)) +
+               " dB";
     for (std::size_t i = 0; i < r.layers.size(); ++i)
         if (auto e = CheckLayer(r.layers[i], "layer " + std::to_string(i), false); !e.empty()) return e;
     return music ? CheckMusic(r.music) : "";
@@ -438,7 +455,12 @@ void Render(const Recipe& r, const std::string& name, int rate, std::vector<floa
             }
         }
     }
-    Normalise(out, r.peak);
+    Equalise(out, rate, r.lowCut, r.shelfHz, r.shelfDb);
+    if (r.loudness < 0.0f) {
+        NormaliseLoudness(out, rate, r.loudness, r.peak);
+    } else {
+        Normalise(out, r.peak);
+    }
 }
 
 }  // namespace synth

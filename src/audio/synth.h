@@ -85,6 +85,14 @@ struct Recipe {
     std::vector<Layer> layers;  // an effect
     Music music;                // or music
     float peak = 0.9f;          // the loudest sample after normalising
+    // Below 0: level the clip by loudness to this figure (see synth_loudness.h), its peaks held
+    // under `peak`; 0: bring the loudest sample to `peak` instead.
+    float loudness = 0.0f;
+    // Tone after rendering (see Equalise): the low end cut below `lowCut` Hz (0: kept), and the
+    // top shelved by `shelfDb` from `shelfHz` up.
+    float lowCut = 0.0f;
+    float shelfHz = 6000.0f;
+    float shelfDb = 0.0f;
     int seed = 0;
 };
 

@@ -61,11 +61,8 @@ void RunEngineSetupHooks(Engine& engine) {
     for (auto& [_, hook] : hooks) hook(engine);
 }
 
-void Engine::MissingSystem(const char* what) {
-    std::fprintf(
-        stderr,
-        "realmwave: program fault: %s needs its engine system; make the engine with InstallEngineSystems\n",
-        what);
+void Engine::ProgramFault(const std::string& what) {
+    std::fprintf(stderr, "realmwave: program fault: %s\n", what.c_str());
     std::abort();
 }
 
@@ -454,6 +451,8 @@ void Engine::Frame(float unscaledDt) {
                c->gameObject().activeInHierarchy();
     };
 
+    if (walking_) ProgramFault("Frame from inside a frame");
+    walking_ = true;
     time.unscaledDeltaTime = unscaledDt;
     time.deltaTime = unscaledDt * time.timeScale;
     time.unscaledTime += unscaledDt;
@@ -517,6 +516,7 @@ void Engine::Frame(float unscaledDt) {
     FlushDestroys();
     lap(FramePhase::Destroy);
 
+    walking_ = false;
     if (pendingScene_ >= 0) {
         const int target = pendingScene_;
         pendingScene_ = -1;

@@ -19,6 +19,7 @@ struct RunnerTest : ::testing::Test {
         Options o;
         o.headless = true;
         o.dataDir = test::TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        o.extraData = {test::FixtureDir("sample")};
         o.scene = "sample";
         o.seed = 1;
         o.seedGiven = true;

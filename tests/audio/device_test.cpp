@@ -15,6 +15,7 @@
 
 #include "audio/audio_manager.h"
 #include "platform/audio/audio_mixer.h"
+#include "sound_fixture.h"
 #include "test_support.h"
 
 namespace rw {
@@ -28,25 +29,6 @@ int ThreadCount() {
         closedir(d);
     }
     return n;
-}
-
-// The game's sounds, mixer and catalogue template, on their own: fresh clips, none made yet.
-std::shared_ptr<DataSet> GameSounds() {
-    namespace fs = std::filesystem;
-    std::map<std::string, std::string> files;
-    const fs::path root = test::GameDataDir();
-    for (const char* folder : {"sounds", "templates/audio"})
-        for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            std::ifstream in(e.path());
-            files[fs::relative(e.path(), root).generic_string()] = {std::istreambuf_iterator<char>(in), {}};
-        }
-    return test::MakeData(files);
-}
-
-void UseDiskAudio(const std::string& name) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (test::TempDir(name) + "/out.raw").c_str(), 1);
 }
 
 TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
@@ -92,8 +74,8 @@ TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
 // the clips are queued for the workers from the catalogue's creation, so the play waits for none.
 // The workers start once the first frame is on screen, so that picture comes first.
 TEST(CatalogueDevice, ClipsAreMadeOnWorkersOnceTheFirstFrameIsShown) {
-    UseDiskAudio("catalogue_device");
-    test::TestGame game(GameSounds());
+    test::UseDiskAudio("catalogue_device");
+    test::TestGame game(test::GameSounds());
     std::string error;
     if (!game.engine->GetSystem<AudioMixer>()->OpenDevice(error)) GTEST_SKIP() << error;
     ASSERT_TRUE(game.engine->Instantiate("audio/sound_catalogue", glm::vec3(0.0f)));
@@ -117,11 +99,11 @@ TEST(CatalogueDevice, ClipsAreMadeOnWorkersOnceTheFirstFrameIsShown) {
 // Shutting down while the workers are still synthesising (the music takes longest) waits for them:
 // once the engine is gone, so are its threads. Headless, no thread is started at all.
 TEST(CatalogueDevice, NoThreadOutlivesItsEngine) {
-    UseDiskAudio("catalogue_shutdown");
+    test::UseDiskAudio("catalogue_shutdown");
     const int before = ThreadCount();
     for (bool device : {false, true}) {
         SCOPED_TRACE(device ? "with a device" : "headless");
-        auto data = GameSounds();
+        auto data = test::GameSounds();
         {
             test::TestGame game(data);
             std::string error;

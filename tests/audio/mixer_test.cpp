@@ -246,6 +246,10 @@ TEST(MixerLayout, FaultsNameTheEntry) {
          "/groups/1/parameter: duplicate parameter \"p\""},
         {R"({"format": 1, "sampleRate": 100, "groups": []})", "/sampleRate: expected a rate"},
         {R"({"format": 1, "groups": [{"name": "a"}]})", "/groups/0: expected"},
+        {R"({"format": 1, "master": {"volume": -3, "ceiling": -1}, "groups": []})",
+         "/master/ceiling: unknown field"},
+        {R"({"format": 1, "master": {"release": 0}, "groups": []})",
+         "/master/release: expected 0 to 5 seconds"},
     };
     for (const auto& c : cases) {
         const auto faults = test::DataFaults({{"sounds/mixer.json", c.text}});

@@ -1,4 +1,7 @@
 // Bad data is rejected whole, one line per fault naming the file, the JSON path and what was expected.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "test_support.h"
@@ -170,6 +173,32 @@ TEST(DataTest, UnknownNamesAreWordedOneWay) {
         {UnknownName("state", "\xc3\xa9", {"Idle"}), "unknown state \"\xc3\xa9\" (known: \"Idle\")"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Test scenes kept outside the game's folder join its scene table when read with it.
+TEST(DataTest, AFolderReadOnTopAddsItsScenesAfterTheGames) {
+    const std::string base = test::TempDir("data-two-folders");
+    auto write = [&](const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(base + "/" + rel).parent_path());
+        std::ofstream(base + "/" + rel) << text;
+    };
+    write("game/scenes.json", R"({"format": 1, "scenes": ["main"]})");
+    write("game/scenes/main.json", Scene(""));
+    write("extra/scenes.json", R"({"format": 1, "scenes": ["trial"]})");
+    write("extra/scenes/trial.json", Scene(R"({"name": "Gauge", "components": [{"type": "Gauge"}]})"));
+    DataSet data;
+    DataErrors errors;
+    ASSERT_TRUE(data.Load({base + "/game", base + "/extra"}, errors)) << errors.Joined();
+    EXPECT_EQ(data.SceneTable(), (std::vector<std::string>{"main", "trial"}));
+    ASSERT_NE(data.FindScene("trial"), nullptr);
+
+    // Anything else found in both folders is a fault, not a silent replacement.
+    write("extra/scenes/main.json", Scene(""));
+    DataSet twice;
+    DataErrors faults;
+    EXPECT_FALSE(twice.Load({base + "/game", base + "/extra"}, faults));
+    EXPECT_EQ(faults.Joined(),
+              "data/scenes/main.json: given twice (each data folder must hold its own files)\n");
 }
 
 }  // namespace

@@ -68,17 +68,29 @@ TEST(Art, FaultsNameTheirPlace) {
         std::string what;
     };
     const std::vector<Case> cases{
-        {R"("a": {"rows": ["rx"]})", "/sprites/a/rows/0", "'x' at column 1 is not in the palette"},
-        {R"("a": {"rows": ["rr", "r"]})", "/sprites/a/rows/1", "row is 1 long"},
+        {R"("a": {"rows": ["rx"]})", "/sprites/a/rows/0",
+         "expected a palette character at column 1 (one of \"gr\", or \".\" for none), found 'x'"},
+        {R"("a": {"rows": ["rr", "r"]})", "/sprites/a/rows/1",
+         "expected 2 characters (the first row's length), found 1"},
         {R"("a": {"size": [4, 4], "shapes": [{"circle": [1, 1, 1], "color": "#12"}]})",
-         "/sprites/a/shapes/0/color", "expected a colour"},
-        {R"("a": {"size": [4, 4], "shapes": [{"star": [1, 1]}]})", "/sprites/a/shapes/0", "unknown shape"},
+         "/sprites/a/shapes/0/color",
+         "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or a palette key, found \"#12\""},
+        {R"("a": {"size": [4, 4], "shapes": [{"star": [1, 1]}]})", "/sprites/a/shapes/0/star",
+         "unknown field \"star\" of ArtShape"},
         {R"("a": {"size": [4, 4], "shapes": [{"rect": [1, 1]}]})", "/sprites/a/shapes/0/rect",
-         "list of 4 numbers"},
-        {R"("a": {"size": [4000, 4]})", "/sprites/a", "size must be"},
-        {R"("a": {"rows": ["r"], "scale": "big"})", "/sprites/a/scale", "expected a number"},
-        {R"("a": {"rows": ["r"], "colour": 1})", "/sprites/a/colour", "unknown entry"},
-        {R"("a": 3)", "/sprites/a", "expected a sprite object"},
+         "expected 4 numbers (x, y, w, h), found 2"},
+        {R"("a": {"size": [4000, 4]})", "/sprites/a",
+         "expected 1 to 2048 pixels a side after a scale of 1 or more, found 4000 x 4"},
+        {R"("a": {"rows": ["r"], "scale": "big"})", "/sprites/a/scale", "expected an integer"},
+        {R"("a": {"rows": ["r"], "colour": 1})", "/sprites/a/colour",
+         "unknown field \"colour\" of ArtSprite"},
+        {R"("a": 3)", "/sprites/a", "expected an object (ArtSprite)"},
+        {R"("a": {"size": [4, 4], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]})",
+         "/sprites/a/shapes/0", "expected one shape of rect, circle, ellipse, line or polygon, found 2"},
+        {R"("a": {"size": [4, 4], "shapes": [{"ellipse": [1, 1, 0, 2]}]})", "/sprites/a/shapes/0/ellipse",
+         "expected radii above 0"},
+        {R"("a": {"size": [3, 1], "rows": ["rr"]})", "/sprites/a/size",
+         "expected the rows' size [2, 1], found [3, 1]"},
     };
     for (const auto& c : cases) {
         const auto faults = test::DataFaults({{"art/a.json", Art(c.sprites)}});

@@ -28,6 +28,8 @@ constexpr int kWarmNice = 10;
 constexpr int kFadeDivisor = 200;
 // Fading copies at once; a burst of restarts beyond this drops the oldest fade.
 constexpr std::size_t kMaxTails = 64;
+constexpr float kLongestRelease = 5.0f;
+constexpr float kLoudestMaster = 12.0f;
 
 }  // namespace
 
@@ -42,6 +44,30 @@ RW_DATA_LOADER(LoadMixerLayout) {
         if (layout->sampleRate < 8000 || layout->sampleRate > kMaxSampleRate)
             errors.Add(file, "/sampleRate",
                        "expected a rate from 8000 to 192000 Hz, found " + std::to_string(layout->sampleRate));
+    }
+    if (json.contains("master")) {
+        const Json& m = json["master"];
+        if (!m.is_object()) {
+            errors.Add(file, "/master", "expected {\"volume\", \"limit\", \"release\"}");
+        } else {
+            for (const auto& [key, value] : m.items()) {
+                float* field = key == "volume"    ? &layout->masterVolume
+                               : key == "limit"   ? &layout->limit
+                               : key == "release" ? &layout->release
+                                                  : nullptr;
+                if (!field) {
+                    errors.Add(file, "/master/" + key, "unknown field (volume, limit, release)");
+                    continue;
+                }
+                Codec<float>::Read(value, *field, ctx, "/master/" + key);
+            }
+            if (!(layout->release > 0.0f && layout->release <= kLongestRelease))
+                errors.Add(file, "/master/release",
+                           "expected 0 to 5 seconds, found " + std::to_string(layout->release));
+            if (!(layout->masterVolume <= kLoudestMaster))
+                errors.Add(file, "/master/volume",
+                           "expected at most +12 dB, found " + std::to_string(layout->masterVolume));
+        }
     }
     if (!json.contains("groups") || !json["groups"].is_array()) {
         errors.Add(file, "/groups", "missing required list \"groups\" (each {\"name\", \"parameter\"})");
@@ -99,8 +125,17 @@ AudioMixer::AudioMixer(Engine& engine, const MixerLayout& layout)
     : engine_(engine), groups_(layout.groups), sampleRate_(layout.sampleRate) {
     for (const auto& g : groups_) groupGain_.push_back(DbToGain(g.volume));
     blockFrom_ = blockTo_ = groupGain_;
-    fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
     peaks_.assign(groups_.size() + 1, 0.0f);
+    masterGain_ = DbToGain(layout.masterVolume);
+    limit_ = layout.limit < 0.0f ? DbToGain(layout.limit) : 0.0f;
+    releaseSeconds_ = layout.release;
+    SetRateLocked(sampleRate_);
+}
+
+void AudioMixer::SetRateLocked(int rate) {
+    sampleRate_ = rate;
+    fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
+    releaseStep_ = 1.0f - std::exp(-1.0f / (releaseSeconds_ * static_cast<float>(sampleRate_)));
 }
 
 AudioMixer::~AudioMixer() {
@@ -310,6 +345,25 @@ void AudioMixer::RenderLocked(float* out, int frames) {
     for (auto& [id, v] : voices_) MixVoice(v, out, frames);
     for (Voice& t : tails_) MixVoice(t, out, frames);
     std::erase_if(tails_, [](const Voice& t) { return !t.playing; });
+    MasterLocked(out, frames);
+}
+
+void AudioMixer::MasterLocked(float* out, int frames) {
+    if (masterGain_ == 1.0f && limit_ <= 0.0f) return;
+    for (int i = 0; i < frames; ++i) {
+        float l = out[2 * i] * masterGain_, r = out[2 * i + 1] * masterGain_;
+        if (limit_ > 0.0f) {
+            // Both sides by one gain, so the picture does not lean. The gain never sits above
+            // what this sample needs, so no sample passes the limit.
+            const float a = std::max(std::fabs(l), std::fabs(r));
+            const float need = a > limit_ ? limit_ / a : 1.0f;
+            limiterGain_ = need < limiterGain_ ? need : limiterGain_ + (need - limiterGain_) * releaseStep_;
+            l *= limiterGain_;
+            r *= limiterGain_;
+        }
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
+    }
 }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
@@ -412,8 +466,7 @@ bool AudioMixer::OpenDevice(std::string& error) {
     }
     {
         std::lock_guard<std::mutex> lock(mu_);
-        sampleRate_ = have.freq;  // voices resample to whatever rate the device chose
-        fadeFrames_ = std::max(1, sampleRate_ / kFadeDivisor);
+        SetRateLocked(have.freq);  // voices resample to whatever rate the device chose
     }
     device_ = dev;
     SDL_PauseAudioDevice(dev, paused_ ? 1 : 0);

@@ -37,6 +37,12 @@ struct MixerLayout {
     };
     int sampleRate = 48000;
     std::vector<Group> groups;
+    // The master bus, after the groups: a fixed volume (headroom) and a limiter that holds every
+    // sample under `limit`, giving way at once and coming back over `release` seconds.
+    // limit 0 dB or above: no limiter (the device output clamps what passes full scale).
+    float masterVolume = 0.0f;  // decibels
+    float limit = 0.0f;         // decibels
+    float release = 0.15f;      // seconds
 };
 
 // A mixer group named in data ("output": "effects"); checked against data/sounds/mixer.json when
@@ -99,7 +105,8 @@ class AudioMixer final : public System {
     // ---- output
     int sampleRate() const { return sampleRate_; }
     // Mixes `frames` stereo frames (interleaved left, right) into `out`, overwriting it, and
-    // advances every playing voice. The sum is not limited here; the device output clamps it.
+    // advances every playing voice. The master bus applies (headroom, limiter); with no limiter
+    // in the layout the sum can pass full scale, and the device output clamps it.
     void Render(float* out, int frames);
     // The largest absolute sample each group contributed to the last Render (kMasterGroup: index
     // groups().size()). For tests and the state dump.
@@ -139,6 +146,8 @@ class AudioMixer final : public System {
     static void DeviceCallback(void* self, std::uint8_t* stream, int len);
     void RenderLocked(float* out, int frames);
     void MixVoice(Voice& v, float* out, int frames);
+    void MasterLocked(float* out, int frames);
+    void SetRateLocked(int rate);
     void FadeOutLocked(Voice& v);
     void QueueClips(std::vector<const AudioClip*> clips);
     void StartWarmers();
@@ -153,6 +162,11 @@ class AudioMixer final : public System {
     std::vector<float> blockFrom_;  // as heard through the block being rendered
     std::vector<float> blockTo_;
     std::vector<float> peaks_;
+    float masterGain_ = 1.0f;
+    float limit_ = 0.0f;  // linear; 0: no limiter
+    float releaseSeconds_ = 0.15f;
+    float releaseStep_ = 0.0f;
+    float limiterGain_ = 1.0f;
     int sampleRate_ = 48000;
     int fadeFrames_ = 240;
     std::uint32_t device_ = 0;

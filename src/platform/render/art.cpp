@@ -1,11 +1,14 @@
-// Art recipes drawn from shapes and rows, and the art file itself (the format is in art.h).
+// The art file (the format is in art.h): its palette, its shape sprites read through the reflection
+// registry and checked, and its sheets handed to art_sheet.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 
 #include "platform/data.h"
 #include "platform/render/art.h"
+#include "platform/render/art_read.h"
 #include "platform/render/image.h"
 
 namespace rw {
@@ -57,9 +60,79 @@ void ReadArtPalette(const Json& j, ArtPalette& pal, DataErrors& errors, const st
     }
 }
 
+bool Codec<ArtPalette>::Read(const Json& j, ArtPalette& out, DecodeContext& ctx, const std::string& path) {
+    if (!ctx.errors) return false;
+    const std::size_t before = ctx.errors->size();
+    ReadArtPalette(j, out, *ctx.errors, ctx.file, path);
+    return ctx.errors->size() == before;
+}
+
+Json Codec<ArtPalette>::Write(const ArtPalette& v) {
+    Json out = Json::object();
+    for (const auto& [k, c] : v.colours) {
+        char hex[10];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+        out[std::string(1, k)] = hex;
+    }
+    return out;
+}
+
+std::string ArtRowLengthFault(std::size_t expected, std::size_t found) {
+    return "expected " + std::to_string(expected) + " character" + (expected == 1 ? "" : "s") +
+           " (the first row's length), found " + std::to_string(found);
+}
+
+std::string ArtPaletteCharFault(char found, int column, const ArtPalette& pal) {
+    std::string known;
+    for (const auto& [k, _] : pal.colours) known += k;
+    return "expected a palette character at column " + std::to_string(column) + " (one of \"" + known +
+           "\", or \".\" for none), found '" + found + "'";
+}
+
 namespace {
 
 constexpr int kMaxArtSide = 2048;
+
+// One shape of a sprite: exactly one of the geometries, in recipe pixels from the top left.
+struct ArtShape {
+    std::vector<float> rect;     // x, y, w, h
+    std::vector<float> circle;   // cx, cy, r (with "width": a ring that wide)
+    std::vector<float> ellipse;  // cx, cy, rx, ry
+    std::vector<float> line;     // x0, y0, x1, y1 (pixel centres), "width" thick
+    std::vector<glm::vec2> polygon;
+    std::string color = "#ffffff";  // "#RRGGBB", "#RRGGBBAA" or a palette key
+    float width = 0.0f;
+};
+
+struct ArtSprite {
+    std::vector<std::string> rows;
+    glm::vec2 size{0.0f};  // needed without rows
+    std::vector<ArtShape> shapes;
+    int scale = 1;
+    glm::vec2 pivot{0.5f, 0.5f};
+    ArtPalette palette;
+    float pixelsPerUnit = 0.0f;  // 0: the file's
+};
+
+RW_STRUCT(ArtShape) {
+    t.Field("rect", &ArtShape::rect);
+    t.Field("circle", &ArtShape::circle);
+    t.Field("ellipse", &ArtShape::ellipse);
+    t.Field("line", &ArtShape::line);
+    t.Field("polygon", &ArtShape::polygon);
+    t.Field("color", &ArtShape::color);
+    t.Field("width", &ArtShape::width);
+}
+
+RW_STRUCT(ArtSprite) {
+    t.Field("rows", &ArtSprite::rows);
+    t.Field("size", &ArtSprite::size);
+    t.Field("shapes", &ArtSprite::shapes);
+    t.Field("scale", &ArtSprite::scale);
+    t.Field("pivot", &ArtSprite::pivot);
+    t.Field("palette", &ArtSprite::palette);
+    t.Field("pixelsPerUnit", &ArtSprite::pixelsPerUnit);
+}
 
 struct Ctx {
     DataErrors& errors;
@@ -67,43 +140,12 @@ struct Ctx {
     void Fail(const std::string& path, const std::string& msg) const { errors.Add(file, path, msg); }
 };
 
-bool ReadColour(const Json& j, const ArtPalette& pal, glm::u8vec4& out, const Ctx& ctx,
-                const std::string& path) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        if (s.size() == 1 && pal.colours.count(s[0])) {
-            out = pal.colours.at(s[0]);
-            return true;
-        }
-        if (ParseArtColour(s, out)) return true;
+bool Colour(const std::string& s, const ArtPalette& pal, glm::u8vec4& out) {
+    if (s.size() == 1 && pal.colours.count(s[0])) {
+        out = pal.colours.at(s[0]);
+        return true;
     }
-    ctx.Fail(path, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or a palette key");
-    return false;
-}
-
-bool Numbers(const Json& j, std::size_t n, float* out, const Ctx& ctx, const std::string& path) {
-    if (!j.is_array() || j.size() != n) {
-        ctx.Fail(path, "expected a list of " + std::to_string(n) + " numbers");
-        return false;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
-            ctx.Fail(path + "/" + std::to_string(i), "expected a number");
-            return false;
-        }
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
-float NumberOr(const Json& j, const char* key, float fallback, const Ctx& ctx, const std::string& path) {
-    const auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) {
-        ctx.Fail(path + "/" + key, "expected a number");
-        return fallback;
-    }
-    return it->get<float>();
+    return ParseArtColour(s, out);
 }
 
 // Source-over blend of one pixel.
@@ -135,44 +177,81 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::length(p - (a + t * ab));
 }
 
-void PaintShape(Image& img, const Json& s, const ArtPalette& pal, const Ctx& ctx, const std::string& path) {
-    if (!s.is_object()) return ctx.Fail(path, "expected a shape object");
+// The rules across a shape's fields; "" when it can be painted.
+bool CheckShape(const ArtShape& s, const ArtPalette& pal, const Ctx& ctx, const std::string& path) {
+    struct Geometry {
+        const char* name;
+        std::size_t count;
+        const char* meaning;
+        std::size_t given;
+    };
+    const Geometry kinds[] = {{"rect", 4, "x, y, w, h", s.rect.size()},
+                              {"circle", 3, "cx, cy, r", s.circle.size()},
+                              {"ellipse", 4, "cx, cy, rx, ry", s.ellipse.size()},
+                              {"line", 4, "x0, y0, x1, y1", s.line.size()},
+                              {"polygon", 0, "", s.polygon.size()}};
+    int used = 0;
+    bool ok = true;
+    for (const Geometry& g : kinds) {
+        if (g.given == 0) continue;
+        ++used;
+        if (g.count == 0 && g.given < 3) {
+            ctx.Fail(path + "/" + g.name,
+                     "expected at least 3 [x, y] points, found " + std::to_string(g.given));
+            ok = false;
+        } else if (g.count != 0 && g.given != g.count) {
+            ctx.Fail(path + "/" + g.name, "expected " + std::to_string(g.count) + " numbers (" + g.meaning +
+                                              "), found " + std::to_string(g.given));
+            ok = false;
+        }
+    }
+    if (used != 1) {
+        ctx.Fail(path, "expected one shape of rect, circle, ellipse, line or polygon, found " +
+                           std::to_string(used));
+        return false;
+    }
+    if (s.ellipse.size() == 4 && (s.ellipse[2] <= 0.0f || s.ellipse[3] <= 0.0f)) {
+        ctx.Fail(path + "/ellipse", "expected radii above 0, found " + std::to_string(s.ellipse[2]) +
+                                        " and " + std::to_string(s.ellipse[3]));
+        ok = false;
+    }
+    glm::u8vec4 c;
+    if (!Colour(s.color, pal, c)) {
+        ctx.Fail(path + "/color",
+                 "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or a palette key, found \"" + s.color + "\"");
+        ok = false;
+    }
+    return ok;
+}
+
+void PaintShape(Image& img, const ArtShape& s, const ArtPalette& pal) {
     glm::u8vec4 c(255);
-    if (s.contains("color") && !ReadColour(s["color"], pal, c, ctx, path + "/color")) return;
-    const float width = NumberOr(s, "width", 0.0f, ctx, path);
-    float v[4];
-    if (s.contains("rect")) {
-        if (!Numbers(s["rect"], 4, v, ctx, path + "/rect")) return;
+    Colour(s.color, pal, c);
+    const float width = s.width;
+    if (!s.rect.empty()) {
+        const auto& v = s.rect;
         Fill(img, c,
              [&](float x, float y) { return x >= v[0] && y >= v[1] && x < v[0] + v[2] && y < v[1] + v[3]; });
-    } else if (s.contains("circle")) {
-        if (!Numbers(s["circle"], 3, v, ctx, path + "/circle")) return;
+    } else if (!s.circle.empty()) {
+        const auto& v = s.circle;
         Fill(img, c, [&](float x, float y) {
             const float d = std::hypot(x - v[0], y - v[1]);
             return d <= v[2] && (width <= 0.0f || d >= v[2] - width);
         });
-    } else if (s.contains("ellipse")) {
-        if (!Numbers(s["ellipse"], 4, v, ctx, path + "/ellipse")) return;
-        if (v[2] <= 0.0f || v[3] <= 0.0f) return ctx.Fail(path + "/ellipse", "radii must be positive");
+    } else if (!s.ellipse.empty()) {
+        const auto& v = s.ellipse;
         Fill(img, c, [&](float x, float y) {
             const float dx = (x - v[0]) / v[2], dy = (y - v[1]) / v[3];
             return dx * dx + dy * dy <= 1.0f;
         });
-    } else if (s.contains("line")) {
-        if (!Numbers(s["line"], 4, v, ctx, path + "/line")) return;
+    } else if (!s.line.empty()) {
+        const auto& v = s.line;
         const float half = std::max(width, 1.0f) / 2.0f;
         Fill(img, c, [&](float x, float y) {
             return SegmentDistance({x, y}, {v[0] + 0.5f, v[1] + 0.5f}, {v[2] + 0.5f, v[3] + 0.5f}) <= half;
         });
-    } else if (s.contains("polygon")) {
-        const Json& pts = s["polygon"];
-        std::vector<glm::vec2> poly;
-        if (!pts.is_array() || pts.size() < 3)
-            return ctx.Fail(path + "/polygon", "expected a list of at least 3 [x, y] points");
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-            if (!Numbers(pts[i], 2, v, ctx, path + "/polygon/" + std::to_string(i))) return;
-            poly.emplace_back(v[0], v[1]);
-        }
+    } else {
+        const auto& poly = s.polygon;
         Fill(img, c, [&](float x, float y) {  // even-odd rule
             bool in = false;
             for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -181,105 +260,81 @@ void PaintShape(Image& img, const Json& s, const ArtPalette& pal, const Ctx& ctx
             }
             return in;
         });
-    } else {
-        ctx.Fail(path, "unknown shape (expected one of rect, circle, ellipse, line, polygon)");
     }
 }
 
-std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j, ArtPalette pal, float ppu,
-                                         const Ctx& ctx, const std::string& path) {
-    if (!j.is_object()) {
-        ctx.Fail(path, "expected a sprite object with \"rows\" and/or \"size\" and \"shapes\"");
-        return nullptr;
-    }
-    static const std::vector<std::string> kKeys{"rows",  "size",    "shapes",       "scale",
-                                                "pivot", "palette", "pixelsPerUnit"};
-    for (const auto& [k, _] : j.items())
-        if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end())
-            ctx.Fail(path + "/" + k, UnknownName("entry", k, kKeys, "a sprite"));
-    if (j.contains("palette")) ReadArtPalette(j["palette"], pal, ctx.errors, ctx.file, path + "/palette");
+std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j, const ArtPalette& filePal,
+                                         float ppu, DataSet& data, const Ctx& ctx, const std::string& path) {
+    DecodeContext dc;
+    dc.errors = &ctx.errors;
+    dc.file = ctx.file;
+    dc.data = &data;
+    ArtSprite r;
+    r.palette = filePal;
+    if (!Codec<ArtSprite>::Read(j, r, dc, path)) return nullptr;
 
-    int w = 0, h = 0;
-    const Json* rows = j.contains("rows") ? &j["rows"] : nullptr;
-    if (rows) {
-        if (!rows->is_array() || rows->empty()) {
-            ctx.Fail(path + "/rows", "expected a non-empty list of strings");
-            return nullptr;
-        }
-        h = static_cast<int>(rows->size());
-        for (std::size_t i = 0; i < rows->size(); ++i) {
-            if (!(*rows)[i].is_string()) {
-                ctx.Fail(path + "/rows/" + std::to_string(i), "expected a string");
-                return nullptr;
-            }
-            const int len = static_cast<int>((*rows)[i].get<std::string>().size());
-            if (i == 0) w = len;
-            if (len != w) {
+    // The rules across fields: rows of one length, a size that fits them, shapes that can be painted.
+    int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
+    if (!r.rows.empty()) {
+        for (std::size_t i = 1; i < r.rows.size(); ++i)
+            if (r.rows[i].size() != r.rows[0].size()) {
                 ctx.Fail(path + "/rows/" + std::to_string(i),
-                         "row is " + std::to_string(len) + " long, the first row " + std::to_string(w));
+                         ArtRowLengthFault(r.rows[0].size(), r.rows[i].size()));
                 return nullptr;
             }
-        }
-    }
-    float v[2];
-    if (j.contains("size")) {
-        if (!Numbers(j["size"], 2, v, ctx, path + "/size")) return nullptr;
-        if (rows && (static_cast<int>(v[0]) != w || static_cast<int>(v[1]) != h)) {
-            ctx.Fail(path + "/size", "does not match the rows");
+        const int rowsW = static_cast<int>(r.rows[0].size()), rowsH = static_cast<int>(r.rows.size());
+        if (r.size != glm::vec2(0.0f) && (w != rowsW || h != rowsH)) {
+            ctx.Fail(path + "/size", "expected the rows' size [" + std::to_string(rowsW) + ", " +
+                                         std::to_string(rowsH) + "], found [" + std::to_string(w) + ", " +
+                                         std::to_string(h) + "]");
             return nullptr;
         }
-        w = static_cast<int>(v[0]);
-        h = static_cast<int>(v[1]);
+        w = rowsW;
+        h = rowsH;
     }
-    const int scale = static_cast<int>(NumberOr(j, "scale", 1.0f, ctx, path));
-    if (w <= 0 || h <= 0 || scale < 1 || w * scale > kMaxArtSide || h * scale > kMaxArtSide) {
-        ctx.Fail(path, "size must be 1.." + std::to_string(kMaxArtSide) + " pixels a side (after scale)");
+    if (w <= 0 || h <= 0 || r.scale < 1 || w * r.scale > kMaxArtSide || h * r.scale > kMaxArtSide) {
+        ctx.Fail(path, "expected 1 to " + std::to_string(kMaxArtSide) +
+                           " pixels a side after a scale of 1 or more, found " + std::to_string(w) + " x " +
+                           std::to_string(h) + " at scale " + std::to_string(r.scale));
         return nullptr;
     }
+    const float unit = r.pixelsPerUnit != 0.0f ? r.pixelsPerUnit : ppu;
+    if (!(unit > 0.0f)) {
+        ctx.Fail(path + "/pixelsPerUnit", "expected a number above 0, found " + std::to_string(unit));
+        return nullptr;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < r.shapes.size(); ++i)
+        ok = CheckShape(r.shapes[i], r.palette, ctx, path + "/shapes/" + std::to_string(i)) && ok;
+    if (!ok) return nullptr;
 
     Image base(w, h);
-    if (j.contains("shapes")) {
-        const Json& shapes = j["shapes"];
-        if (!shapes.is_array()) {
-            ctx.Fail(path + "/shapes", "expected a list of shapes");
-        } else {
-            for (std::size_t i = 0; i < shapes.size(); ++i)
-                PaintShape(base, shapes[i], pal, ctx, path + "/shapes/" + std::to_string(i));
-        }
-    }
-    if (rows) {
-        for (int y = 0; y < h; ++y) {
-            const std::string row = (*rows)[y].get<std::string>();
-            for (int x = 0; x < w; ++x) {
-                const char ch = row[x];
-                if (ch == '.' || ch == ' ') continue;
-                auto it = pal.colours.find(ch);
-                if (it == pal.colours.end()) {
-                    ctx.Fail(path + "/rows/" + std::to_string(y), std::string("character '") + ch +
-                                                                      "' at column " + std::to_string(x) +
-                                                                      " is not in the palette");
-                    return nullptr;
-                }
-                Blend(base, x, y, it->second);
+    for (const ArtShape& s : r.shapes) PaintShape(base, s, r.palette);
+    for (int y = 0; y < static_cast<int>(r.rows.size()); ++y) {
+        const std::string& row = r.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            const char ch = row[static_cast<std::size_t>(x)];
+            if (ch == '.' || ch == ' ') continue;
+            const auto it = r.palette.colours.find(ch);
+            if (it == r.palette.colours.end()) {
+                ctx.Fail(path + "/rows/" + std::to_string(y), ArtPaletteCharFault(ch, x, r.palette));
+                return nullptr;
             }
+            Blend(base, x, y, it->second);
         }
     }
 
-    auto img = std::make_shared<Image>(w * scale, h * scale);
+    auto img = std::make_shared<Image>(w * r.scale, h * r.scale);
     for (int y = 0; y < img->height; ++y)
-        for (int x = 0; x < img->width; ++x) std::copy_n(base.At(x / scale, y / scale), 4, img->At(x, y));
+        for (int x = 0; x < img->width; ++x) std::copy_n(base.At(x / r.scale, y / r.scale), 4, img->At(x, y));
 
     auto s = std::make_shared<SpriteAsset>();
     s->name = name;
     s->image = img;
     s->width = img->width;
     s->height = img->height;
-    s->pixelsPerUnit = NumberOr(j, "pixelsPerUnit", ppu, ctx, path) * static_cast<float>(scale);
-    if (j.contains("pivot") && Numbers(j["pivot"], 2, v, ctx, path + "/pivot")) s->pivot = {v[0], v[1]};
-    if (s->pixelsPerUnit <= 0.0f) {
-        ctx.Fail(path + "/pixelsPerUnit", "must be positive");
-        return nullptr;
-    }
+    s->pixelsPerUnit = unit * static_cast<float>(r.scale);
+    s->pivot = r.pivot;
     return s;
 }
 
@@ -293,7 +348,13 @@ RW_DATA_LOADER(LoadArt) {
             ctx.Fail("/" + key, UnknownName("entry", key, kKeys, "an art file"));
     ArtPalette pal;
     if (json.contains("palette")) ReadArtPalette(json["palette"], pal, errors, file, "/palette");
-    const float ppu = NumberOr(json, "pixelsPerUnit", 16.0f, ctx, "");
+    float ppu = 16.0f;
+    if (const auto it = json.find("pixelsPerUnit"); it != json.end()) {
+        DecodeContext dc;
+        dc.errors = &errors;
+        dc.file = file;
+        if (!Codec<float>::Read(*it, ppu, dc, "/pixelsPerUnit")) return;
+    }
     const auto sheets = json.find("sheets");
     const auto sprites = json.find("sprites");
     if (sheets == json.end() && sprites == json.end()) {
@@ -313,7 +374,7 @@ RW_DATA_LOADER(LoadArt) {
             ctx.Fail(path, "sprite \"" + name + "\" is defined twice");
             continue;
         }
-        if (auto s = BuildSprite(name, recipe, pal, ppu, ctx, path)) data.Put<SpriteAsset>(name, s);
+        if (auto s = BuildSprite(name, recipe, pal, ppu, data, ctx, path)) data.Put<SpriteAsset>(name, s);
     }
 }
 

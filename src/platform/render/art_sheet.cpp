@@ -8,6 +8,7 @@
 #include "platform/data.h"
 #include "platform/reflect.h"
 #include "platform/render/art.h"
+#include "platform/render/art_read.h"
 #include "platform/render/image.h"
 
 namespace rw {
@@ -20,26 +21,6 @@ struct FrameAliases {
 };
 
 }  // namespace
-
-template <>
-struct Codec<ArtPalette> {
-    static bool Read(const Json& j, ArtPalette& out, DecodeContext& ctx, const std::string& path) {
-        if (!ctx.errors) return false;
-        const std::size_t before = ctx.errors->size();
-        ReadArtPalette(j, out, *ctx.errors, ctx.file, path);
-        return ctx.errors->size() == before;
-    }
-    static Json Write(const ArtPalette& v) {
-        Json out = Json::object();
-        for (const auto& [k, c] : v.colours) {
-            char hex[10];
-            std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
-            out[std::string(1, k)] = hex;
-        }
-        return out;
-    }
-    static std::string Name() { return "a palette"; }
-};
 
 template <>
 struct Codec<FrameAliases> {
@@ -138,9 +119,7 @@ bool CheckLayout(const ArtSheet& s, Layout& l, SheetCtx& ctx) {
     l.height = static_cast<int>(s.rows.size());
     for (std::size_t y = 1; y < s.rows.size(); ++y)
         if (static_cast<int>(s.rows[y].size()) != l.width)
-            ctx.Fail("/rows/" + std::to_string(y), "expected " + Plural(l.width, "character") +
-                                                       " (the first row's length), found " +
-                                                       std::to_string(s.rows[y].size()));
+            ctx.Fail("/rows/" + std::to_string(y), ArtRowLengthFault(s.rows[0].size(), s.rows[y].size()));
     if (!ctx.ok) return false;
     if (l.width > kMaxSheetSide || l.height > kMaxSheetSide) {
         ctx.Fail("/rows", "expected at most " + std::to_string(kMaxSheetSide) + " pixels a side, found " +
@@ -184,10 +163,7 @@ bool Paint(const ArtSheet& s, const Layout& l, const ArtPalette& pal, Image& img
             if (ch == '.' || ch == ' ') continue;
             const auto it = pal.colours.find(ch);
             if (it == pal.colours.end()) {
-                std::string known;
-                for (const auto& [k, _] : pal.colours) known += k;
-                ctx.Fail(where, std::string("expected a palette character at column ") + std::to_string(x) +
-                                    " (one of \"" + known + "\", or \".\" for none), found '" + ch + "'");
+                ctx.Fail(where, ArtPaletteCharFault(ch, x, pal));
                 return false;
             }
             std::uint8_t* p = img.At(x, y);
