@@ -29,12 +29,13 @@ BoxShape* TriggerBox(GameObject* go, glm::vec2 size, glm::vec2 offset) {
     return shape;
 }
 
-// A second foe standing where the practice target stands.
+// A second foe standing where the practice target stands (a still one, like the target).
 Enemy& ExtraFoe(HeroWorld& w, float x) {
     GameObject* go = w.engine().CreateObject("Extra");
     go->transform.SetPosition(glm::vec3(x, kGroundY, 0.0f));
     TriggerBox(go, {1.0f, 2.0f}, {0.0f, 1.0f});
     auto* e = go->AddComponent<Enemy>();
+    e->type = -1;
     e->health = e->totalHealth = 1000;
     return *e;
 }
