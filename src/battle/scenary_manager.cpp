@@ -25,7 +25,7 @@ RW_COMPONENT(ScenaryManager) {
     RW_OP(SetSprites);
 }
 
-RW_COMPONENT(ParallaxLayer) {
+RW_COMPONENT(RealmLayer) {
     RW_FIELD(follow);
     RW_FIELD(drift);
     RW_FIELD(wrapWidth);
@@ -64,12 +64,12 @@ void ScenaryManager::SetSprites() {
     }
 }
 
-void ParallaxLayer::Start() {
+void RealmLayer::Start() {
     home_ = transform().localPosition;
     if (Player* p = engine().FindObjectOfType<Player>()) hero_ = &p->gameObject();
 }
 
-void ParallaxLayer::LateUpdate() {
+void RealmLayer::LateUpdate() {
     drifted_ += drift * engine().time.deltaTime;
     if (wrapWidth > 0.0f) drifted_ = std::fmod(drifted_, wrapWidth);
     const float heroX = hero_ ? hero_->transform.position().x : 0.0f;

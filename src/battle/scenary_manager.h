@@ -40,9 +40,10 @@ class ScenaryManager : public Component {
     int Index();
 };
 
-// Scenery depth: a layer that follows the camera by a share of the hero's walk and drifts on its
-// own (clouds), so farther layers move less than nearer ones.
-class ParallaxLayer : public Component {
+// A layer of a realm background. The battle camera stands still, so depth comes from the hero:
+// a layer slides against the hero's walk by a share of it (farther layers less), and may drift
+// on its own (clouds), wrapping round.
+class RealmLayer : public Component {
   public:
     float follow = 0.0f;  // share of the hero's x offset the layer moves against it (0: fixed)
     float drift = 0.0f;   // units per second of its own, wrapping within `wrapWidth`

@@ -328,7 +328,9 @@ void UIManager::BossPanel(float dt) {
         bossWait -= dt;
         if (bossWait <= 0.0f) Show(bossPanel, true);
         SetText(bossName, BossName());
-        if (!currentBoss) currentBoss = any;
+        // The bar follows a living foe: a foe of the last wave still lying dead on the field
+        // (its holder stays five seconds) is not the boss.
+        if (!currentBoss) currentBoss = FirstLivingEnemy();
         if (currentBoss)
             SetFill(bossHealth, Ratio(static_cast<float>(currentBoss->health),
                                       static_cast<float>(currentBoss->totalHealth)));
@@ -337,6 +339,12 @@ void UIManager::BossPanel(float dt) {
         Show(bossPanel, false);
     }
     if (!bossWave) currentBoss = nullptr;
+}
+
+Enemy* UIManager::FirstLivingEnemy() const {
+    for (Enemy* e : engine().FindObjectsOfType<Enemy>())
+        if (!e->dead) return e;
+    return nullptr;
 }
 
 std::string UIManager::BossName() const {

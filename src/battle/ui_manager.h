@@ -162,6 +162,7 @@ class UIManager : public Component {
     void OfferInstructions();
     void BindButtons();
     std::string BossName() const;
+    Enemy* FirstLivingEnemy() const;
     // English unless the touch build runs in Portuguese.
     bool Portuguese() const;
     bool Touch() const;

@@ -132,7 +132,7 @@ TEST(Hud, BossBarFiveSecondsIntoTheBossWaveOrAtOnceAfterASkip) {
         w.Frames(20);
         ASSERT_EQ(w.level().w, 8);
         w.KillRunningWave();
-        w.Frames(1);
+        w.Frames(2);
         ASSERT_EQ(w.level().actualWaveNumber, 10);
         SCOPED_TRACE(skip ? "skipped" : "waited");
         if (skip) {

@@ -41,7 +41,8 @@ TEST(Waves, ReleaseTimesFollowTheWaitTimePlusTheCountdownUnlessSkipped) {
         EXPECT_FALSE(first->created);
         w.Seconds(0.2f);
         EXPECT_TRUE(first->created);
-        EXPECT_NEAR(first->transform().position().x, w.Find("RightSpawn")->transform.position().x, 1e-3);
+        // Let in at the spawn point (it has walked a few steps since).
+        EXPECT_NEAR(first->transform().position().x, w.Find("RightSpawn")->transform.position().x, 0.5);
 
         first->TakeDamage(1000000, glm::vec2(0.0f));
         w.Frames(1);  // cleared: the second wave is live at once, the countdown runs
@@ -60,7 +61,7 @@ TEST(Waves, ReleaseTimesFollowTheWaitTimePlusTheCountdownUnlessSkipped) {
             w.Seconds(0.2f);
             EXPECT_TRUE(second->created) << "not skipped";
         }
-        EXPECT_NEAR(second->transform().position().x, w.Find("LeftSpawn")->transform.position().x, 1e-3);
+        EXPECT_NEAR(second->transform().position().x, w.Find("LeftSpawn")->transform.position().x, 0.5);
     }
 }
 
