@@ -55,9 +55,13 @@ Routine PracticeTarget::StrikeRoutine() {
         s.x = heroRight ? -std::abs(s.x) : std::abs(s.x);
         transform().SetLocalScale(s);
     }
-    if (enemy_) enemy_->ParryWindowStart();
     if (weapon) weapon->SetActive(true);
-    co_await Seconds{parryWindow};
+    // The enemy closes a parry window in every frame its animation is not in an attack; the target
+    // has no attack clip, so it holds the window open frame by frame.
+    for (float t = 0.0f; t < parryWindow; t += engine().time.deltaTime) {
+        if (enemy_) enemy_->ParryWindowStart();
+        co_await NextFrame{};
+    }
     if (enemy_) enemy_->ParryWindowEnd();
     co_await Seconds{strikeTime - parryWindow};
     if (weapon) weapon->SetActive(false);
