@@ -19,8 +19,11 @@
 #include "platform/physics/physics.h"
 #include "platform/render/effects.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/required_names.h"
 
 namespace rw {
+
+RW_REQUIRED_NAMES(enemySounds, "sound", "audio/sound_catalogue", "Enemy", {"bowHit", "edmg"});
 
 namespace {
 constexpr float kTintLow = 0.2f;

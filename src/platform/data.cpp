@@ -1,5 +1,7 @@
 #include "platform/data.h"
 
+#include "platform/required_names.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -453,6 +455,8 @@ bool DataSet::Finish(DataErrors& errors) {
         for (const auto& o : scene.objects) roots.push_back(&o);
         for (const auto& o : scene.objects) CheckFields(o, roots, nullptr, errors);
     }
+    // The names the code looks up, once everything that holds names is known.
+    CheckRequiredNames(*this, errors);
     return errors.empty();
 }
 

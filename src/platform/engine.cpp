@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include "platform/engine_build.h"
+#include "platform/engine_settings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,25 +23,6 @@ void RunResetHooks() {
 
 void AddEngineResetHook(void (*hook)()) {
     ResetHooks().push_back(hook);
-}
-
-// data/engine.json: the physics step and its cap, checked with the rest of the data.
-RW_DATA_LOADER(LoadEngineSettings) {
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "format") continue;
-        if (key == "fixedStep") {
-            if (!it->is_number() || it->get<double>() <= 0.0 || it->get<double>() > 0.1)
-                errors.Add(file, "/fixedStep",
-                           "expected seconds above 0 and at most 0.1, found " + it->dump());
-        } else if (key == "maxStepsPerFrame") {
-            if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 100)
-                errors.Add(file, "/maxStepsPerFrame",
-                           "expected a whole number from 1 to 100, found " + it->dump());
-        } else {
-            errors.Add(file, "/" + key, UnknownName("entry", key, {"fixedStep", "maxStepsPerFrame"}));
-        }
-    }
 }
 
 namespace {
@@ -82,9 +64,9 @@ Engine::Engine(EngineConfig config) : random(config.seed), data_(std::move(confi
         settings_ = ownedSettings_.get();
     }
     objectsPerLoadFrame_ = std::max(1, config.objectsPerLoadFrame);
-    if (const Json* e = data_->File("engine.json")) {
-        time.fixedDeltaTime = e->value("fixedStep", time.fixedDeltaTime);
-        time.maxStepsPerFrame = e->value("maxStepsPerFrame", time.maxStepsPerFrame);
+    if (const auto* e = data_->Get<EngineSettings>("engine")) {
+        time.fixedDeltaTime = e->fixedStep;
+        time.maxStepsPerFrame = e->maxStepsPerFrame;
     }
 }
 

@@ -273,7 +273,7 @@ TEST(CatalogueData, MixerGroupsAreCheckedAtLoad) {
         {R"([{"type": "AudioManager", "sounds": [{"name": "x", "clip": "hmm", "type": "SFX"}]}])",
          "unknown sound clip \"hmm\""},
         {R"([{"type": "AudioManager", "sounds": [{"name": "x", "type": "FX"}]}])",
-         "expected \"BGM\" or \"SFX\""},
+         "unknown sound type \"FX\" (did you mean \"SFX\"?)"},
     };
     for (const auto& c : cases) {
         const auto faults = test::DataFaults({
