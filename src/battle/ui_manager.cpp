@@ -19,6 +19,7 @@ constexpr int kManaPotion = 2;
 }  // namespace
 
 RW_COMPONENT(UIManager) {
+    RW_FIELD(SkillImages);
     RW_FIELD(healTxt);
     RW_FIELD(mpTxt);
     RW_FIELD(healEffect);

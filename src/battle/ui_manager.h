@@ -33,6 +33,7 @@ class UIManager : public Component {
     // when it reaches the counter) and the dialogue box (enemies stand idle while it is shown).
     int playerGold = 0;
     Ref<GameObject> dialogueBox;
+    std::vector<Ref<GameObject>> SkillImages;  // one skill picture per skill id
 
     void Start() override;
     void Update() override;
