@@ -88,7 +88,8 @@ void ArrowVolley::Fire() {
     if (player && player->arrowSpawn) a->transform.SetPosition(player->arrowSpawn->transform.position());
     auto* vp = a->GetComponent<VolleyProjectile>();
     const bool right = player && player->facingRight;
-    const float angle = right ? engine().random.Range(rminAng, rmaxAng) : engine().random.Range(minAng, maxAng);
+    const float angle =
+        right ? engine().random.Range(rminAng, rmaxAng) : engine().random.Range(minAng, maxAng);
     a->transform.SetEulerZ(angle);
     if (!vp) return;
     vp->createEffect = true;

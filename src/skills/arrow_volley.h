@@ -17,8 +17,8 @@ class ArrowVolley : public Component {
   public:
     Ref<Player> player;
     TemplateRef arrow, blessedArrow;
-    float rof = 0.05f;        // seconds between arrows; counts down
-    float lifeTime = 1.5f;    // seconds the volley lasts; counts down
+    float rof = 0.05f;                     // seconds between arrows; counts down
+    float lifeTime = 1.5f;                 // seconds the volley lasts; counts down
     float minAng = 0.0f, maxAng = 0.0f;    // degrees, hero facing left
     float rminAng = 0.0f, rmaxAng = 0.0f;  // degrees, hero facing right
     float inicRof = 0.0f;

@@ -128,9 +128,8 @@ void ElectricShock::Update() {
 
 void ElectricShock::ChainTick() {
     std::vector<Enemy*> hit;
-    for (GameObject* go : engine().FindGameObjectsWithTag("Enemy")) {
-        Enemy* e = go->GetComponent<Enemy>();
-        const float x = go->transform.position().x;
+    for (Enemy* e : engine().FindObjectsOfType<Enemy>()) {
+        const float x = e->transform().position().x;
         if (e && !e->dead && e->electrocuted && x >= -kReach && x <= kReach) hit.push_back(e);
     }
     const glm::vec3 from(kChainFrom, 0.0f, 0.0f);
@@ -179,7 +178,8 @@ void LineController::Start() {
     lr = Ref<LineRenderer>(gameObject().GetComponent<LineRenderer>());
     parent = true;
     if (!b)
-        if (auto* shock = engine().FindObjectOfType<ElectricShock>()) b = Ref<GameObject>(&shock->gameObject());
+        if (auto* shock = engine().FindObjectOfType<ElectricShock>())
+            b = Ref<GameObject>(&shock->gameObject());
     if (lr && ShockBlessed()) {
         lr->startWidth = kBlessedWidth * lr->startWidth;
         lr->endWidth = kBlessedWidth * lr->endWidth;

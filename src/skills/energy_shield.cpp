@@ -33,8 +33,9 @@ void EnergyShield::Start() {
     skill = Ref<Skill>(gameObject().GetComponent<Skill>());
     player = engine().FindObjectOfType<Player>();
     colliderFlickTime = 0.0f;
+    // A shield put on the hero other than by a cast keeps the values it was given.
+    if (!player || !skill) return;
     lifeTime = kLife;
-    if (!player) return;
     player->energyShield = Ref<GameObject>(&gameObject());
     gameObject().SetParent(&player->gameObject(), false);
     transform().SetLocalPosition(kOnHero);

@@ -60,9 +60,8 @@ void HomingSkill::Awake() {
     for (float x : kBlankX) blankTargets.emplace_back(x, kGroundY, 0.0f);
 
     enemies.clear();
-    for (GameObject* go : engine().FindGameObjectsWithTag("Enemy")) {
-        Enemy* e = go->GetComponent<Enemy>();
-        const float x = go->transform.position().x;
+    for (Enemy* e : engine().FindObjectsOfType<Enemy>()) {
+        const float x = e->transform().position().x;
         if (e && !e->dead && x >= -kReach && x <= kReach) enemies.emplace_back(e);
     }
     const glm::vec3 from = transform().position();
@@ -151,7 +150,13 @@ void HomingProjectile::OnTriggerEnter(const Contact& contact) {
         e->TakeDamage(static_cast<int>(multiplier * magic * m), glm::vec2(0.0f));
     }
     GameObject* o = contact.other;
-    if (!o->GetComponent<Player>() && !o->CompareTag("PlayerSkill") && !o->CompareTag("EnemyAttack")) Burst();
+    // The hero's own parts never stop an orb. Nor does the ground while the orb rises from the
+    // hero's feet or dives at a living target, whose place is at its feet on the ground: the orb
+    // bursts on the target itself.
+    if (o->GetComponentInParent<Player>() || o->CompareTag("PlayerSkill") || o->CompareTag("EnemyAttack"))
+        return;
+    if (o->CompareTag("Ground") && (t < kRise || (hasTarget && target))) return;
+    Burst();
 }
 
 void HomingProjectile::Burst() {

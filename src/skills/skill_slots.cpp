@@ -113,7 +113,8 @@ void SkillSlots::ReadOuts(Player& hero) {
         const Ref<GameObject>& panel = SlotPanel(hero, slot);
         const Skill* s = SlotSkill(hero, slot);
         if (s && SlotId(hero, slot) != kEmpty)
-            Fill(panel, kManaFill, s->cost > 0 ? std::min(hero.curMana / static_cast<float>(s->cost), 1.0f) : 1.0f);
+            Fill(panel, kManaFill,
+                 s->cost > 0 ? std::min(hero.curMana / static_cast<float>(s->cost), 1.0f) : 1.0f);
         const float c = Cooldown(hero, slot);
         bool ready = true;
         if (c > 0.0f) {

@@ -10,8 +10,8 @@ class Skill;
 
 class SkillSlots {
   public:
-    static constexpr int kEmpty = 10;     // the id of an empty slot
-    static constexpr int kBlessing = 9;   // cannot be cast again while blessed
+    static constexpr int kEmpty = 10;    // the id of an empty slot
+    static constexpr int kBlessing = 9;  // cannot be cast again while blessed
     static constexpr int kSlots = 3;
 
     // Child indices of a slot's button or panel.
