@@ -111,6 +111,24 @@ TEST(HeroHits, AKillingBlowLeavesZeroHealthLosesTheDrawAndDeathFollowsNextFrame)
     EXPECT_TRUE(p.facingRight);
 }
 
+// A lethal blow throws the hero up like any other; the dead hero still lies in the idle pose,
+// not held in the hurt pose by the throw it no longer reports to its animation.
+TEST(HeroHits, AHeroKilledByABlowPlaysIdleLikeOneWhoseHealthRanOut) {
+    for (const bool byBlow : {true, false}) {
+        HeroWorld w;
+        Player& p = w.hero();
+        w.PlaceHero(1.0f);
+        if (byBlow) {
+            p.TakeDamage(1000, glm::vec2(1.0f, 0.0f));
+        } else {
+            p.curHealth = 0.0f;
+        }
+        w.Seconds(2.6f);
+        EXPECT_TRUE(p.dead);
+        EXPECT_EQ(w.heroState(), "Idle") << (byBlow ? "killed by a blow" : "health set to 0");
+    }
+}
+
 TEST(HeroHits, WithTheBarrierUpABlowOnlyWearsDownTheEnergyShield) {
     HeroWorld w;
     Player& p = w.hero();
