@@ -14,11 +14,12 @@
 
 namespace {
 
-// A fresh load of the game's data: its clips not synthesised yet.
+// A fresh load of the game's data (with the tests' sample scene): its clips not synthesised yet.
 std::shared_ptr<rw::DataSet> LoadGameData() {
     auto d = std::make_shared<rw::DataSet>();
     rw::DataErrors errors;
-    d->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
+    d->Load({std::string(RW_SOURCE_DIR) + "/data", std::string(RW_SOURCE_DIR) + "/tests/fixtures/sample"},
+            errors);
     return d;
 }
 

@@ -30,6 +30,10 @@ std::string GameDataDir() {
     return std::string(RW_SOURCE_DIR) + "/data";
 }
 
+std::string FixtureDir(const std::string& name) {
+    return std::string(RW_TEST_DIR) + "/fixtures/" + name;
+}
+
 std::string TempDir(const std::string& name) {
     const std::string dir = std::string(RW_BINARY_DIR) + "/test-tmp/" + name;
     std::filesystem::remove_all(dir);

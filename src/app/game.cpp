@@ -89,7 +89,9 @@ int Game::Init(const Options& options) {
     const std::string gameData = FindGameData(options.gameData);
     data_ = std::make_shared<DataSet>();
     DataErrors errors;
-    if (!data_->Load(gameData, errors)) {
+    std::vector<std::string> folders{gameData};
+    folders.insert(folders.end(), options.extraData.begin(), options.extraData.end());
+    if (!data_->Load(folders, errors)) {
         std::fprintf(stderr, "realmwave: the game data in %s has %zu fault%s:\n", gameData.c_str(),
                      errors.size(), errors.size() == 1 ? "" : "s");
         for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());

@@ -25,6 +25,8 @@ Options:
   --data-dir DIR         where progress is stored (default $XDG_DATA_HOME/realmwave,
                          else ~/.local/share/realmwave)
   --game-data DIR        the game's data folder (default: found next to the program)
+  --extra-data DIR       more data read with it, whose scenes join the end of the table (tests'
+                         fixture scenes); may be given more than once
   --script FILE          play a scenario script (see docs/scripts.md)
   --dump FILE            write the script's state snapshots to FILE (JSON)
   --frames N             stop after N frames
@@ -101,6 +103,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             }
         } else if (a == "--game-data") {
             if (!value(o.gameData)) return false;
+        } else if (a == "--extra-data") {
+            std::string dir;
+            if (!value(dir)) return false;
+            if (dir.empty()) {
+                error = "--extra-data needs a folder";
+                return false;
+            }
+            o.extraData.push_back(dir);
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--dump") {

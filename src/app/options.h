@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rw {
 
@@ -18,8 +19,9 @@ struct Options {
     bool freshData = false;  // delete the stored settings first (tests)
     std::uint64_t seed = 0;  // 0: from the clock
     bool seedGiven = false;
-    std::string dataDir;   // empty: the user's data folder
-    std::string gameData;  // the game's data/ folder; empty: found next to the program
+    std::string dataDir;                 // empty: the user's data folder
+    std::string gameData;                // the game's data/ folder; empty: found next to the program
+    std::vector<std::string> extraData;  // more data folders on top (test scenes); --extra-data
     std::string script;
     std::string dump;
     std::string screenshot;

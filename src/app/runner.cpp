@@ -205,6 +205,13 @@ Json ParseValue(const std::string& word) {
     return ParseValue(word, word);
 }
 
+// A field with named values compares by number, whichever way either side is written.
+Json NamedNumber(const Json& v, const EnumNames& names) {
+    if (!v.is_string()) return v;
+    const auto it = std::find(names.names.begin(), names.names.end(), v.get<std::string>());
+    return it == names.names.end() ? v : Json(it - names.names.begin());
+}
+
 bool Compare(const Json& found, const std::string& op, const Json& want) {
     if (found.is_number() && want.is_number()) {
         const double a = found.get<double>(), b = want.get<double>();
@@ -372,6 +379,7 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             const std::string& what = w[1];
             std::string op = w[2];
             Json found;
+            const EnumNames* named = nullptr;
             if (what == "scene") {
                 found = engine.activeSceneIndex();
                 if (w[3].find_first_not_of("0123456789") != std::string::npos)
@@ -426,13 +434,15 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                                        t.component->TypeName());
                 } else {
                     found = f->write(FieldTarget(t.component));
+                    named = f->names ? f->names() : nullptr;
                 }
             }
             const Json want = ParseValue(raw[3], w[3]);
             static const char* const ops[] = {"==", "!=", "<", ">", "<=", ">="};
             if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops))
                 return fail(2, "unknown comparison \"" + op + "\"");
-            if (!Compare(found, op, want))
+            if (named ? !Compare(NamedNumber(found, *named), op, NamedNumber(want, *named))
+                      : !Compare(found, op, want))
                 return fail(
                     1, "expect " + what + " " + op + " " + DumpText(want) + ": found " + DumpText(found));
         } else if (ScriptCommandFn fn = FindScriptCommand(cmd)) {

@@ -1,25 +1,39 @@
 #include "audio/audio_manager.h"
 
+#include "platform/data.h"
+#include "platform/required_names.h"
+
 namespace rw {
 
-template <>
-struct Codec<Sound::AudioType> {
-    // "BGM" / "SFX" in data (0 and 1 are read too).
-    static bool Read(const Json& j, Sound::AudioType& out, DecodeContext& ctx, const std::string& path) {
-        if (j.is_string() && (j == "BGM" || j == "SFX")) {
-            out = j == "BGM" ? Sound::AudioType::BGM : Sound::AudioType::SFX;
-            return true;
-        }
-        if (j.is_number_integer() && (j == 0 || j == 1)) {
-            out = static_cast<Sound::AudioType>(j.get<int>());
-            return true;
-        }
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
-        return false;
-    }
-    static Json Write(const Sound::AudioType& v) { return v == Sound::AudioType::BGM ? "BGM" : "SFX"; }
-    static std::string Name() { return "\"BGM\" or \"SFX\""; }
-};
+namespace {
+
+// The sounds a catalogue template holds, for the names the code plays.
+const ComponentDef* FindManager(const ObjectDef& o) {
+    for (const auto& c : o.components)
+        if (c.type && c.type->name == "AudioManager") return &c;
+    for (const auto& child : o.children)
+        if (const ComponentDef* c = FindManager(child)) return c;
+    return nullptr;
+}
+
+bool CatalogueSounds(const DataSet& data, const std::string& owner, NameSource& out) {
+    const ObjectDef* def = data.FindTemplate(owner);
+    const ComponentDef* manager = def ? FindManager(*def) : nullptr;
+    if (!manager) return false;
+    if (const auto sounds = manager->fields.find("sounds");
+        sounds != manager->fields.end() && sounds->is_array())
+        for (const auto& s : *sounds)
+            if (s.is_object() && s.contains("name") && s["name"].is_string()) out.names.push_back(s["name"]);
+    out.file = def->file;
+    out.path = manager->jsonPath + "/sounds";
+    return true;
+}
+
+}  // namespace
+
+RW_NAME_KIND(catalogueSounds, "sound", &CatalogueSounds);
+
+RW_ENUM_NAMES(Sound::AudioType, "sound type", "BGM", "SFX");
 
 RW_STRUCT(Sound) {
     RW_FIELD(type);

@@ -11,44 +11,8 @@
 
 namespace rw {
 
-namespace {
-
-// An enum named in data: `names` lists its values' names in the enum's order.
-template <class E, std::size_t N>
-bool ReadNamed(const Json& j, E& out, const char* const (&names)[N], const std::string& what,
-               DecodeContext& ctx, const std::string& path) {
-    if (j.is_string())
-        for (std::size_t i = 0; i < N; ++i)
-            if (j.get_ref<const std::string&>() == names[i]) {
-                out = static_cast<E>(i);
-                return true;
-            }
-    ctx.Fail(path, "expected " + what + ", found " + j.dump());
-    return false;
-}
-
-constexpr const char* kWaveNames[] = {"sine", "triangle", "saw", "square", "noise"};
-constexpr const char* kFilterNames[] = {"none", "lowpass", "highpass", "bandpass"};
-
-}  // namespace
-
-template <>
-struct Codec<synth::Wave> {
-    static bool Read(const Json& j, synth::Wave& out, DecodeContext& ctx, const std::string& path) {
-        return ReadNamed(j, out, kWaveNames, Name(), ctx, path);
-    }
-    static Json Write(const synth::Wave& v) { return kWaveNames[static_cast<int>(v)]; }
-    static std::string Name() { return "a wave (\"sine\", \"triangle\", \"saw\", \"square\" or \"noise\")"; }
-};
-
-template <>
-struct Codec<synth::Filter> {
-    static bool Read(const Json& j, synth::Filter& out, DecodeContext& ctx, const std::string& path) {
-        return ReadNamed(j, out, kFilterNames, Name(), ctx, path);
-    }
-    static Json Write(const synth::Filter& v) { return kFilterNames[static_cast<int>(v)]; }
-    static std::string Name() { return "a filter (\"lowpass\", \"highpass\", \"bandpass\" or \"none\")"; }
-};
+RW_ENUM_NAMES(synth::Wave, "wave", "sine", "triangle", "saw", "square", "noise");
+RW_ENUM_NAMES(synth::Filter, "filter", "none", "lowpass", "highpass", "bandpass");
 
 namespace synth {
 

@@ -249,11 +249,9 @@ void GeneralGameManager::StartUp() {
     hasLoaded = true;
 }
 
+// Both builds follow the selected locale, which the options and the stored record choose: forcing
+// English on the desktop build at every scene change would undo the player's choice of language.
 void GeneralGameManager::TakeLanguageFromLocale() {
-    if (buildPlatform != 0) {
-        systemLanguage = 0;
-        return;
-    }
     // Entries 0 and 1 of the locale list are English and Portuguese; any other keeps the language.
     const int selected = engine().device.SelectedLocale();
     if (selected == 0 || selected == 1) systemLanguage = selected;
@@ -333,8 +331,10 @@ void GeneralGameManager::Load() {
     equippedSkillsID[0] = slotId(s.equippedSkill1);
     equippedSkillsID[1] = slotId(s.equippedSkill2);
     equippedSkillsID[2] = slotId(s.equippedSkill3);
-    // The field itself follows at the next scene entry, from the selected locale.
+    // The record's language selects the locale, and shows at once: waiting for the next scene entry
+    // would leave the village of a Portuguese player in English until the first battle.
     engine().device.SelectLocale(s.systemLanguage);
+    if (s.systemLanguage == 0 || s.systemLanguage == 1) systemLanguage = s.systemLanguage;
     ShowSoundToggles();
     SetMixerVolumes();
     name = s.name.value_or("");

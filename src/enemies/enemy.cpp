@@ -11,8 +11,11 @@
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/required_names.h"
 
 namespace rw {
+
+RW_REQUIRED_NAMES(enemySounds, "sound", "audio/sound_catalogue", "Enemy", {"bowHit", "edmg"});
 
 namespace {
 constexpr float kHitFlash = 0.02f;

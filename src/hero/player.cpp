@@ -13,9 +13,17 @@
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/required_names.h"
 #include "platform/ui/graphics.h"
 
 namespace rw {
+
+// The hero's controller and catalogue carry what the hero plays and sets by name.
+RW_REQUIRED_NAMES(playerStates, "animation state", "hero", "Player", {"Idle"});
+RW_REQUIRED_NAMES(playerParameters, "animation parameter", "hero", "Player",
+                  {"MoveSpeed", "Moving", "OnAir", "Attacking", "Holding", "Defending", "GoingToNext",
+                   "ArrVolley", "BlessArrVoll", "LWave", "Blessed", "StandingStill"});
+RW_REQUIRED_NAMES(playerSounds, "sound", "audio/sound_catalogue", "Player", {"pdmg", "block"});
 
 namespace {
 

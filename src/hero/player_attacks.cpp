@@ -11,8 +11,13 @@
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/required_names.h"
 
 namespace rw {
+
+RW_REQUIRED_NAMES(attackParameters, "animation parameter", "hero", "Player", {"AttackHeld", "NextAttack"});
+RW_REQUIRED_NAMES(attackSounds, "sound", "audio/sound_catalogue", "Player",
+                  {"Swush", "Swoosh", "bow", "bowHit"});
 
 namespace {
 

@@ -6,9 +6,12 @@
 #include "hero/attack.h"
 #include "hero/player.h"
 #include "platform/engine.h"
+#include "platform/required_names.h"
 #include "skills/energy_shield.h"
 
 namespace rw {
+
+RW_REQUIRED_NAMES(contactSounds, "sound", "audio/sound_catalogue", "Player", {"parry"});
 
 namespace {
 constexpr float kCounterPush = 0.3f;

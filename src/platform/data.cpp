@@ -1,5 +1,7 @@
 #include "platform/data.h"
 
+#include "platform/required_names.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -65,20 +67,27 @@ const ObjectDef* ObjectDef::FindChild(const std::string& path) const {
 }
 
 bool DataSet::Load(const std::string& dir, DataErrors& errors) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        errors.AddLine(dir + ": the data folder does not exist");
-        return false;
-    }
-    std::vector<fs::path> paths;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
-    std::sort(paths.begin(), paths.end());
-    for (const auto& p : paths) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        AddText(fs::relative(p, dir).generic_string(), ss.str(), errors);
+    return Load(std::vector<std::string>{dir}, errors);
+}
+
+bool DataSet::Load(const std::vector<std::string>& dirs, DataErrors& errors) {
+    for (const auto& dir : dirs) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
+            errors.AddLine(dir + ": the data folder does not exist");
+            return false;
+        }
+        std::vector<fs::path> paths;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+             ++it)
+            if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+        std::sort(paths.begin(), paths.end());
+        for (const auto& p : paths) {
+            std::ifstream in(p, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            AddText(fs::relative(p, dir).generic_string(), ss.str(), errors);
+        }
     }
     return Finish(errors);
 }
@@ -104,6 +113,16 @@ void DataSet::AddText(const std::string& relPath, const std::string& text, DataE
     if (!fmt->is_number_integer() || fmt->get<int>() != kDataFormat) {
         errors.Add(Label(relPath), "/format",
                    "expected format " + std::to_string(kDataFormat) + ", found " + fmt->dump());
+        return;
+    }
+    if (auto had = files_.find(relPath); had != files_.end()) {
+        // A second scene table (a folder of test scenes) adds its scenes after the game's.
+        if (relPath == "scenes.json" && had->second.value("scenes", Json()).is_array() &&
+            j.value("scenes", Json()).is_array()) {
+            for (const auto& name : j["scenes"]) had->second["scenes"].push_back(name);
+        } else {
+            errors.AddLine(Label(relPath) + ": given twice (each data folder must hold its own files)");
+        }
         return;
     }
     files_[relPath] = std::move(j);
@@ -436,6 +455,8 @@ bool DataSet::Finish(DataErrors& errors) {
         for (const auto& o : scene.objects) roots.push_back(&o);
         for (const auto& o : scene.objects) CheckFields(o, roots, nullptr, errors);
     }
+    // The names the code looks up, once everything that holds names is known.
+    CheckRequiredNames(*this, errors);
     return errors.empty();
 }
 

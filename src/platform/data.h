@@ -119,6 +119,10 @@ class DataSet {
   public:
     // Reads every file under `dir` (file names in messages are "data/<relative path>").
     bool Load(const std::string& dir, DataErrors& errors);
+    // The same over several folders, as if they were one: a later folder's scenes.json adds its
+    // scenes after the table's (how tests put their fixture scenes beside the game's); any other
+    // file found twice is a fault.
+    bool Load(const std::vector<std::string>& dirs, DataErrors& errors);
     // Adds one file from text (tests); call Finish after the last.
     void AddText(const std::string& relPath, const std::string& text, DataErrors& errors);
     bool Finish(DataErrors& errors);

@@ -17,6 +17,7 @@ struct Node {
     std::string text;               // a scalar as written
     std::vector<Entry> entries;     // members or elements
     std::vector<std::string> tail;  // comments before the closing bracket
+    bool rows = false;              // a picture's "rows": one per line, whatever their length
 };
 
 struct Entry {
@@ -209,6 +210,7 @@ class Reader {
                 e.before.insert(e.before.end(), g.ownLine.begin(), g.ownLine.end());
             }
             if (!Value(e.value)) return false;
+            e.value.rows = e.key == "\"rows\"";
             g = Skip();
             auto keepAfter = [&e](std::vector<std::string>& comments) {
                 for (const auto& c : comments) e.after += (e.after.empty() ? "" : " ") + c;
@@ -247,9 +249,6 @@ class Reader {
 
 // Room the narrowest filled value may have; a value opened further right takes a line per entry.
 constexpr int kMinFillWidth = 40;
-// Pixel rows: at least this many strings of one length, each at least this long (quotes included).
-constexpr std::size_t kGridRows = 3;
-constexpr std::size_t kGridLength = 5;
 
 class Writer {
   public:
@@ -283,15 +282,7 @@ class Writer {
         return false;
     }
 
-    static bool IsGrid(const Node& n) {
-        if (n.kind != Node::Kind::List || n.entries.size() < kGridRows) return false;
-        const std::size_t len = n.entries[0].value.text.size();
-        if (len < kGridLength) return false;
-        for (const auto& e : n.entries)
-            if (e.value.kind != Node::Kind::Scalar || e.value.text[0] != '"' || e.value.text.size() != len)
-                return false;
-        return true;
-    }
+    static bool IsGrid(const Node& n) { return n.rows && n.kind == Node::Kind::List && n.entries.size() > 1; }
 
     static std::string Piece(const Entry& e) {
         return e.key.empty() ? Inline(e.value) : e.key + ": " + Inline(e.value);
@@ -335,7 +326,9 @@ class Writer {
             head += Piece(e) + ", ";
         }
         const Entry& last = n.entries.back();
-        if (!last.before.empty() || !last.after.empty() || last.value.kind == Node::Kind::Scalar)
+        // A list of values fills at its key instead; only a body of lists or objects, or a
+        // picture's rows, opens here.
+        if (!last.before.empty() || !last.after.empty() || (Depth(last.value) < 2 && !IsGrid(last.value)))
             return false;
         head += last.key + ": ";
         lastCol = col + static_cast<int>(head.size());

@@ -4,13 +4,13 @@
 //     (objects and lists holding at most one level of lists or objects, when the line fits);
 //   - a longer flat value (an object of values, a list of values or small lists) fills lines,
 //     continued one column inside its bracket; a list of objects takes one per line;
-//   - an object whose last entry is a list or object too long for a line of its own opens it at
+//   - an object whose last entry is a body of lists or objects too long for a line of its own opens it at
 //     the end of its line (once, not again inside):
 //       "coins": {"peak": 0.7, "layers": [
 //         {"wave": "square", ...},
 //       ]},
 //   - anything else takes one entry per line, indented by two;
-//   - a list of strings of one length (pixel rows) keeps one string per line;
+//   - a picture's "rows" (a list of strings under that key) keep one string per line;
 //   - comments stay where they were (before an entry, after it on its line, before a closing
 //     bracket), as do single blank lines between entries; numbers and strings keep their spelling.
 // Formatting a formatted file changes nothing.

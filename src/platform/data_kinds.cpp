@@ -5,10 +5,10 @@
 
 namespace rw {
 
-RW_DATA_LOADER(LoadEngineSettings);   // engine.cpp
+RW_DATA_LOADER(LoadEngineSettings);   // engine_settings.cpp
 RW_DATA_LOADER(LoadMixerLayout);      // audio/audio_mixer.cpp
 RW_DATA_LOADER(LoadArt);              // render/art.cpp
-RW_DATA_LOADER(LoadPhysicsSettings);  // physics/physics_components.cpp
+RW_DATA_LOADER(LoadPhysicsSettings);  // physics/physics_settings.cpp
 RW_DATA_LOADER(LoadSortingLayers);    // render/sprite_renderer.cpp
 RW_DATA_LOADER(LoadAnimData);         // anim/anim_data.cpp
 RW_DATA_LOADER(CheckSceneArtRefs);    // render/art_refs.cpp

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include "platform/engine_build.h"
+#include "platform/engine_settings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,25 +25,6 @@ void AddEngineResetHook(void (*hook)()) {
     ResetHooks().push_back(hook);
 }
 
-// data/engine.json: the physics step and its cap, checked with the rest of the data.
-RW_DATA_LOADER(LoadEngineSettings) {
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "format") continue;
-        if (key == "fixedStep") {
-            if (!it->is_number() || it->get<double>() <= 0.0 || it->get<double>() > 0.1)
-                errors.Add(file, "/fixedStep",
-                           "expected seconds above 0 and at most 0.1, found " + it->dump());
-        } else if (key == "maxStepsPerFrame") {
-            if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 100)
-                errors.Add(file, "/maxStepsPerFrame",
-                           "expected a whole number from 1 to 100, found " + it->dump());
-        } else {
-            errors.Add(file, "/" + key, UnknownName("entry", key, {"fixedStep", "maxStepsPerFrame"}));
-        }
-    }
-}
-
 namespace {
 std::vector<std::pair<int, void (*)(Engine&)>>& SetupHooks() {
     static std::vector<std::pair<int, void (*)(Engine&)>> hooks;
@@ -61,11 +43,8 @@ void RunEngineSetupHooks(Engine& engine) {
     for (auto& [_, hook] : hooks) hook(engine);
 }
 
-void Engine::MissingSystem(const char* what) {
-    std::fprintf(
-        stderr,
-        "realmwave: program fault: %s needs its engine system; make the engine with InstallEngineSystems\n",
-        what);
+void Engine::ProgramFault(const std::string& what) {
+    std::fprintf(stderr, "realmwave: program fault: %s\n", what.c_str());
     std::abort();
 }
 
@@ -85,9 +64,9 @@ Engine::Engine(EngineConfig config) : random(config.seed), data_(std::move(confi
         settings_ = ownedSettings_.get();
     }
     objectsPerLoadFrame_ = std::max(1, config.objectsPerLoadFrame);
-    if (const Json* e = data_->File("engine.json")) {
-        time.fixedDeltaTime = e->value("fixedStep", time.fixedDeltaTime);
-        time.maxStepsPerFrame = e->value("maxStepsPerFrame", time.maxStepsPerFrame);
+    if (const auto* e = data_->Get<EngineSettings>("engine")) {
+        time.fixedDeltaTime = e->fixedStep;
+        time.maxStepsPerFrame = e->maxStepsPerFrame;
     }
 }
 
@@ -454,6 +433,8 @@ void Engine::Frame(float unscaledDt) {
                c->gameObject().activeInHierarchy();
     };
 
+    if (walking_) ProgramFault("Frame from inside a frame");
+    walking_ = true;
     time.unscaledDeltaTime = unscaledDt;
     time.deltaTime = unscaledDt * time.timeScale;
     time.unscaledTime += unscaledDt;
@@ -517,6 +498,7 @@ void Engine::Frame(float unscaledDt) {
     FlushDestroys();
     lap(FramePhase::Destroy);
 
+    walking_ = false;
     if (pendingScene_ >= 0) {
         const int target = pendingScene_;
         pendingScene_ = -1;

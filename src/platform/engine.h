@@ -6,6 +6,14 @@
 //   UI pointer events -> fixed steps (FixedUpdate, physics, contact callbacks) -> Start of new
 //   components -> Update -> routines due -> animators (and their events) -> LateUpdate and late
 //   systems -> draw -> end-of-frame routines -> pending destroys -> pending scene load.
+//
+// Changing the tree from inside the frame: CreateObject, Instantiate, AddComponent, SetParent,
+// SetActive, Destroy and LoadScene may be called from any hook, routine or callback. New objects and
+// components join the walks safely (they are walked by index and start in the next Start phase);
+// destroys and scene switches wait for the end of the frame. The calls that cannot be made safe
+// from inside the walks (StartScene, AddSystem, and Frame itself) stop the program with a message
+// naming the call: that is a mistake in the program, not in the data.
+//
 // Nothing here is a process-wide global: a test makes an Engine, runs it, and throws it away.
 // One-of-a-kind statics that game classes keep are cleared through RW_ON_ENGINE_RESET.
 #pragma once
@@ -123,6 +131,7 @@ class Engine {
     // ---- systems
     template <class T, class... A>
     T& AddSystem(A&&... args) {
+        if (walking_) ProgramFault("AddSystem from inside a frame (systems are installed before the first)");
         auto s = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *s;
         systemIndex_[std::type_index(typeid(T))] = s.get();
@@ -140,7 +149,8 @@ class Engine {
     template <class T>
     T& RequireSystem(const char* what) const {
         if (T* s = GetSystem<T>()) return *s;
-        MissingSystem(what);
+        ProgramFault(std::string(what) +
+                     " needs its engine system; make the engine with InstallEngineSystems");
     }
 
     // ---- objects
@@ -185,7 +195,8 @@ class Engine {
     std::vector<GameObject*> Roots() const;
 
     // ---- scenes
-    // Builds `index` at once (the first scene) and sends the scene-loaded notification.
+    // Builds `index` at once (the first scene) and sends the scene-loaded notification. Not from
+    // inside a frame: LoadScene switches at its end.
     bool StartScene(int index, std::string* error = nullptr);
     void LoadScene(int index);  // at the end of this frame
     void LoadScene(const std::string& name);
@@ -216,7 +227,7 @@ class Engine {
     void AdoptComponent(Component& c, bool runHooks);
 
   private:
-    [[noreturn]] static void MissingSystem(const char* what);
+    [[noreturn]] static void ProgramFault(const std::string& what);
     struct Build;
     struct RoutineEntry {
         std::uint64_t id = 0;
@@ -280,6 +291,7 @@ class Engine {
     double fixedAccumulator_ = 0.0;
     std::array<double, static_cast<std::size_t>(FramePhase::Count)> phaseMs_{};
     bool iteratingRoutines_ = false;
+    bool walking_ = false;  // inside Frame, before its scene-load phase
 };
 
 }  // namespace rw

@@ -31,6 +31,7 @@ void Engine::SwitchScene(int index, Build* build) {
 }
 
 bool Engine::StartScene(int index, std::string* error) {
+    if (walking_) ProgramFault("StartScene from inside a frame (LoadScene switches at its end)");
     const auto& table = data_->SceneTable();
     if (index < 0 || index >= static_cast<int>(table.size())) {
         if (error) *error = "no scene with index " + std::to_string(index);

@@ -225,6 +225,49 @@ bool Codec<TemplateRef>::Read(const Json& j, TemplateRef& out, DecodeContext& ct
     return true;
 }
 
+namespace {
+std::vector<std::pair<std::type_index, EnumNames>>& EnumTables() {
+    static std::vector<std::pair<std::type_index, EnumNames>> tables;
+    return tables;
+}
+}  // namespace
+
+const EnumNames* FindEnumNames(const std::type_index& type) {
+    for (const auto& [t, names] : EnumTables())
+        if (t == type) return &names;
+    return nullptr;
+}
+
+void AddEnumNames(const std::type_index& type, EnumNames names) {
+    EnumTables().emplace_back(type, std::move(names));
+}
+
+bool ReadNamedValue(const Json& j, int& out, const EnumNames& names, bool inRange, DecodeContext& ctx,
+                    const std::string& path) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        const auto it = std::find(names.names.begin(), names.names.end(), s);
+        if (it == names.names.end()) {
+            ctx.Fail(path, UnknownName(names.what, s, names.names));
+            return false;
+        }
+        out = static_cast<int>(it - names.names.begin());
+        return true;
+    }
+    const int count = static_cast<int>(names.names.size());
+    if (j.is_number_integer() && j.get<long long>() >= (inRange ? 0 : INT32_MIN) &&
+        j.get<long long>() <= (inRange ? count - 1 : INT32_MAX)) {
+        out = j.get<int>();
+        return true;
+    }
+    std::string found = j.type_name();
+    if (j.is_primitive()) found += " " + j.dump();
+    ctx.Fail(path, "expected a " + names.what + " (a name" +
+                       (inRange ? " or a number from 0 to " + std::to_string(count - 1) : " or a number") +
+                       "), found " + found);
+    return false;
+}
+
 bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path,
                     const std::type_info* componentType, const std::string& expected,
                     std::function<bool(GameObject*)> assign) {

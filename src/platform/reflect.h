@@ -15,7 +15,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -76,11 +78,26 @@ struct DecodeContext {
     }
 };
 
+// The names of an enumeration's values (value i is names[i]), so data and scripts may write
+// "Radial" for 3. Registered next to the enumeration: RW_ENUM_NAMES(FillMethod, "fill method",
+// "None", "Horizontal", "Vertical", "Radial").
+struct EnumNames {
+    std::string what;  // "fill method", for messages
+    std::vector<std::string> names;
+};
+const EnumNames* FindEnumNames(const std::type_index& type);
+void AddEnumNames(const std::type_index& type, EnumNames names);
+// Reads a name of `names` (or any integer, checked against the names when `inRange`) as its number.
+bool ReadNamedValue(const Json& j, int& out, const EnumNames& names, bool inRange, DecodeContext& ctx,
+                    const std::string& path);
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<bool(void* obj, const Json& value, DecodeContext& ctx, const std::string& path)> read;
     std::function<Json(const void* obj)> write;
+    // Value names when the field is an enumeration or a number with named values (else null).
+    std::function<const EnumNames*()> names;
 };
 
 // What an operation takes. Several: two or more arguments, or one a constant cannot hold (a
@@ -197,16 +214,28 @@ struct Codec<glm::vec4> {
     static Json Write(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
     static std::string Name() { return "[r, g, b, a] or \"#RRGGBB\""; }
 };
+// An enumeration with registered names is read by name or number and written by name; one
+// without names is a number.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const Json& j, E& out, DecodeContext& ctx, const std::string& path) {
         int v = 0;
-        if (!Codec<int>::Read(j, v, ctx, path)) return false;
+        const EnumNames* names = FindEnumNames(typeid(E));
+        if (names ? !ReadNamedValue(j, v, *names, true, ctx, path) : !Codec<int>::Read(j, v, ctx, path))
+            return false;
         out = static_cast<E>(v);
         return true;
     }
-    static Json Write(const E& v) { return static_cast<int>(v); }
-    static std::string Name() { return "an integer"; }
+    static Json Write(const E& v) {
+        const EnumNames* names = FindEnumNames(typeid(E));
+        const auto i = static_cast<std::size_t>(v);
+        if (names && i < names->names.size()) return names->names[i];
+        return static_cast<int>(v);
+    }
+    static std::string Name() {
+        const EnumNames* names = FindEnumNames(typeid(E));
+        return names ? "a " + names->what : "an integer";
+    }
 };
 template <>
 struct Codec<TemplateRef> {
@@ -273,11 +302,72 @@ struct Codec<std::vector<T>> {
     static std::string Name() { return "a list"; }
 };
 
+// A value that may be left out: empty when absent (null reads as absent too), written as null.
+template <class T>
+struct Codec<std::optional<T>> {
+    static bool Read(const Json& j, std::optional<T>& out, DecodeContext& ctx, const std::string& path) {
+        out.reset();
+        if (j.is_null()) return true;
+        T v{};
+        if (!Codec<T>::Read(j, v, ctx, path)) return false;
+        out = std::move(v);
+        return true;
+    }
+    static Json Write(const std::optional<T>& v) { return v ? Codec<T>::Write(*v) : Json(); }
+    static std::string Name() { return Codec<T>::Name(); }
+};
+
+// An object of values by name: {"Idle": {...}, "Walk": {...}}.
+template <class T>
+struct Codec<std::map<std::string, T>> {
+    static bool Read(const Json& j, std::map<std::string, T>& out, DecodeContext& ctx,
+                     const std::string& path) {
+        if (!j.is_object()) {
+            ctx.Fail(path, "expected an object of " + Codec<T>::Name() + " by name, found " +
+                               std::string(j.type_name()));
+            return false;
+        }
+        out.clear();
+        bool ok = true;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            ok = Codec<T>::Read(it.value(), out[it.key()], ctx, path + "/" + it.key()) && ok;
+        return ok;
+    }
+    static Json Write(const std::map<std::string, T>& v) {
+        Json o = Json::object();
+        for (const auto& [k, e] : v) o[k] = Codec<T>::Write(e);
+        return o;
+    }
+    static std::string Name() { return "an object by name"; }
+};
+
 // Reads the fields of a registered struct or component from a JSON object, reporting unknown
 // (with a suggestion) and mistyped fields. `obj` is T* for structs and Component* for components.
 bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& ctx, const std::string& path,
                 const std::vector<std::string>& skipKeys = {});
 Json WriteFields(const TypeInfo& type, const void* obj);
+
+// Reads a whole data file (its "format" aside) into a registered struct; a check pass for the
+// rules across fields follows in the file's loader.
+template <class T>
+bool ReadDataFile(const Json& json, T& out, const std::string& file, DataErrors& errors,
+                  const DataSet* data = nullptr) {
+    DecodeContext ctx;
+    ctx.errors = &errors;
+    ctx.file = file;
+    ctx.data = data;
+    const std::size_t before = errors.size();
+    const TypeInfo* info = Registry::Get().Find(std::type_index(typeid(T)));
+    if (!info) {
+        ctx.Fail("", "internal: " + std::string(typeid(T).name()) + " is not a registered struct");
+        return false;
+    }
+    if (!json.is_object()) {
+        ctx.Fail("", "expected an object, found " + std::string(json.type_name()));
+        return false;
+    }
+    return ReadFields(*info, &out, json, ctx, "", {"format"}) && errors.size() == before;
+}
 
 template <class T, class V>
 bool Codec<T, V>::Read(const Json& j, T& out, DecodeContext& ctx, const std::string& path) {
@@ -342,7 +432,24 @@ class TypeBuilder {
             return Codec<M>::Read(j, Cast(obj)->*member, ctx, path);
         };
         f.write = [member](const void* obj) { return Codec<M>::Write(Cast(obj)->*member); };
+        if constexpr (std::is_enum_v<M>) f.names = [] { return FindEnumNames(typeid(M)); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Names for the values of the field just added, a number: data may write "Defensive" for 1.
+    // Any number is still read, and the field is written (dumped) as its number.
+    //   RW_FIELD(type).Named("skill type", {"Offensive", "Defensive", "BuffAura"});
+    TypeBuilder& Named(const std::string& what, std::vector<std::string> names) {
+        FieldInfo& f = info_.fields.back();
+        auto table = std::make_shared<const EnumNames>(EnumNames{what, std::move(names)});
+        f.read = [table, plain = std::move(f.read)](void* obj, const Json& j, DecodeContext& ctx,
+                                                    const std::string& path) {
+            if (!j.is_string()) return plain(obj, j, ctx, path);
+            int v = 0;
+            return ReadNamedValue(j, v, *table, false, ctx, path) && plain(obj, Json(v), ctx, path);
+        };
+        f.names = [table] { return table.get(); };
         return *this;
     }
 
@@ -497,6 +604,11 @@ using ReflectedType = typename std::remove_reference_t<Builder>::Type;
 // Inside a description: a field or an operation whose data name is the member's own name.
 #define RW_FIELD(member) t.Field(#member, &::rw::ReflectedType<decltype(t)>::member)
 #define RW_OP(member) t.Op(#member, &::rw::ReflectedType<decltype(t)>::member)
+
+#define RW_ENUM_NAMES_AT(Line, Type, What, ...) \
+    static const bool rwEnumNames_##Line = (::rw::AddEnumNames(typeid(Type), {What, {__VA_ARGS__}}), true)
+#define RW_ENUM_NAMES_LINE(Line, Type, What, ...) RW_ENUM_NAMES_AT(Line, Type, What, __VA_ARGS__)
+#define RW_ENUM_NAMES(Type, What, ...) RW_ENUM_NAMES_LINE(__LINE__, Type, What, __VA_ARGS__)
 
 #define RW_COMPONENT(Type) RW_REFLECT_IMPL(Type, void, #Type)
 #define RW_COMPONENT_BASE(Type, Base) RW_REFLECT_IMPL(Type, Base, #Type)

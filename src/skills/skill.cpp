@@ -20,7 +20,7 @@ RW_COMPONENT(Skill) {
     RW_FIELD(multiplier);
     RW_FIELD(playerFacingRight);
     // "type" names the component in scene and template data, so the field goes by another key.
-    t.Field("skillType", &Skill::type);
+    t.Field("skillType", &Skill::type).Named("skill type", {"Offensive", "Defensive", "BuffAura"});
     RW_FIELD(sName);
     RW_FIELD(description);
     RW_FIELD(sNamePt);

@@ -35,14 +35,15 @@ void KeyboardNavigator::Start() {
     if (!startUI) startUI = engine().FindObjectOfType<StartUI>();
 }
 
+GameObject* KeyboardNavigator::ActiveLayer() const {
+    for (const auto& l : layers)
+        if (l && l->activeInHierarchy()) return l.get();
+    return nullptr;
+}
+
 std::vector<ui::Selectable*> KeyboardNavigator::Candidates() const {
     std::vector<ui::Selectable*> out;
-    GameObject* layer = nullptr;
-    for (const auto& l : layers)
-        if (l && l->activeInHierarchy()) {
-            layer = l.get();
-            break;
-        }
+    GameObject* layer = ActiveLayer();
     if (!layer) return out;
     std::vector<ui::Selectable*> found;
     layer->GetComponentsInChildren<ui::Selectable>(found);
@@ -93,13 +94,20 @@ void KeyboardNavigator::Update() {
         menuUp || talking ? std::vector<ui::Selectable*>{} : Candidates();
     if (all.empty()) {
         Focus(nullptr);
+        layer_ = nullptr;
         return;
     }
+    // A panel that has just opened takes the keys from the next frame: the key that opened it
+    // (Return on the keyboard menu, E by a door) must not also press its first button.
+    GameObject* layer = ActiveLayer();
+    const bool fresh = layer != layer_.get();
+    layer_ = layer;
     ui::Selectable* current = focused_.get();
-    if (!current || std::find(all.begin(), all.end(), current) == all.end()) {
+    if (fresh || !current || std::find(all.begin(), all.end(), current) == all.end()) {
         current = all.front();
         Focus(current);
     }
+    if (fresh) return;
     const Input& in = engine().input;
     // A text input being typed into keeps every key but Tab and the arrows down.
     const ui::InputField* typing = ui::UiOf(engine()).focused();

@@ -34,7 +34,9 @@ class KeyboardNavigator : public Component {
 
   private:
     void Focus(ui::Selectable* s);
+    GameObject* ActiveLayer() const;
     Ref<ui::Selectable> focused_;
+    Ref<GameObject> layer_;  // the panel that had the keys last frame
 };
 
 }  // namespace rw

@@ -64,7 +64,9 @@ void StartUI::BackDeleteSave() {
 // old progress straight back and the deletion would not have happened.
 void StartUI::ConfirmDeleteSave() {
     engine().settings().DeleteAll();
-    if (gm) gm->StartOver();
+    if (!gm) return;
+    gm->StartOver();
+    gm->LoadFirstScene();
 }
 
 void StartUI::AddGold() {

@@ -289,9 +289,12 @@ TEST(AnimatorData, FaultsNameFileAndPlace) {
     for (const char* expected : {
              "data/anim/bad.json: /clips/A/events/0/op: unknown operation \"Hitt\" (did you mean \"Hit\"?)",
              "data/anim/bad.json: /clips/A/events/1/frame: expected a frame number of this clip",
-             "data/anim/bad.json: /parameters/Go: expected a type",
+             "data/anim/bad.json: /parameters/Go: unknown parameter type \"boolean\" (known: \"bool\", "
+             "\"float\", \"int\", "
+             "\"trigger\")",
              "data/anim/bad.json: /states/1/clip: unknown clip \"B\"",
-             "data/anim/bad.json: /states/1/sped: unknown entry \"sped\" (did you mean \"speed\"?)",
+             "data/anim/bad.json: /states/1/sped: unknown field \"sped\" of AnimState (did you mean "
+             "\"speed\"?)",
              "data/anim/bad.json: /transitions/0/to: unknown state \"U\"",
              "data/anim/bad.json: /transitions/1: a transition needs conditions",
              "data/anim/bad.json: /transitions/2/when/0: a number parameter needs a comparison",

@@ -19,6 +19,7 @@ struct RunnerTest : ::testing::Test {
         Options o;
         o.headless = true;
         o.dataDir = test::TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        o.extraData = {test::FixtureDir("sample")};
         o.scene = "sample";
         o.seed = 1;
         o.seedGiven = true;
@@ -54,6 +55,19 @@ TEST_F(RunnerTest, SetCallDumpAndStoredSettings) {
     // The demo's music is among the voices heard.
     ASSERT_FALSE(s["sounds"].empty());
     EXPECT_FALSE(s["sounds"][0]["clip"].get<std::string>().empty());
+}
+
+// A field with named values is set and compared by name or by number alike.
+TEST_F(RunnerTest, NamedValuesCompareByNameOrNumber) {
+    const std::string anchor = "Title:TextMesh.anchor";
+    auto r = RunScript(game, "t.rws",
+                       "expect " + anchor + " == MiddleCenter\nexpect " + anchor + " == 4\nset " + anchor +
+                           " 8\nexpect " + anchor + " == LowerRight\nset " + anchor + " UpperLeft\nexpect " +
+                           anchor + " != LowerRight\nexpect " + anchor + " == 0\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+    r = RunScript(game, "t.rws", "expect " + anchor + " == UpperCenter\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message, "t.rws:1: expect " + anchor + " == \"UpperCenter\": found \"UpperLeft\"");
 }
 
 TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {

@@ -243,7 +243,7 @@ TEST(GameCatalogue, EveryNameResolvesToAnAudibleClip) {
 TEST(GameCatalogue, SampleScenePlaysMusicAndEffects) {
     auto data = std::make_shared<DataSet>();
     DataErrors errors;
-    ASSERT_TRUE(data->Load(test::GameDataDir(), errors)) << errors.Joined();
+    ASSERT_TRUE(data->Load({test::GameDataDir(), test::FixtureDir("sample")}, errors)) << errors.Joined();
     test::TestGame game(data);
     ASSERT_TRUE(game.engine->StartScene(data->SceneIndex("sample")));
     game.Frames(5);
@@ -273,7 +273,7 @@ TEST(CatalogueData, MixerGroupsAreCheckedAtLoad) {
         {R"([{"type": "AudioManager", "sounds": [{"name": "x", "clip": "hmm", "type": "SFX"}]}])",
          "unknown sound clip \"hmm\""},
         {R"([{"type": "AudioManager", "sounds": [{"name": "x", "type": "FX"}]}])",
-         "expected \"BGM\" or \"SFX\""},
+         "unknown sound type \"FX\" (did you mean \"SFX\"?)"},
     };
     for (const auto& c : cases) {
         const auto faults = test::DataFaults({

@@ -51,7 +51,7 @@ TEST(SynthRecipe, FaultsNameTheClipAndWhatIsWrong) {
     } cases[] = {
         {R"("a": {})", "/clips/a: a recipe needs \"layers\""},
         {R"("a": {"layers": [{"wave": "sine", "freq": 440, "lenght": 1}]})", "lenght"},
-        {R"("a": {"layers": [{"wave": "hum", "freq": 440}]})", "expected a wave"},
+        {R"("a": {"layers": [{"wave": "hum", "freq": 440}]})", "unknown wave \"hum\" (known: \"sine\""},
         {R"("a": {"layers": [{"wave": "sine"}]})", "freq must be above 0"},
         {R"("a": {"layers": [{"wave": "sine", "freq": 440, "length": 900}]})", "longer than 600 s"},
         {R"("a": {"music": {"bpm": 120, )" + inst +

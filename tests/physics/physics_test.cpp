@@ -421,7 +421,8 @@ TEST(PhysicsData, LayerFileFaults) {
         for (const auto& f : faults) s += f + "\n";
         return s;
     }();
-    EXPECT_NE(all.find("/gravty: unknown entry \"gravty\" (did you mean \"gravity\"?)"), std::string::npos)
+    EXPECT_NE(all.find("/gravty: unknown field \"gravty\" of PhysicsSettings (did you mean \"gravity\"?)"),
+              std::string::npos)
         << all;
     EXPECT_NE(all.find("/layers/Ground: expected a layer number"), std::string::npos) << all;
     EXPECT_NE(all.find("unknown layer \"DeadEnemi\""), std::string::npos) << all;

@@ -46,9 +46,10 @@ TEST(DataFormat, LaysOutEachShapeOfValue) {
          "    {\"wave\": \"square\", \"duty\": 0.25, \"freq\": 1975.5, \"length\": 0.04},\n"
          "    {\"wave\": \"sine\", \"freq\": 2637.0, \"start\": 0.045, \"length\": 0.05, \"attack\": 0.001}\n"
          "  ]}\n}\n"},
-        {"pixel rows keep one string per line", R"({"rows": ["..kk..", ".kssk.", "..kk.."]})",
-         "{\n  \"rows\": [\n    \"..kk..\",\n    \".kssk.\",\n"
-         "    \"..kk..\"\n  ]\n}\n"},
+        {"a picture's rows keep one string per line; other names of one length close up",
+         R"({"rows": ["..kk..", ".kssk.", "..kk.."], "names": ["a/b", "c/d", "e/f"]})",
+         "{\n  \"rows\": [\n    \"..kk..\",\n    \".kssk.\",\n    \"..kk..\"\n  ],\n"
+         "  \"names\": [\"a/b\", \"c/d\", \"e/f\"]\n}\n"},
         {"empty values and a bare value", R"({"a": {}, "b": [ ]})", "{\n  \"a\": {},\n  \"b\": []\n}\n"},
         {"comments stay before, after and inside, blank lines stay single",
          "// head\n{\n  // before a\n  \"a\": [1,\n 2], // after a\n\n\n  \"b\": {\"x\": 1 /* x */},\n"

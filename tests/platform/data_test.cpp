@@ -1,6 +1,10 @@
 // Bad data is rejected whole, one line per fault naming the file, the JSON path and what was expected.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include "platform/required_names.h"
 #include "test_support.h"
 
 namespace rw {
@@ -22,6 +26,23 @@ RW_COMPONENT(Gauge) {
     RW_FIELD(buddy);
     RW_FIELD(spawn);
 }
+
+enum class Mood { Calm, Cross, Furious };
+RW_ENUM_NAMES(Mood, "mood", "Calm", "Cross", "Furious");
+
+class Moody : public Component {
+  public:
+    Mood mood = Mood::Calm;
+    int rank = 0;  // named values, yet any number is a rank
+};
+RW_COMPONENT(Moody) {
+    RW_FIELD(mood);
+    RW_FIELD(rank).Named("rank", {"Squire", "Knight", "Lord"});
+}
+
+// A guard that plays two states of its controller and finds a lever in its scene by path.
+RW_REQUIRED_NAMES(guardStates, "animation state", "guard", "Guard", {"Idle", "Alert"});
+RW_REQUIRED_NAMES(guardObjects, "object", "keep", "Guard", {"Gate/Lever"});
 
 namespace {
 
@@ -93,9 +114,10 @@ TEST(DataTest, EngineSettingsAreChecked) {
         {{"scenes.json", R"({"format": 1, "scenes": []})"},
          {"engine.json", R"({"format": 1, "fixedStep": 0, "maxStepsPerFrame": 0, "fixedstep": 1})"}});
     ASSERT_EQ(faults.size(), 3u);
-    EXPECT_EQ(faults[0], "data/engine.json: /fixedStep: expected seconds above 0 and at most 0.1, found 0");
-    EXPECT_EQ(faults[1],
-              "data/engine.json: /fixedstep: unknown entry \"fixedstep\" (did you mean \"fixedStep\"?)");
+    EXPECT_EQ(faults[0],
+              "data/engine.json: /fixedstep: unknown field \"fixedstep\" of EngineSettings (did you mean "
+              "\"fixedStep\"?)");
+    EXPECT_EQ(faults[1], "data/engine.json: /fixedStep: expected seconds above 0 and at most 0.1, found 0");
     EXPECT_EQ(faults[2],
               "data/engine.json: /maxStepsPerFrame: expected a whole number from 1 to 100, found 0");
 }
@@ -170,6 +192,91 @@ TEST(DataTest, UnknownNamesAreWordedOneWay) {
         {UnknownName("state", "\xc3\xa9", {"Idle"}), "unknown state \"\xc3\xa9\" (known: \"Idle\")"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Enumerations and numbers with named values are read by name or number; an enumeration is
+// written by name, a named number as its number.
+TEST(DataTest, NamedValuesAreReadByNameOrNumber) {
+    const TypeInfo* type = Registry::Get().Find("Moody");
+    ASSERT_NE(type, nullptr);
+    const struct {
+        Json mood, rank;
+        std::string fault;  // empty: both read
+        Json moodOut, rankOut;
+    } cases[] = {
+        {"Furious", "Knight", "", "Furious", 1},
+        {1, 7, "", "Cross", 7},
+        {"furius", "Lord", R"(/mood: unknown mood "furius" (did you mean "Furious"?))", {}, {}},
+        {3, 0, "/mood: expected a mood (a name or a number from 0 to 2), found number 3", {}, {}},
+        {"Calm", "Pawn", R"(/rank: unknown rank "Pawn" (known: "Squire", "Knight", "Lord"))", {}, {}},
+        {"Calm", 1.5, "/rank: expected an integer, found number 1.5", {}, {}},
+    };
+    for (const auto& c : cases) {
+        Moody m;
+        DataErrors errors;
+        DecodeContext ctx;
+        ctx.errors = &errors;
+        const bool ok = ReadFields(*type, FieldTarget(&m), Json{{"mood", c.mood}, {"rank", c.rank}}, ctx, "");
+        if (c.fault.empty()) {
+            EXPECT_TRUE(ok) << errors.Joined();
+            const Json out = WriteFields(*type, FieldTarget(&m));
+            EXPECT_EQ(out["mood"], c.moodOut);
+            EXPECT_EQ(out["rank"], c.rankOut);
+        } else {
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(errors.size(), 1u) << errors.Joined();
+            EXPECT_EQ(errors.lines()[0], ": " + c.fault);
+        }
+    }
+}
+
+// Names the code uses are checked where their owner keeps them; an owner the data lacks is not.
+TEST(DataTest, NamesTheCodeUsesAreCheckedAtLoad) {
+    const std::string guard = R"({"format": 1, "clips": {"A": {"length": 1}}, "states": [)";
+    const std::string keep = R"({"format": 1, "objects": [{"name": "Gate", "children": [{"name": )";
+    const struct {
+        std::string states, lever;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {R"({"name": "Idle"}, {"name": "Alert"})", R"("Lever")", {}},
+        {R"({"name": "Idle"}, {"name": "Alerted"})",
+         R"("Levr")",
+         {R"(data/anim/guard.json: /states: no animation state "Alert", which Guard uses (was it renamed "Alerted"?))",
+          R"(data/scenes/keep.json: /objects: no object "Gate/Lever", which Guard uses (was it renamed "Gate/Levr"?))"}},
+    };
+    for (const auto& c : cases) {
+        const auto faults = test::DataFaults({{"scenes.json", R"({"format": 1, "scenes": ["keep"]})"},
+                                              {"anim/guard.json", guard + c.states + "]}"},
+                                              {"scenes/keep.json", keep + c.lever + "}]}]}"}});
+        EXPECT_EQ(faults, c.faults);
+    }
+    EXPECT_TRUE(test::DataFaults({{"scenes.json", R"({"format": 1, "scenes": []})"}}).empty());
+}
+
+// Test scenes kept outside the game's folder join its scene table when read with it.
+TEST(DataTest, AFolderReadOnTopAddsItsScenesAfterTheGames) {
+    const std::string base = test::TempDir("data-two-folders");
+    auto write = [&](const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(base + "/" + rel).parent_path());
+        std::ofstream(base + "/" + rel) << text;
+    };
+    write("game/scenes.json", R"({"format": 1, "scenes": ["main"]})");
+    write("game/scenes/main.json", Scene(""));
+    write("extra/scenes.json", R"({"format": 1, "scenes": ["trial"]})");
+    write("extra/scenes/trial.json", Scene(R"({"name": "Gauge", "components": [{"type": "Gauge"}]})"));
+    DataSet data;
+    DataErrors errors;
+    ASSERT_TRUE(data.Load({base + "/game", base + "/extra"}, errors)) << errors.Joined();
+    EXPECT_EQ(data.SceneTable(), (std::vector<std::string>{"main", "trial"}));
+    ASSERT_NE(data.FindScene("trial"), nullptr);
+
+    // Anything else found in both folders is a fault, not a silent replacement.
+    write("extra/scenes/main.json", Scene(""));
+    DataSet twice;
+    DataErrors faults;
+    EXPECT_FALSE(twice.Load({base + "/game", base + "/extra"}, faults));
+    EXPECT_EQ(faults.Joined(),
+              "data/scenes/main.json: given twice (each data folder must hold its own files)\n");
 }
 
 }  // namespace

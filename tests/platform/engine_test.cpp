@@ -1,5 +1,6 @@
 // The engine's object model, lifecycle, routines, destroys and scenes.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,78 @@ TEST_F(EngineTest, RefReadsNullOnceDestroyedAtTheEndOfTheFrame) {
     g.Frames(1);
     EXPECT_FALSE(first);
     EXPECT_FALSE(kid);  // children go with their parent
+    EXPECT_NE(std::find(log.begin(), log.end(), "kid.OnDestroy"), log.end());
+}
+
+TEST_F(EngineTest, FollowingARefToADestroyedObjectStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            test::TestGame g(Data());
+            g.engine->StartScene(0);
+            Ref<Probe> kid = g.engine->Find("Kid")->GetComponent<Probe>();
+            Ref<Component> asComponent = kid;
+            g.engine->Destroy(g.engine->Find("First"));
+            g.Frames(1);
+            if (!asComponent) std::fputs("asked first: null\n", stderr);
+            static_cast<void>(kid->label);
+        },
+        "asked first: null\n.*a Ref was followed to an object already destroyed");
+#endif
+}
+
+// Does whatever a test gives it, from its Update.
+class Meddler : public Component {
+  public:
+    std::function<void(Engine&)> act;
+    void Update() override {
+        if (act) act(engine());
+    }
+};
+RW_COMPONENT(Meddler) {}
+
+class IdleSystem final : public System {};
+
+TEST_F(EngineTest, TreeChangesThatCannotBeMadeSafeInsideAFrameStopWithTheCallNamed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> act;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"StartScene", [](Engine& e) { e.StartScene(1); }, "program fault: StartScene from inside a frame"},
+        {"AddSystem", [](Engine& e) { e.AddSystem<IdleSystem>(); },
+         "program fault: AddSystem from inside a frame"},
+        {"Frame", [](Engine& e) { e.Frame(0.01f); }, "program fault: Frame from inside a frame"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                test::TestGame g(Data());
+                g.engine->StartScene(0);
+                g.engine->CreateObject("Meddler")->AddComponent<Meddler>()->act = c.act;
+                g.Frames(2);
+            },
+            c.message)
+            << c.what;
+    }
+    // What may be changed from inside: made, destroyed, moved and switched scenes all settle.
+    test::TestGame g(Data());
+    ASSERT_TRUE(g.engine->StartScene(0));
+    g.engine->CreateObject("Meddler")->AddComponent<Meddler>()->act = [](Engine& e) {
+        GameObject* made = e.CreateObject("Made");
+        made->AddComponent<Probe>();  // wakes at once, as "p"
+        made->SetParent(e.Find("First"));
+        e.Destroy(e.Find("Kid"));
+        e.LoadScene(1);
+    };
+    g.Frames(1);
+    EXPECT_EQ(g.engine->activeSceneName(), "b");
+    EXPECT_NE(std::find(log.begin(), log.end(), "p.Awake"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "kid.OnDestroy"), log.end());
 }
 

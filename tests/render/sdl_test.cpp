@@ -232,8 +232,10 @@ const char* kQuietSystemLeaks = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}det
 
 TEST(Window, ScreenshotOfTheSampleSceneIsNotBlank) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::string game = std::string(RW_BINARY_DIR) + "/realmwave";
-    if (!std::filesystem::exists(game)) GTEST_SKIP() << "the game is not built";
+    // The sample scene is a test fixture: the game built with the fixtures' components reads it.
+    const std::string binary = std::string(RW_BINARY_DIR) + "/realmwave-fixtures";
+    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "the game is not built";
+    const std::string game = binary + "' --extra-data '" + test::FixtureDir("sample");  // inside quotes
     const std::string dir = test::TempDir("xvfb-shot");
     const std::string shot = dir + "/sample.png";
     const std::string cmd = std::string(kQuietSystemLeaks) +

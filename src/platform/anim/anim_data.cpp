@@ -1,161 +1,298 @@
-// Reading animation controllers and their clips from data/anim/ (layout in animator.h).
+// Reading animation controllers and their clips from data/anim/ (layout in animator.h): each file
+// is read into the reflected ControllerFile below, then a check pass resolves the names across
+// fields (clips, states, parameters, sprites, operations) and builds the AnimController.
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
 
 #include "platform/anim/animator.h"
 #include "platform/render/image.h"
+#include "platform/required_names.h"
 
 namespace rw {
 
+RW_ENUM_NAMES(AnimParamType, "parameter type", "bool", "float", "int", "trigger");
+
 namespace {
 
-const Json kNone = Json::object();
+// A number, or true / false for 1 / 0 (parameter defaults and comparisons).
+struct AnimNumber {
+    double value = 0.0;
+};
 
-struct Reader {
+struct FrameFile {
+    std::string sprite;
+    std::optional<float> duration;
+};
+
+struct EventFile {
+    std::optional<float> time;
+    std::optional<int> frame;
+    std::string op;
+    std::optional<int> intArg;
+    std::optional<float> floatArg;
+    std::optional<std::string> stringArg;
+    std::optional<bool> boolArg;
+};
+
+struct ClipFile {
+    std::vector<FrameFile> frames;
+    float frameTime = 0.1f;
+    bool loop = false;
+    std::optional<float> length;
+    std::vector<EventFile> events;
+};
+
+struct ParamFile {
+    std::optional<AnimParamType> type;
+    std::optional<AnimNumber> defaultValue;
+};
+
+struct ConditionFile {
+    std::string param;   // "P" or "!P" when written as a string
+    bool named = false;  // written as a string
+    std::optional<AnimNumber> greater, less, equals, notEqual;
+};
+
+struct StateFile {
+    std::string name;
+    std::optional<std::string> clip;
+    float speed = 1.0f;
+    std::optional<bool> loop;
+    std::optional<std::string> speedParameter;
+};
+
+struct TransitionFile {
+    std::string from, to;
+    std::optional<std::vector<ConditionFile>> when;
+    std::optional<float> exitTime;
+    float duration = 0.0f;
+    bool toSelf = false;
+};
+
+struct ControllerFile {
+    std::map<std::string, ClipFile> clips;
+    std::map<std::string, ParamFile> parameters;
+    std::vector<StateFile> states;
+    std::optional<std::string> defaultState;
+    std::vector<TransitionFile> transitions;
+};
+
+// The fields of a registered struct, for the codecs below that also take a short form.
+template <class T>
+bool ReadStruct(const Json& j, T& out, DecodeContext& ctx, const std::string& path) {
+    return ReadFields(*Registry::Get().Find(std::type_index(typeid(T))), &out, j, ctx, path);
+}
+
+}  // namespace
+
+template <>
+struct Codec<AnimNumber> {
+    static bool Read(const Json& j, AnimNumber& out, DecodeContext& ctx, const std::string& path) {
+        if (j.is_boolean()) {
+            out.value = j.get<bool>() ? 1.0 : 0.0;
+            return true;
+        }
+        return Codec<double>::Read(j, out.value, ctx, path);
+    }
+    static Json Write(const AnimNumber& v) { return v.value; }
+    static std::string Name() { return "a number"; }
+};
+
+// "sprite" or {"sprite": name, "duration": seconds}.
+template <>
+struct Codec<FrameFile> {
+    static bool Read(const Json& j, FrameFile& out, DecodeContext& ctx, const std::string& path) {
+        if (j.is_string()) return Codec<std::string>::Read(j, out.sprite, ctx, path);
+        if (j.is_object() && j.contains("sprite")) return ReadStruct(j, out, ctx, path);
+        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        return false;
+    }
+    static Json Write(const FrameFile& v) { return v.sprite; }
+    static std::string Name() { return "a sprite name or {\"sprite\": name, \"duration\": seconds}"; }
+};
+
+// "bool" or {"type": "float", "default": 1}.
+template <>
+struct Codec<ParamFile> {
+    static bool Read(const Json& j, ParamFile& out, DecodeContext& ctx, const std::string& path) {
+        if (j.is_string()) {
+            out.type.emplace();
+            return Codec<AnimParamType>::Read(j, *out.type, ctx, path);
+        }
+        if (j.is_object()) return ReadStruct(j, out, ctx, path);
+        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        return false;
+    }
+    static Json Write(const ParamFile& v) { return v.type ? Codec<AnimParamType>::Write(*v.type) : Json(); }
+    static std::string Name() { return "a parameter type or {\"type\", \"default\"}"; }
+};
+
+// "Param", "!Param" or {"param": name, "greater" | "less" | "equals" | "notEqual": n}.
+template <>
+struct Codec<ConditionFile> {
+    static bool Read(const Json& j, ConditionFile& out, DecodeContext& ctx, const std::string& path) {
+        if (j.is_string()) {
+            out.named = true;
+            return Codec<std::string>::Read(j, out.param, ctx, path);
+        }
+        if (j.is_object() && j.contains("param")) return ReadStruct(j, out, ctx, path);
+        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        return false;
+    }
+    static Json Write(const ConditionFile& v) { return v.param; }
+    static std::string Name() {
+        return "\"Param\", \"!Param\" or {\"param\": name, \"greater\"|\"less\"|\"equals\"|\"notEqual\": n}";
+    }
+};
+
+RW_REFLECT_IMPL(FrameFile, void, "AnimFrame") {
+    RW_FIELD(sprite);
+    RW_FIELD(duration);
+}
+RW_REFLECT_IMPL(EventFile, void, "AnimEvent") {
+    RW_FIELD(time);
+    RW_FIELD(frame);
+    RW_FIELD(op);
+    t.Field("int", &EventFile::intArg);
+    t.Field("float", &EventFile::floatArg);
+    t.Field("string", &EventFile::stringArg);
+    t.Field("bool", &EventFile::boolArg);
+}
+RW_REFLECT_IMPL(ClipFile, void, "AnimClip") {
+    RW_FIELD(frames);
+    RW_FIELD(frameTime);
+    RW_FIELD(loop);
+    RW_FIELD(length);
+    RW_FIELD(events);
+}
+RW_REFLECT_IMPL(ParamFile, void, "AnimParameter") {
+    RW_FIELD(type);
+    t.Field("default", &ParamFile::defaultValue);
+}
+RW_REFLECT_IMPL(ConditionFile, void, "AnimCondition") {
+    RW_FIELD(param);
+    RW_FIELD(greater);
+    RW_FIELD(less);
+    RW_FIELD(equals);
+    RW_FIELD(notEqual);
+}
+RW_REFLECT_IMPL(StateFile, void, "AnimState") {
+    RW_FIELD(name);
+    RW_FIELD(clip);
+    RW_FIELD(speed);
+    RW_FIELD(loop);
+    RW_FIELD(speedParameter);
+}
+RW_REFLECT_IMPL(TransitionFile, void, "AnimTransition") {
+    RW_FIELD(from);
+    RW_FIELD(to);
+    RW_FIELD(when);
+    RW_FIELD(exitTime);
+    RW_FIELD(duration);
+    RW_FIELD(toSelf);
+}
+RW_REFLECT_IMPL(ControllerFile, void, "AnimController") {
+    RW_FIELD(clips);
+    RW_FIELD(parameters);
+    RW_FIELD(states);
+    RW_FIELD(defaultState);
+    RW_FIELD(transitions);
+}
+
+namespace {
+
+std::string Num(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+// The rules across fields, and the controller they make.
+struct Checker {
     const DataSet& data;
     const std::string& file;
     DataErrors& errors;
+    AnimController& c;
 
     void Fail(const std::string& path, const std::string& what) const { errors.Add(file, path, what); }
 
-    void Keys(const Json& j, const std::string& path, const std::vector<std::string>& known) const {
-        for (const auto& [k, v] : j.items()) {
-            if (std::find(known.begin(), known.end(), k) != known.end()) continue;
-            Fail(path + "/" + k, UnknownName("entry", k, known));
-        }
-    }
-    bool Number(const Json& j, const char* key, float& out, const std::string& path, float min) const {
-        auto it = j.find(key);
-        if (it == j.end()) return false;
-        if (!it->is_number() || it->get<float>() < min) {
-            Fail(path + "/" + key,
-                 std::string("expected a number") + (min > -1e30f ? " of at least " + Num(min) : ""));
-            return false;
-        }
-        out = it->get<float>();
-        return true;
-    }
-    bool Bool(const Json& j, const char* key, bool& out, const std::string& path) const {
-        auto it = j.find(key);
-        if (it == j.end()) return false;
-        if (!it->is_boolean()) {
-            Fail(path + "/" + key, "expected true or false");
-            return false;
-        }
-        out = it->get<bool>();
-        return true;
-    }
-    static std::string Num(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
+    void AtLeastZero(float v, const std::string& path) const {
+        if (v < 0.0f) Fail(path, "expected a number of at least 0, found " + Num(v));
     }
 
-    void Clip(const std::string& name, const Json& j, const std::string& path, AnimClip& clip) const {
+    template <class T>
+    int Find(const std::vector<T>& list, const std::string& name, const char* what,
+             const std::string& path) const {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == name) return static_cast<int>(i);
+        std::vector<std::string> names;
+        for (const auto& e : list) names.push_back(e.name);
+        Fail(path, UnknownName(what, name, names));
+        return -1;
+    }
+
+    void Clip(const std::string& name, const ClipFile& f, const std::string& path) const {
+        AnimClip& clip = c.clips.emplace_back();
         clip.name = name;
-        if (!j.is_object()) {
-            Fail(path, "expected a clip object");
-            return;
+        clip.loop = f.loop;
+        AtLeastZero(f.frameTime, path + "/frameTime");
+        // Sprites come from data/art; without any art (bare test data) names are not checked.
+        const std::vector<std::string> sprites = data.Names<SpriteAsset>();
+        for (std::size_t i = 0; i < f.frames.size(); ++i) {
+            const std::string fp = path + "/frames/" + std::to_string(i);
+            AnimFrame frame{f.frames[i].sprite, f.frames[i].duration.value_or(f.frameTime)};
+            if (f.frames[i].duration) AtLeastZero(frame.duration, fp + "/duration");
+            if (!sprites.empty() && !frame.sprite.empty() && !data.Get<SpriteAsset>(frame.sprite))
+                Fail(fp, UnknownName("sprite", frame.sprite, sprites));
+            clip.length += frame.duration;
+            clip.frames.push_back(std::move(frame));
         }
-        Keys(j, path, {"frames", "frameTime", "loop", "length", "events"});
-        float frameTime = 0.1f;
-        Number(j, "frameTime", frameTime, path, 0.0f);
-        Bool(j, "loop", clip.loop, path);
-        const bool anySprites = !data.Names<SpriteAsset>().empty();
-        if (auto f = j.find("frames"); f != j.end()) {
-            if (!f->is_array())
-                Fail(path + "/frames", "expected a list of sprite names or {\"sprite\", \"duration\"}");
-            for (std::size_t i = 0; f->is_array() && i < f->size(); ++i) {
-                const Json& e = (*f)[i];
-                const std::string fp = path + "/frames/" + std::to_string(i);
-                AnimFrame frame;
-                frame.duration = frameTime;
-                if (e.is_string()) {
-                    frame.sprite = e.get<std::string>();
-                } else if (e.is_object() && e.contains("sprite") && e["sprite"].is_string()) {
-                    Keys(e, fp, {"sprite", "duration"});
-                    frame.sprite = e["sprite"].get<std::string>();
-                    Number(e, "duration", frame.duration, fp, 0.0f);
-                } else {
-                    Fail(fp, "expected a sprite name or {\"sprite\": name, \"duration\": seconds}");
-                    continue;
-                }
-                // Sprites come from data/art; without any art (bare test data) names are not checked.
-                if (anySprites && !data.Get<SpriteAsset>(frame.sprite)) {
-                    Fail(fp, UnknownName("sprite", frame.sprite, data.Names<SpriteAsset>()));
-                }
-                clip.frames.push_back(frame);
-                clip.length += frame.duration;
-            }
+        if (f.length && !clip.frames.empty()) {
+            Fail(path + "/length", "a clip with frames takes its length from them");
+        } else if (f.length) {
+            AtLeastZero(*f.length, path + "/length");
+            clip.length = *f.length;
         }
-        if (j.contains("length")) {
-            if (!clip.frames.empty()) {
-                Fail(path + "/length", "a clip with frames takes its length from them");
-            } else {
-                Number(j, "length", clip.length, path, 0.0f);
-            }
-        }
-        if (auto ev = j.find("events"); ev != j.end()) {
-            if (!ev->is_array()) Fail(path + "/events", "expected a list of events");
-            for (std::size_t i = 0; ev->is_array() && i < ev->size(); ++i)
-                Event((*ev)[i], path + "/events/" + std::to_string(i), clip);
-            std::stable_sort(clip.events.begin(), clip.events.end(),
-                             [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
-        }
+        for (std::size_t i = 0; i < f.events.size(); ++i)
+            Event(f.events[i], path + "/events/" + std::to_string(i), clip);
+        std::stable_sort(clip.events.begin(), clip.events.end(),
+                         [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     }
 
-    void Event(const Json& e, const std::string& path, AnimClip& clip) const {
-        if (!e.is_object() || !e.contains("op") || !e["op"].is_string()) {
-            Fail(path, "expected {\"time\" or \"frame\", \"op\": operation name}");
+    void Event(const EventFile& e, const std::string& path, AnimClip& clip) const {
+        AnimEvent ev;
+        ev.op = e.op;
+        if (e.op.empty()) {
+            Fail(path, "an event needs an \"op\" (the operation it calls)");
             return;
         }
-        Keys(e, path, {"time", "frame", "op", "int", "float", "string", "bool"});
-        AnimEvent ev;
-        ev.op = e["op"].get<std::string>();
-        if (e.contains("frame")) {
-            const Json& f = e["frame"];
-            if (!f.is_number_integer() || f.get<int>() < 0 ||
-                f.get<std::size_t>() >= std::max<std::size_t>(1, clip.frames.size())) {
-                Fail(path + "/frame", "expected a frame number of this clip");
+        if (e.frame) {
+            if (*e.frame < 0 ||
+                static_cast<std::size_t>(*e.frame) >= std::max<std::size_t>(1, clip.frames.size())) {
+                Fail(path + "/frame",
+                     "expected a frame number of this clip, found " + std::to_string(*e.frame));
                 return;
             }
-            for (int k = 0; k < f.get<int>(); ++k) ev.time += clip.frames[k].duration;
-        } else if (!Number(e, "time", ev.time, path, 0.0f) && !e.contains("time")) {
+            for (int k = 0; k < *e.frame; ++k) ev.time += clip.frames[k].duration;
+        } else if (e.time) {
+            AtLeastZero(*e.time, path + "/time");
+            ev.time = *e.time;
+        } else {
             Fail(path, "an event needs a \"time\" or a \"frame\"");
             return;
         }
         if (ev.time > clip.length + 1e-6f)
             Fail(path + "/time", "after the end of the clip (" + Num(clip.length) + " s)");
-        int args = 0;
-        if (auto a = e.find("int"); a != e.end()) {
-            ++args;
-            if (a->is_number_integer())
-                ev.arg = a->get<int>();
-            else
-                Fail(path + "/int", "expected an integer");
-        }
-        if (auto a = e.find("float"); a != e.end()) {
-            ++args;
-            if (a->is_number())
-                ev.arg = a->get<float>();
-            else
-                Fail(path + "/float", "expected a number");
-        }
-        if (auto a = e.find("string"); a != e.end()) {
-            ++args;
-            if (a->is_string())
-                ev.arg = a->get<std::string>();
-            else
-                Fail(path + "/string", "expected a string");
-        }
-        if (auto a = e.find("bool"); a != e.end()) {
-            ++args;
-            if (a->is_boolean())
-                ev.arg = a->get<bool>();
-            else
-                Fail(path + "/bool", "expected true or false");
-        }
+        const int args =
+            e.intArg.has_value() + e.floatArg.has_value() + e.stringArg.has_value() + e.boolArg.has_value();
         if (args > 1) Fail(path, "an event takes one argument at most");
+        if (e.intArg) ev.arg = *e.intArg;
+        if (e.floatArg) ev.arg = *e.floatArg;
+        if (e.stringArg) ev.arg = *e.stringArg;
+        if (e.boolArg) ev.arg = *e.boolArg;
         // The object is not known here, but an operation no component has is surely a typo.
         const std::vector<std::string> types = Registry::Get().ComponentNames();
         auto has = [&](const std::string& n) {
@@ -173,36 +310,13 @@ struct Reader {
         clip.events.push_back(std::move(ev));
     }
 
-    int Param(const AnimController& c, const std::string& name, const std::string& path) const {
-        const int i = c.FindParam(name);
-        if (i < 0) {
-            std::vector<std::string> names;
-            for (const auto& p : c.params) names.push_back(p.name);
-            Fail(path, UnknownName("parameter", name, names));
-        }
-        return i;
-    }
-    int State(const AnimController& c, const Json& j, const std::string& path) const {
-        if (!j.is_string()) {
-            Fail(path, "expected a state name");
-            return -1;
-        }
-        const int i = c.FindState(j.get<std::string>());
-        if (i < 0) {
-            std::vector<std::string> names;
-            for (const auto& s : c.states) names.push_back(s.name);
-            Fail(path, UnknownName("state", j.get<std::string>(), names));
-        }
-        return i;
-    }
-
-    void Condition(const AnimController& c, const Json& j, const std::string& path, AnimTransition& t) const {
+    void Condition(const ConditionFile& f, const std::string& path, AnimTransition& t) const {
         AnimCondition cond;
-        if (j.is_string()) {
-            std::string name = j.get<std::string>();
+        if (f.named) {
+            std::string name = f.param;
             const bool negated = !name.empty() && name[0] == '!';
             if (negated) name.erase(0, 1);
-            cond.param = Param(c, name, path);
+            cond.param = Find(c.params, name, "parameter", path);
             if (cond.param < 0) return;
             cond.op = negated ? AnimCondOp::IfNot : AnimCondOp::If;
             const AnimParamType type = c.params[cond.param].type;
@@ -212,168 +326,122 @@ struct Reader {
                      negated ? "\"!\" needs a bool parameter" : "a number parameter needs a comparison");
                 return;
             }
-        } else if (j.is_object() && j.contains("param") && j["param"].is_string()) {
-            Keys(j, path, {"param", "greater", "less", "equals", "notEqual"});
-            cond.param = Param(c, j["param"].get<std::string>(), path + "/param");
+        } else {
+            cond.param = Find(c.params, f.param, "parameter", path + "/param");
             if (cond.param < 0) return;
-            static const std::pair<const char*, AnimCondOp> ops[] = {{"greater", AnimCondOp::Greater},
-                                                                     {"less", AnimCondOp::Less},
-                                                                     {"equals", AnimCondOp::Equals},
-                                                                     {"notEqual", AnimCondOp::NotEqual}};
+            const std::pair<const std::optional<AnimNumber>*, AnimCondOp> ops[] = {
+                {&f.greater, AnimCondOp::Greater},
+                {&f.less, AnimCondOp::Less},
+                {&f.equals, AnimCondOp::Equals},
+                {&f.notEqual, AnimCondOp::NotEqual}};
             int found = 0;
-            for (const auto& [key, op] : ops) {
-                auto it = j.find(key);
-                if (it == j.end()) continue;
+            for (const auto& [value, op] : ops) {
+                if (!*value) continue;
                 ++found;
                 cond.op = op;
-                if (it->is_number()) {
-                    cond.value = it->get<double>();
-                } else if (it->is_boolean()) {
-                    cond.value = it->get<bool>() ? 1.0 : 0.0;
-                } else {
-                    Fail(path + "/" + key, "expected a number");
-                }
+                cond.value = (*value)->value;
             }
             if (found != 1) {
                 Fail(path, "expected one of \"greater\", \"less\", \"equals\", \"notEqual\"");
                 return;
             }
-        } else {
-            Fail(path,
-                 "expected \"Param\", \"!Param\" or {\"param\": name, "
-                 "\"greater\"|\"less\"|\"equals\"|\"notEqual\": n}");
-            return;
         }
         t.conditions.push_back(cond);
     }
+
+    void Transition(const TransitionFile& f, const std::string& path) const {
+        AnimTransition t;
+        t.from = f.from == "any" ? -1 : Find(c.states, f.from, "state", path + "/from");
+        t.to = Find(c.states, f.to, "state", path + "/to");
+        if ((f.from != "any" && t.from < 0) || t.to < 0) return;
+        if (f.when)
+            for (std::size_t k = 0; k < f.when->size(); ++k)
+                Condition((*f.when)[k], path + "/when/" + std::to_string(k), t);
+        t.hasExitTime = f.exitTime.has_value();
+        t.exitTime = f.exitTime.value_or(0.0f);
+        AtLeastZero(t.exitTime, path + "/exitTime");
+        t.duration = f.duration;
+        AtLeastZero(t.duration, path + "/duration");
+        t.toSelf = f.toSelf;
+        if (!t.hasExitTime && !f.when) {
+            Fail(path, "a transition needs conditions (\"when\") or an \"exitTime\"");
+            return;
+        }
+        c.transitions.push_back(std::move(t));
+    }
+
+    void Build(const ControllerFile& f) const {
+        for (const auto& [name, clip] : f.clips) Clip(name, clip, "/clips/" + name);
+        for (const auto& [name, pf] : f.parameters) {
+            AnimParam& p = c.params.emplace_back();
+            p.name = name;
+            if (pf.type) {
+                p.type = *pf.type;
+            } else {
+                Fail("/parameters/" + name, "expected a type: \"bool\", \"float\", \"int\" or \"trigger\"");
+            }
+            if (pf.defaultValue) p.defaultValue = pf.defaultValue->value;
+        }
+        if (f.states.empty()) Fail("/states", "expected a non-empty list of states");
+        for (std::size_t i = 0; i < f.states.size(); ++i) {
+            const StateFile& sf = f.states[i];
+            const std::string path = "/states/" + std::to_string(i);
+            AnimState s;
+            s.name = sf.name;
+            if (sf.name.empty()) Fail(path + "/name", "a state needs a name");
+            if (c.FindState(s.name) >= 0) Fail(path + "/name", "a second state \"" + s.name + "\"");
+            if (sf.clip) {
+                s.clip = Find(c.clips, *sf.clip, "clip", path + "/clip");
+                if (s.clip >= 0) s.loop = c.clips[s.clip].loop;
+            }
+            s.speed = sf.speed;
+            AtLeastZero(s.speed, path + "/speed");
+            if (sf.loop) s.loop = *sf.loop;
+            if (sf.speedParameter) {
+                s.speedParam = Find(c.params, *sf.speedParameter, "parameter", path + "/speedParameter");
+                if (s.speedParam >= 0 && c.params[s.speedParam].type != AnimParamType::Float)
+                    Fail(path + "/speedParameter", "expected a float parameter");
+            }
+            c.states.push_back(s);
+        }
+        if (f.defaultState)
+            c.defaultState = std::max(0, Find(c.states, *f.defaultState, "state", "/defaultState"));
+        for (std::size_t i = 0; i < f.transitions.size(); ++i)
+            Transition(f.transitions[i], "/transitions/" + std::to_string(i));
+    }
 };
+
+// Where a controller's states and parameters are written, for the names the code sets and plays.
+template <class T>
+bool ControllerNames(const DataSet& data, const std::string& owner, NameSource& out,
+                     std::vector<T> AnimController::*list, const char* path) {
+    const AnimController* c = data.Get<AnimController>(owner);
+    if (!c) return false;
+    for (const auto& e : c->*list) out.names.push_back(e.name);
+    out.file = data.Label("anim/" + owner + ".json");
+    out.path = path;
+    return true;
+}
+bool StateNames(const DataSet& data, const std::string& owner, NameSource& out) {
+    return ControllerNames(data, owner, out, &AnimController::states, "/states");
+}
+bool ParameterNames(const DataSet& data, const std::string& owner, NameSource& out) {
+    return ControllerNames(data, owner, out, &AnimController::params, "/parameters");
+}
+RW_NAME_KIND(animStates, "animation state", &StateNames);
+RW_NAME_KIND(animParameters, "animation parameter", &ParameterNames);
 
 }  // namespace
 
 RW_DATA_LOADER(LoadAnimData) {
-    Reader r{data, file, errors};
     const std::string prefix = "data/anim/";
     std::string name = file.rfind(prefix, 0) == 0 ? file.substr(prefix.size()) : file;
     if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+    ControllerFile f;
+    ReadDataFile(json, f, file, errors, &data);
     auto c = std::make_shared<AnimController>();
     c->name = name;
-    r.Keys(json, "", {"format", "clips", "parameters", "states", "defaultState", "transitions"});
-
-    if (auto clips = json.find("clips"); clips != json.end()) {
-        if (!clips->is_object()) r.Fail("/clips", "expected an object of clips by name");
-        const Json& all = clips->is_object() ? *clips : kNone;
-        for (const auto& [clipName, cj] : all.items()) {
-            AnimClip clip;
-            r.Clip(clipName, cj, "/clips/" + clipName, clip);
-            c->clips.push_back(std::move(clip));
-        }
-    }
-    if (auto params = json.find("parameters"); params != json.end()) {
-        if (!params->is_object()) r.Fail("/parameters", "expected an object of parameter types by name");
-        const Json& all = params->is_object() ? *params : kNone;
-        for (const auto& [pn, pj] : all.items()) {
-            const std::string path = "/parameters/" + pn;
-            AnimParam p;
-            p.name = pn;
-            const Json* type = &pj;
-            if (pj.is_object()) {
-                r.Keys(pj, path, {"type", "default"});
-                type = pj.contains("type") ? &pj["type"] : nullptr;
-                if (auto d = pj.find("default"); d != pj.end()) {
-                    if (d->is_number())
-                        p.defaultValue = d->get<double>();
-                    else if (d->is_boolean())
-                        p.defaultValue = d->get<bool>() ? 1.0 : 0.0;
-                    else
-                        r.Fail(path + "/default", "expected a number or true / false");
-                }
-            }
-            const std::string t = type && type->is_string() ? type->get<std::string>() : "";
-            if (t == "bool")
-                p.type = AnimParamType::Bool;
-            else if (t == "float")
-                p.type = AnimParamType::Float;
-            else if (t == "int")
-                p.type = AnimParamType::Int;
-            else if (t == "trigger")
-                p.type = AnimParamType::Trigger;
-            else
-                r.Fail(path, "expected a type: \"bool\", \"float\", \"int\" or \"trigger\"");
-            c->params.push_back(p);
-        }
-    }
-    const Json* states = json.contains("states") ? &json["states"] : nullptr;
-    if (!states || !states->is_array() || states->empty()) {
-        r.Fail("/states", "expected a non-empty list of states");
-    } else {
-        for (std::size_t i = 0; i < states->size(); ++i) {
-            const Json& sj = (*states)[i];
-            const std::string path = "/states/" + std::to_string(i);
-            if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string()) {
-                r.Fail(path, "expected {\"name\", \"clip\", ...}");
-                continue;
-            }
-            r.Keys(sj, path, {"name", "clip", "speed", "loop", "speedParameter"});
-            AnimState s;
-            s.name = sj["name"].get<std::string>();
-            if (c->FindState(s.name) >= 0) r.Fail(path + "/name", "a second state \"" + s.name + "\"");
-            if (auto cl = sj.find("clip"); cl != sj.end()) {
-                const AnimClip* clip = cl->is_string() ? c->FindClip(cl->get<std::string>()) : nullptr;
-                if (!clip) {
-                    std::vector<std::string> names;
-                    for (const auto& known : c->clips) names.push_back(known.name);
-                    r.Fail(path + "/clip", cl->is_string()
-                                               ? UnknownName("clip", cl->get<std::string>(), names)
-                                               : "expected a clip name, found " + cl->dump());
-                } else {
-                    s.clip = static_cast<int>(clip - c->clips.data());
-                    s.loop = clip->loop;
-                }
-            }
-            r.Number(sj, "speed", s.speed, path, 0.0f);
-            r.Bool(sj, "loop", s.loop, path);
-            if (auto sp = sj.find("speedParameter"); sp != sj.end()) {
-                s.speedParam =
-                    sp->is_string() ? r.Param(*c, sp->get<std::string>(), path + "/speedParameter") : -1;
-                if (s.speedParam >= 0 && c->params[s.speedParam].type != AnimParamType::Float)
-                    r.Fail(path + "/speedParameter", "expected a float parameter");
-            }
-            c->states.push_back(s);
-        }
-    }
-    if (auto d = json.find("defaultState"); d != json.end())
-        c->defaultState = std::max(0, r.State(*c, *d, "/defaultState"));
-
-    if (auto ts = json.find("transitions"); ts != json.end()) {
-        if (!ts->is_array()) r.Fail("/transitions", "expected a list of transitions");
-        for (std::size_t i = 0; ts->is_array() && i < ts->size(); ++i) {
-            const Json& tj = (*ts)[i];
-            const std::string path = "/transitions/" + std::to_string(i);
-            if (!tj.is_object()) {
-                r.Fail(path, "expected a transition object");
-                continue;
-            }
-            r.Keys(tj, path, {"from", "to", "when", "exitTime", "duration", "toSelf"});
-            AnimTransition t;
-            const Json from = tj.value("from", Json());
-            t.from = from == "any" ? -1 : r.State(*c, from, path + "/from");
-            t.to = r.State(*c, tj.value("to", Json()), path + "/to");
-            if ((from != "any" && t.from < 0) || t.to < 0) continue;
-            if (auto w = tj.find("when"); w != tj.end()) {
-                if (!w->is_array()) r.Fail(path + "/when", "expected a list of conditions");
-                for (std::size_t k = 0; w->is_array() && k < w->size(); ++k)
-                    r.Condition(*c, (*w)[k], path + "/when/" + std::to_string(k), t);
-            }
-            t.hasExitTime = r.Number(tj, "exitTime", t.exitTime, path, 0.0f);
-            r.Number(tj, "duration", t.duration, path, 0.0f);
-            r.Bool(tj, "toSelf", t.toSelf, path);
-            if (!t.hasExitTime && !tj.contains("when")) {
-                r.Fail(path, "a transition needs conditions (\"when\") or an \"exitTime\"");
-                continue;
-            }
-            c->transitions.push_back(std::move(t));
-        }
-    }
+    Checker{data, file, errors, *c}.Build(f);
     data.Put<AnimController>(name, c);
 }
 

@@ -138,38 +138,7 @@ std::string PlainText(std::string_view text) {
     return out;
 }
 
-namespace {
-
-const std::array<const char*, 9> kAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
-
-}  // namespace
-
-bool Codec<TextAnchor>::Read(const Json& j, TextAnchor& out, DecodeContext& ctx, const std::string& path) {
-    if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v >= 0 && v < static_cast<long long>(kAnchorNames.size())) {
-            out = static_cast<TextAnchor>(v);
-            return true;
-        }
-    } else if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < kAnchorNames.size(); ++i)
-            if (s == kAnchorNames[i]) {
-                out = static_cast<TextAnchor>(i);
-                return true;
-            }
-        ctx.Fail(path, UnknownName("text alignment", s,
-                                   std::vector<std::string>(kAnchorNames.begin(), kAnchorNames.end())));
-        return false;
-    }
-    ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
-    return false;
-}
-
-Json Codec<TextAnchor>::Write(const TextAnchor& v) {
-    return kAnchorNames[static_cast<std::size_t>(v)];
-}
+RW_ENUM_NAMES(TextAnchor, "text alignment", "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+              "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 
 }  // namespace rw

@@ -57,12 +57,4 @@ std::vector<TextLine> ParseRichText(std::string_view text, float baseSize, const
 // The text without markup (what a reader sees), lines joined with '\n'.
 std::string PlainText(std::string_view text);
 
-// Read by name in data ("MiddleCenter"), or by number 0..8.
-template <>
-struct Codec<TextAnchor> {
-    static bool Read(const Json& j, TextAnchor& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const TextAnchor& v);
-    static std::string Name() { return "a text alignment (UpperLeft ... LowerRight)"; }
-};
-
 }  // namespace rw

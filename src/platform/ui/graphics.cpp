@@ -199,44 +199,6 @@ void Text::Draw(rw::Canvas& canvas, const UiPlacement& placement) {
 
 }  // namespace rw::ui
 
-// ---- enumerations by name ------------------------------------------------------------------------
-
 namespace rw {
-
-namespace {
-
-template <class E, std::size_t N>
-bool ReadNamed(const Json& j, E& out, const std::array<const char*, N>& names, DecodeContext& ctx,
-               const std::string& path, const std::string& what) {
-    if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v >= 0 && v < static_cast<long long>(N)) {
-            out = static_cast<E>(v);
-            return true;
-        }
-    } else if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < N; ++i)
-            if (s == names[i]) {
-                out = static_cast<E>(i);
-                return true;
-            }
-        ctx.Fail(path, UnknownName(what, s, std::vector<std::string>(names.begin(), names.end())));
-        return false;
-    }
-    ctx.Fail(path, "expected " + what + ", found " + j.dump());
-    return false;
-}
-
-const std::array<const char*, 4> kFillNames = {"None", "Horizontal", "Vertical", "Radial"};
-}  // namespace
-
-bool Codec<ui::FillMethod>::Read(const Json& j, ui::FillMethod& out, DecodeContext& ctx,
-                                 const std::string& path) {
-    return ReadNamed(j, out, kFillNames, ctx, path, "fill method");
-}
-Json Codec<ui::FillMethod>::Write(const ui::FillMethod& v) {
-    return kFillNames[static_cast<std::size_t>(v)];
-}
-
+RW_ENUM_NAMES(ui::FillMethod, "fill method", "None", "Horizontal", "Vertical", "Radial");
 }  // namespace rw

@@ -109,14 +109,3 @@ class Text : public Graphic {
 };
 
 }  // namespace rw::ui
-
-namespace rw {
-
-// Read by name in data ("Radial"), or by number (the text anchor's codec is the drawing engine's).
-template <>
-struct Codec<ui::FillMethod> {
-    static bool Read(const Json& j, ui::FillMethod& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const ui::FillMethod& v);
-    static std::string Name() { return "a fill method (None, Horizontal, Vertical, Radial)"; }
-};
-}  // namespace rw

@@ -1,0 +1,32 @@
+#include "platform/engine_settings.h"
+
+#include <memory>
+
+#include "platform/data.h"
+#include "platform/reflect.h"
+
+namespace rw {
+
+namespace {
+constexpr float kLongestStep = 0.1f;  // seconds; a longer step lets bodies pass through each other
+constexpr int kMostStepsPerFrame = 100;
+}  // namespace
+
+RW_STRUCT(EngineSettings) {
+    RW_FIELD(fixedStep);
+    RW_FIELD(maxStepsPerFrame);
+}
+
+RW_DATA_LOADER(LoadEngineSettings) {
+    auto s = std::make_shared<EngineSettings>();
+    const bool read = ReadDataFile(json, *s, file, errors);
+    if (s->fixedStep <= 0.0f || s->fixedStep > kLongestStep)
+        errors.Add(file, "/fixedStep",
+                   "expected seconds above 0 and at most 0.1, found " + json["fixedStep"].dump());
+    if (s->maxStepsPerFrame < 1 || s->maxStepsPerFrame > kMostStepsPerFrame)
+        errors.Add(file, "/maxStepsPerFrame",
+                   "expected a whole number from 1 to 100, found " + json["maxStepsPerFrame"].dump());
+    if (read) data.Put<EngineSettings>("engine", s);
+}
+
+}  // namespace rw

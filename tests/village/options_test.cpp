@@ -1,0 +1,211 @@
+// Options, the keyboard menu, Escape, the developer keys, the note panel, deleting the save and
+// quitting.
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/ui/ui_system.h"
+#include "village/keyboard_nav.h"
+#include "village_world.h"
+
+namespace rw {
+namespace {
+
+TEST(DesktopMenu, TheHighlightWrapsAtBothEnds) {
+    test::Village v;
+    v.Tap(Key::Escape);
+    ASSERT_TRUE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu"));
+    StartUI& ui = v.ui();
+    EXPECT_EQ(ui.dMenuIndex, 0);
+    v.Tap(Key::W);
+    EXPECT_EQ(ui.dMenuIndex, 5);
+    v.Tap(Key::S);
+    EXPECT_EQ(ui.dMenuIndex, 0);
+    v.Tap(Key::UpArrow);
+    v.Tap(Key::DownArrow);
+    v.Tap(Key::DownArrow);
+    EXPECT_EQ(ui.dMenuIndex, 1);
+    v.Frames(1);
+    EXPECT_EQ(ui.dMenuItems[1]->GetComponent<ui::Image>()->sprite, "ui/menu_item_sel");
+    EXPECT_EQ(ui.dMenuItems[0]->GetComponent<ui::Image>()->sprite, "ui/menu_item");
+    v.Tap(Key::Return);
+    EXPECT_TRUE(v.Shown("Canvas/Character Panel")) << "item 1 opens the character panel";
+    EXPECT_FALSE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu"));
+}
+
+TEST(DesktopMenu, EscapeClosesThePanelAndTogglesTheMenu) {
+    test::Village v;
+    v.ui().OpenShop();
+    v.Tap(Key::Escape);
+    EXPECT_FALSE(v.Shown("Canvas/Shop Panel"));
+    EXPECT_TRUE(v.Shown("Canvas/Base"));
+    EXPECT_TRUE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu"));
+    EXPECT_EQ(v.Object("Menu Tab")->Child(0)->GetComponent<ui::Text>()->text, "<");
+    v.Tap(Key::Escape);
+    EXPECT_FALSE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu"));
+    v.Frames(1);
+    EXPECT_EQ(v.Object("Menu Tab")->Child(0)->GetComponent<ui::Text>()->text, ">");
+}
+
+TEST(DesktopMenu, NeverStaysUpInTheTutorial) {
+    test::Village v;
+    // Just out of the story: neither the first death nor the first boss yet.
+    v.gm().diedOnce = false;
+    v.gm().defeated1Boss = false;
+    v.ui().ShowDesktopMenu();
+    v.Frames(1);
+    EXPECT_FALSE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu"));
+    v.Tap(Key::Escape);
+    v.Frames(1);
+    EXPECT_FALSE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu"));
+    EXPECT_TRUE(v.Shown("Canvas/Base/Menu Bar/Highlight")) << "the tutorial highlight";
+}
+
+TEST(DesktopMenu, ThePointerMovesTheHighlight) {
+    test::Village v;
+    v.Tap(Key::Escape);
+    GameObject* item = v.Object("Item 3");
+    ui::UiPlacement p;
+    ASSERT_TRUE(ui::PlacementOf(*item, p));
+    PointerEvent e;
+    e.kind = PointerEvent::Kind::Move;
+    e.canvas = p.SurfaceRect().center();
+    ui::UiOf(v.engine()).Route(e);
+    EXPECT_EQ(v.ui().dMenuIndex, 3);
+}
+
+TEST(Options, LanguageIsSavedAndTintsItsButton) {
+    test::Village v;
+    StartUI& ui = v.ui();
+    ui.SetLanguage(1);
+    EXPECT_EQ(v.Stored().systemLanguage, 1);
+    v.Frames(1);
+    EXPECT_EQ(ui.lPorButton->gameObject().GetComponent<ui::Graphic>()->color, ui.selecColor);
+    EXPECT_EQ(ui.lEngButton->gameObject().GetComponent<ui::Graphic>()->color, glm::vec4(1.0f));
+    EXPECT_EQ(v.Object("Canvas/Base/Menu Bar/Shop Button/Label")->GetComponent<ui::Text>()->text, "Loja");
+    ui.SetMovementType(1);
+    EXPECT_EQ(v.Stored().controlType, 1);
+    v.Frames(1);
+    EXPECT_EQ(ui.mAnaButton->gameObject().GetComponent<ui::Graphic>()->color, ui.selecColor);
+}
+
+TEST(Options, SoundSwitchesSetTheMixerAndAreSaved) {
+    test::Village v;
+    v.ui().OpenOptions();
+    v.Frames(1);
+    AudioMixer* mixer = v.engine().GetSystem<AudioMixer>();
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(v.Click("Music Toggle"));
+    float db = 0.0f;
+    ASSERT_TRUE(mixer->GetFloat("bgmVol", db));
+    EXPECT_EQ(db, AudioMixer::kSilentDb);
+    EXPECT_TRUE(v.gm().bgmMuted);
+    EXPECT_TRUE(v.Stored().bgmMuted);
+    ASSERT_TRUE(v.Click("Effects Toggle"));
+    ASSERT_TRUE(mixer->GetFloat("sfxVol", db));
+    EXPECT_EQ(db, AudioMixer::kSilentDb);
+    EXPECT_TRUE(v.Stored().sfxMuted);
+    ASSERT_TRUE(v.Click("Music Toggle"));
+    ASSERT_TRUE(mixer->GetFloat("bgmVol", db));
+    EXPECT_EQ(db, 0.0f);
+    EXPECT_FALSE(v.Stored().bgmMuted);
+}
+
+TEST(Options, AMutedRecordShowsItsSwitchesOff) {
+    SaveState record = test::VillageRecord();
+    record.bgmMuted = true;
+    test::Village v(record);
+    EXPECT_FALSE(v.ui().bgmToggle->isOn);
+    EXPECT_TRUE(v.ui().sfxToggle->isOn);
+}
+
+TEST(Options, DeveloperKeysDoNothingInAPlayerBuild) {
+    for (bool dev : {false, true}) {
+        SaveState record = test::VillageRecord();
+        record.totalGold = 500;
+        record.atk = 7;
+        test::Village v(record, {.dev = dev});
+        for (Key k : {Key::G, Key::Period, Key::Comma, Key::B, Key::Alpha0}) v.Tap(k);
+        EXPECT_EQ(v.gm().totalGold, dev ? 0 : 500) << (dev ? "dev" : "player");
+        EXPECT_EQ(v.gm().atk, dev ? 1 : 7);
+        v.Tap(Key::Delete);
+        EXPECT_EQ(v.game->settings.HasKey("save"), !dev);
+    }
+}
+
+TEST(Options, TheNoteOpensOnNeitherBuild) {
+    for (bool touch : {false, true}) {
+        test::Village v(test::VillageRecord(), {.touch = touch});
+        v.ui().OpenNote();
+        EXPECT_FALSE(v.Shown("Canvas/Note Panel"));
+        v.Frames(1);
+        EXPECT_EQ(v.ui().thx->text, "Thank you for playing.");
+        EXPECT_EQ(v.Object("Canvas/Options Panel/Movement")->activeSelf(), touch)
+            << "movement controls on the touch build only";
+    }
+}
+
+// Deleting starts a new game for real: the old progress is not written back by the next save.
+TEST(Options, ConfirmingDeleteSaveStartsANewGame) {
+    SaveState record = test::VillageRecord();
+    record.totalGold = 12'345;
+    record.atk = 9;
+    test::Village v(record);
+    v.ui().OpenOptions();
+    v.Frames(1);
+    ASSERT_TRUE(v.Click("Delete Save"));
+    ASSERT_TRUE(v.Click("Confirm Delete"));
+    v.Frames(3);
+    EXPECT_EQ(v.gm().totalGold, 0);
+    EXPECT_EQ(v.gm().atk, 1);
+    const SaveState stored = v.Stored();
+    EXPECT_EQ(stored.totalGold, 0);
+    EXPECT_EQ(stored.atk, 1);
+    EXPECT_TRUE(stored.firstTime) << "a new game starts with the story";
+    EXPECT_EQ(v.engine().activeSceneName(), "story");
+}
+
+TEST(Options, TheQuitButtonSavesAndQuits) {
+    test::Village v;
+    v.gm().totalGold = 77;  // a change no purchase has saved yet
+    v.ui().OpenOptions();
+    v.Frames(1);
+    ASSERT_TRUE(v.Click("Quit"));
+    EXPECT_TRUE(v.engine().device.quitRequested);
+    EXPECT_EQ(v.Stored().totalGold, 77);
+}
+
+TEST(Keyboard, APanelIsPlayedWithTheArrowsAndReturn) {
+    SaveState record = test::VillageRecord();
+    record.totalGold = 100;
+    test::Village v(record);
+    v.ui().OpenShop();
+    v.Frames(1);
+    auto* nav = v.engine().FindObjectOfType<KeyboardNavigator>();
+    ASSERT_NE(nav, nullptr);
+    const auto all = nav->Candidates();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(nav->focused(), all.front());
+    // Walk the highlight to the potion purchase and press it.
+    for (int i = 0; i < 20 && nav->focused() && nav->focused()->gameObject().name != "Buy Potion"; ++i)
+        v.Tap(Key::Tab);
+    ASSERT_EQ(nav->focused()->gameObject().name, "Buy Potion");
+    v.Tap(Key::Return);
+    EXPECT_EQ(v.gm().potions, 1);
+    EXPECT_EQ(v.gm().totalGold, 80);
+    v.Tap(Key::UpArrow);
+    EXPECT_NE(nav->focused()->gameObject().name, "Buy Potion");
+}
+
+TEST(Keyboard, TheHeroWalksToThePortalAndEntersIt) {
+    test::Village v;
+    v.engine().input.SetKey(Key::D, true);
+    v.Frames(200);
+    v.engine().input.SetKey(Key::D, false);
+    v.Frames(1);
+    EXPECT_TRUE(v.Shown("portal")) << "the portal's offer stands by the hero";
+    v.Tap(Key::E);
+    EXPECT_TRUE(v.Shown("Canvas/Portal Panel"));
+}
+
+}  // namespace
+}  // namespace rw

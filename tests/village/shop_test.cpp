@@ -1,0 +1,151 @@
+// The shop: potions by the chosen quantity against the bag's room and the gold, the bag, the
+// teleport, the villagers' first visits and the gold counter.
+#include <gtest/gtest.h>
+
+#include "village_world.h"
+
+namespace rw {
+namespace {
+
+TEST(Shop, PotionPurchasesAtTheLimits) {
+    struct Case {
+        const char* what;
+        int potions, maxPotions, gold, quantity;
+        int potionsAfter, goldAfter;
+    };
+    const Case cases[] = {
+        {"a full bag buys nothing", 5, 5, 1000, 1, 5, 1000},
+        {"exactly the price of one", 0, 5, 20, 1, 1, 0},
+        {"one gold short", 0, 5, 19, 1, 0, 19},
+        {"five at 20 each", 0, 5, 100, 5, 5, 0},
+        {"ten, but room for three: three are bought and paid", 2, 5, 500, 10, 5, 440},
+        {"ten with the gold for nine", 0, 20, 180, 10, 0, 180},
+    };
+    for (const Case& c : cases) {
+        SaveState record = test::VillageRecord();
+        record.potions = c.potions;
+        record.maxPotions = c.maxPotions > 5 ? c.maxPotions : 5;
+        record.totalGold = c.gold;
+        test::Village v(record);
+        v.gm().maxPotions = c.maxPotions;
+        StartUI& ui = v.ui();
+        if (c.quantity == 5) ui.Set5Potions();
+        if (c.quantity == 10) ui.Set10Potions();
+        ui.BuyPotions();
+        EXPECT_EQ(v.gm().potions, c.potionsAfter) << c.what;
+        EXPECT_EQ(v.gm().totalGold, c.goldAfter) << c.what;
+        EXPECT_EQ(v.Stored().potions, c.potionsAfter) << c.what << ": the purchase is saved";
+        // The info text shows whether or not the purchase went through.
+        EXPECT_NE(ui.shopDialogue->text.find("health potions"), std::string::npos) << c.what;
+    }
+}
+
+TEST(Shop, ManaPotionsCountAgainstTheSameBagSeparately) {
+    SaveState record = test::VillageRecord();
+    record.potions = 5;
+    record.totalGold = 40;
+    test::Village v(record);
+    v.ui().BuyMPPotions();
+    EXPECT_EQ(v.gm().mpPotions, 1);
+    EXPECT_EQ(v.gm().totalGold, 20);
+    EXPECT_EQ(v.Stored().mpPotions, 1);
+}
+
+TEST(Shop, BagPricesGrowWithTheLevelAndStopAtTwentyThousand) {
+    SaveState record = test::VillageRecord();
+    record.totalGold = 1000;
+    record.bagLevel = 1;  // a record's own default is 0, the first level's price then 0
+    test::Village v(record);
+    StartUI& ui = v.ui();
+    EXPECT_EQ(ui.GetBagCost(1), 200);
+    EXPECT_EQ(ui.GetBagCost(2), 800);
+    EXPECT_EQ(ui.GetBagCost(3), 1800);
+    EXPECT_EQ(ui.cBag->text, "200");
+    ui.BuyBag();
+    EXPECT_EQ(v.gm().maxPotions, 6);
+    EXPECT_EQ(v.gm().bagLevel, 2);
+    EXPECT_EQ(v.gm().totalGold, 800);
+    EXPECT_TRUE(v.Object("Plus One")) << "the plus-one marker rises from the bag button";
+    v.Frames(1);
+    EXPECT_EQ(ui.cBag->text, "800") << "the next price shows from the next frame";
+    ui.BuyBag();
+    EXPECT_EQ(v.gm().totalGold, 0);
+    ui.BuyBag();
+    EXPECT_EQ(v.gm().bagLevel, 3) << "too little gold: nothing";
+
+    v.gm().maxPotions = 20'000;
+    v.gm().totalGold = 100'000'000;
+    ui.BuyBag();
+    EXPECT_EQ(v.gm().maxPotions, 20'000);
+    EXPECT_EQ(v.gm().totalGold, 100'000'000);
+    EXPECT_NE(ui.shopDialogue->text.find("extra pockets"), std::string::npos);
+}
+
+TEST(Shop, TheTeleportNeedsARealmAndIsBoughtOnce) {
+    SaveState record = test::VillageRecord();
+    record.totalGold = 50'000;
+    test::Village v(record);
+    StartUI& ui = v.ui();
+    ui.BuyTeleport();
+    EXPECT_FALSE(v.gm().buyedTeleport) << "circles 0: nothing, even with the gold";
+    v.gm().circles = 2;
+    v.Frames(1);
+    EXPECT_EQ(ui.tpCost, 20'000);
+    ui.BuyTeleport();
+    EXPECT_TRUE(v.gm().buyedTeleport);
+    EXPECT_EQ(v.gm().enterWave, 2);
+    EXPECT_EQ(v.gm().totalGold, 30'000);
+    ui.BuyTeleport();
+    EXPECT_EQ(v.gm().totalGold, 30'000) << "already bought";
+    EXPECT_FALSE(v.Shown("Canvas/Shop Panel/Teleport")) << "the offer stays hidden";
+}
+
+TEST(Shop, AFirstVisitToAVillagerDoesNotOpenThePanel) {
+    struct Case {
+        const char* button;
+        const char* panel;
+        bool SaveState::*met;
+    };
+    const Case cases[] = {{"Shop Button", "Canvas/Shop Panel", &SaveState::talkWithShop},
+                          {"Smith Button", "Canvas/Smith Panel", &SaveState::talkWithSmith},
+                          {"Sage Button", "Canvas/Sage Panel", &SaveState::talkWithSage}};
+    for (const Case& c : cases) {
+        SaveState record = test::VillageRecord();
+        record.*c.met = false;
+        test::Village v(record);
+        ASSERT_TRUE(v.Click(c.button));
+        v.Frames(1);
+        EXPECT_FALSE(v.Shown(c.panel)) << c.button << ": the introduction comes first";
+        EXPECT_TRUE(v.Shown("Canvas/Base")) << c.button;
+
+        test::Village met;
+        ASSERT_TRUE(met.Click(c.button));
+        met.Frames(1);
+        EXPECT_TRUE(met.Shown(c.panel)) << c.button << ": once met, the panel opens";
+        EXPECT_FALSE(met.Shown("Canvas/Base")) << c.button;
+    }
+}
+
+TEST(Shop, TheSmithsChatterChangesEvenOnAFirstVisit) {
+    SaveState record = test::VillageRecord();
+    record.talkWithSmith = false;
+    test::Village v(record);
+    v.ui().smithDialogue->SetText("");
+    v.ui().OpenSmith();
+    EXPECT_FALSE(v.ui().smithDialogue->text.empty());
+}
+
+TEST(Shop, TheGoldCounterUsesTheShortForm) {
+    const std::pair<int, const char*> cases[] = {
+        {9999, "9999"}, {10'000, "10K"}, {9'999'999, "9999K"}, {10'000'000, "10M"}};
+    test::Village v;
+    for (const auto& [gold, text] : cases) {
+        v.gm().totalGold = gold;
+        v.Frames(2);  // the character panel copies the counter of the frame before
+        EXPECT_EQ(v.ui().curGold->text, text) << gold;
+        EXPECT_EQ(v.ui().charGoldTxt->text, text) << gold;
+    }
+}
+
+}  // namespace
+}  // namespace rw
