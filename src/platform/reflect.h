@@ -33,6 +33,7 @@
 #include "platform/data_errors.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
+#include "platform/template_ref.h"
 
 namespace rw {
 
@@ -44,13 +45,6 @@ struct ObjectDef;
 // A constant argument of a named operation (button, animation or dialogue event).
 using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
 std::string OpArgText(const OpArg& a);
-
-// A named object template from data/templates; resolved and checked at load.
-struct TemplateRef {
-    std::string name;
-    const ObjectDef* def = nullptr;
-    explicit operator bool() const { return def != nullptr; }
-};
 
 // Where field decoding reports faults and leaves references to resolve.
 struct PendingRef {

@@ -182,7 +182,7 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::length(p - (a + t * ab));
 }
 
-// The rules across a shape's fields; "" when it can be painted.
+// The rules across a shape's fields (one geometry, its numbers, the colour); false after a fault.
 bool CheckShape(const ArtShape& s, const ArtPalette& pal, const Ctx& ctx, const std::string& path) {
     struct Geometry {
         const char* name;

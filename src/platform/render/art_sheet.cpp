@@ -1,7 +1,6 @@
 // Sheet recipes (see art.h): read through the reflection registry, checked across fields, cut
 // into frames that share one image.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <set>
 
