@@ -18,6 +18,12 @@
 //   "HUD/Health"   from a root of the scene (or, for a template on its own, from its root)
 // "./" paths are checked against the instance's own definition at load.
 //
+// A kind of file is read into reflected structs (ReadDataFile, reflect.h) and then checked by a
+// pass for the rules across fields; enumerations are written by name (RW_ENUM_NAMES). Names the
+// code looks up at run time (states it plays, sounds, object paths) are declared next to that code
+// with RW_REQUIRED_NAMES (required_names.h) and checked last. Every "unknown name" fault is
+// worded by UnknownName (data_errors.h); tools/realmwave-data fmt keeps the files' layout.
+//
 // A fault anywhere rejects the whole data set: Load reports one line per fault and the game
 // refuses to start.
 #pragma once

@@ -273,6 +273,39 @@ TEST_F(AnimatorTest, SwitchingOffStartsAfreshAndTimeScaleHolds) {
     EXPECT_EQ(anim->frame, "w1");
 }
 
+// Every entry is read through its struct, so a mistyped value or a stray key is named like any
+// other field, and the check pass adds the rules across fields.
+TEST(AnimatorData, EntriesAreReadThroughTheirStructs) {
+    const struct {
+        const char* body;
+        const char* fault;
+    } cases[] = {
+        {R"("states": [{"name": "S", "loop": "yes"}])",
+         "/states/0/loop: expected a boolean, found string \"yes\""},
+        {R"("states": [{"name": "S"}], "transition": [])",
+         "/transition: unknown field \"transition\" of AnimController (did you mean \"transitions\"?)"},
+        {R"("clips": {"A": {"length": 1, "events": [{"time": 0.5}]}}, "states": [{"name": "S"}])",
+         "/clips/A/events/0: an event needs an \"op\""},
+        {R"("parameters": {"N": {"default": 1}}, "states": [{"name": "S"}])",
+         "/parameters/N: expected a type"},
+        {R"("states": [{"clip": "A"}])", "/states/0/name: a state needs a name"},
+        {R"("clips": {"A": {"frames": ["a"], "frameTime": -1}}, "states": [{"name": "S"}])",
+         "/clips/A/frameTime: expected a number of at least 0, found -1"},
+        {R"("parameters": {"N": "float"}, "states": [{"name": "S"}],
+            "transitions": [{"from": "S", "to": "S", "when": [{"param": "N", "greater": 1, "less": 2}]}])",
+         "/transitions/0/when/0: expected one of \"greater\", \"less\""},
+    };
+    for (const auto& c : cases) {
+        const auto faults =
+            test::DataFaults({{"anim/c.json", std::string(R"({"format": 1, )") + c.body + "}"}});
+        std::string all;
+        for (const auto& f : faults) all += f + "\n";
+        EXPECT_NE(all.find(std::string("data/anim/c.json: ") + c.fault), std::string::npos)
+            << c.fault << "\n--- got:\n"
+            << all;
+    }
+}
+
 TEST(AnimatorData, FaultsNameFileAndPlace) {
     const std::string bad = R"({"format": 1,
       "clips": {"A": {"frames": ["x"], "events": [{"time": 0, "op": "Hitt"}, {"frame": 4, "op": "Hit"}]}},
