@@ -112,8 +112,9 @@ int Decode(const Args& a) {
     }
     const auto text = Helper::Decrypt(value, a.passphrase, &error);
     if (!text) return Fail("the value cannot be decoded: " + error);
-    // The text as stored; a line end only when it lacks one, so decode | encode changes nothing.
-    std::cout << *text << (!text->empty() && text->back() == '\n' ? "" : "\n");
+    // Exactly the text as stored, without a line end of our own: decode > f; encode --write f must
+    // give back the same stored value.
+    std::cout << *text;
     return 0;
 }
 

@@ -3,61 +3,371 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
+#include "battle/boss.h"
+#include "battle/level_manager.h"
+#include "battle/scene_tools.h"
+#include "battle/wave_manager.h"
 #include "core/general_game_manager.h"
+#include "enemies/enemy.h"
 #include "hero/player.h"
 #include "platform/engine.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/rect_transform.h"
 
 namespace rw {
 
 namespace {
 constexpr float kNumberLife = 0.5f;
 constexpr float kEffectLife = 0.3f;
+constexpr float kParticleLife = 0.5f;
+constexpr float kPulseSize = 70.0f;  // the gold icon grows to this width
+constexpr float kPulseSpeed = 20.0f;
+constexpr float kRateGain = 1000.0f;  // gold per second added to the counting speed each second
 constexpr int kHealthPotion = 1;
 constexpr int kManaPotion = 2;
+constexpr int kBossWaveNumber = 10;
+constexpr const char* kHitSuffix = "<size=30%> HIT<size=100%>";
+
+void SetText(const Ref<ui::Text>& t, const std::string& s) {
+    if (ui::Text* x = t.get()) x->text = s;
+}
+void ShowText(const Ref<ui::Text>& t, bool on) {
+    if (ui::Text* x = t.get()) x->gameObject().SetActive(on);
+}
+void SetFill(const Ref<ui::Image>& i, float f) {
+    if (ui::Image* x = i.get()) x->fillAmount = f;
+}
+float Ratio(float a, float b) {
+    return b != 0.0f ? a / b : 0.0f;
+}
+ui::RectTransform* GoldIcon(const Ref<GameObject>& panel) {
+    GameObject* icon = panel ? panel->Child(1) : nullptr;
+    return icon ? icon->GetComponent<ui::RectTransform>() : nullptr;
+}
 }  // namespace
 
-RW_COMPONENT(UIManager) {
-    RW_FIELD(healTxt);
-    RW_FIELD(mpTxt);
-    RW_FIELD(healEffect);
-    RW_FIELD(manaEffect);
-    RW_FIELD(potionCooldown);
-    RW_FIELD(potionTimer);
-    RW_FIELD(equippedPotion);
-    RW_FIELD(potions);
-    RW_FIELD(combo);
-    RW_FIELD(comboTime);
-    RW_OP(PotionLeft);
-    RW_OP(PotionRight);
-    RW_OP(UsePotion);
-    RW_OP(AddToCombo);
-    RW_OP(ResetCombo);
-    RW_OP(InfiniteMana);
-}
-
 void UIManager::Start() {
-    player = engine().FindObjectOfType<Player>();
+    Engine& e = engine();
+    realmsDone = 3;  // 1
+    player = e.FindObjectOfType<Player>();
     gmManager = GeneralGameManager::gmmInstance;
+    lvManager = e.FindObjectOfType<LevelManager>();
     am = AudioManager::instance;
+    boss = e.FindObjectOfType<Boss>();
+    playerGold = 0;
     if (player && gmManager) {
         player->potions = gmManager->potions;
         player->mpPotions = gmManager->mpPotions;
     }
+    circles = 0;  // 2
+    startingWave = true;
+    activated = false;
+    deactivateChangeT = false;
+    if (waveChangeText) origColor = waveChangeText->color;
     combo = 0;
-    potionCooldown = 1.0f;
+    // 3: every panel starts hidden, whatever the scene data left shown.
+    for (const Ref<GameObject>& p : {deathPanel, endPanel, confirmReturnPanel, recordTextObj}) Show(p, false);
+    ShowText(waveChangeText, false);
+    ShowText(waveCountdownText, false);
+    ShowText(nextInText, false);
+    waveStartTimer = kBannerTime;  // 4
+    deactivationTimer = 0.0f;
+    BindButtons();
+    if (ui::RectTransform* icon = GoldIcon(goldPanel)) {  // 5
+        origSize = icon->sizeDelta;
+        if (Camera* cam = Camera::Main(e)) goldGuide = cam->CanvasToWorld(icon->CanvasPosition(), 0.0f);
+    }
+    grow = true;
+    createdParticles = false;
+    bossWait = kBossWait;
+    currentBoss = nullptr;
+    Show(underDevelopmentPanel, false);
+    if (skipButton) {  // 6
+        ShowChild(skipButton->gameObject(), 0, Touch());
+        ShowChild(skipButton->gameObject(), 1, !Touch());
+        if (Touch()) skipButton->onClick.AddListener(this, [this] { SkipWait(); });
+    }
+    potionCooldown = 1.0f;  // 7
     potionTimer = 0.0f;
+    rate = iRate = kGoldRate;
+    inst = false;
     equippedPotion = kHealthPotion;
+    Show(dialogueBox, false);
+    effectTimer = kEffectTime;
+    for (const Ref<GameObject>& k : potionKeyTxt) Show(k, !Touch());
+}
+
+void UIManager::BindButtons() {
+    auto bind = [this](const Ref<ui::Button>& b, void (UIManager::*op)()) {
+        if (ui::Button* x = b.get()) x->onClick.AddListener(this, [this, op] { (this->*op)(); });
+    };
+    bind(potRButton, &UIManager::PotionRight);
+    bind(potLButton, &UIManager::PotionLeft);
+    bind(potionButton, &UIManager::UsePotion);
+    bind(pauseButton, &UIManager::SetPause);
+    bind(returnToMenuButton, &UIManager::OpenReturnPanel);
+    bind(confirmReturnButton, &UIManager::ConfirmReturn);
+    bind(backReturnButton, &UIManager::BackReturn);
 }
 
 void UIManager::Update() {
     const float dt = engine().time.deltaTime;
-    potionTimer -= dt;
-    if (!(gmManager && gmManager->paused)) {
+    GeneralGameManager* gm = gmManager.get();
+    Controls();         // 1, 2, 3
+    potionTimer -= dt;  // 4
+    if (lvManager) {
+        circles = lvManager->circles;
+        waveNumber = lvManager->actualWaveNumber + circles * LevelManager::kWavesPerRealm;
+    }
+    const bool dev = gm ? gm->isDevBuild : engine().devBuild;
+    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev);                         // 5
+    SetText(goldText, GeneralGameManager::SimplifiedValue(static_cast<int>(showedGold)));  // 6
+    EndTexts();                                                                            // 7
+    Bars();                                                                                // 8
+    PanelsEachFrame();                                                                     // 9
+    PotionDisplay();                                                                       // 10
+    WaveLabels();                                                                          // 11
+    Countdown();                                                                           // 12, 13
+    Banner(dt);                                                                            // 14, 15
+    GoldCounter(dt);                                                                       // 16
+    BossPanel(dt);                                                                         // 17
+    if (skipButton) skipButton->interactable = lvManager && lvManager->countingDown;       // 18
+    ComboDisplay(dt);                                                                      // 19
+    if (player && player->healPop) {                                                       // 20
+        glm::vec3& s = player->healPop->transform.localScale;
+        s.x = player->facingRight ? -1.0f : 1.0f;
+    }
+    const Input& in = engine().input;  // 21
+    if (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::P)) SetPause();
+}
+
+void UIManager::Controls() {
+    const GeneralGameManager* gm = gmManager.get();
+    if (!Touch()) {
+        Show(movButtonsPanel, false);
+        Show(movAnalogPanel, false);
+    } else {
+        const bool analog = gm && gm->controlType == 1;
+        Show(movAnalogPanel, analog);
+        Show(movButtonsPanel, !analog);
+    }
+    for (const Ref<GameObject>& o : {doubleGoldTxt, watchGoldAdBtn, dntWatchAdTxt}) Show(o, Touch());
+    const bool locked = !(gm && (gm->diedOnce || gm->defeated1Boss));
+    if (locked) {
+        if (pauseButton) pauseButton->interactable = false;
+        if (watchAdReviveButton) watchAdReviveButton->interactable = false;
+    }
+}
+
+void UIManager::Bars() {
+    if (!player) return;
+    const Player& p = *player;
+    SetFill(healthBar, Ratio(p.curHealth, p.maxHealth));
+    SetFill(manaBar, Ratio(p.curMana, p.maxMana));
+    SetText(healthText, GeneralGameManager::SimplifiedValue(static_cast<int>(p.curHealth)) + "/" +
+                            GeneralGameManager::SimplifiedValue(static_cast<int>(p.maxHealth)));
+}
+
+void UIManager::PotionDisplay() {
+    if (player) {
+        const bool mana = equippedPotion == kManaPotion;
+        if (mana || equippedPotion == kHealthPotion) {
+            if (potionImage) potionImage->sprite = mana ? mPotionSprite : potionSprite;
+            SetText(numPotionsText, std::to_string(mana ? player->mpPotions : player->potions));
+        }
+    }
+    GameObject* panel = potionPanel.get();
+    GameObject* fill = panel ? panel->Child(1) : nullptr;
+    GameObject* secs = panel ? panel->Child(2) : nullptr;
+    ui::Image* fillImage = fill ? fill->GetComponent<ui::Image>() : nullptr;
+    ui::Text* secsText = secs ? secs->GetComponent<ui::Text>() : nullptr;
+    if (potionTimer > 0.0f) {
+        if (fillImage) fillImage->fillAmount = potionTimer / potionCooldown;
+        if (secsText) secsText->text = std::to_string(static_cast<int>(potionTimer) + 1);
+    } else {
+        if (fillImage) fillImage->fillAmount = 0.0f;
+        if (secsText) secsText->text.clear();
+    }
+}
+
+WaveManager* UIManager::CurrentWave() const {
+    GameObject* w = lvManager ? lvManager->GetCurrentWaveObject() : nullptr;
+    return w ? w->GetComponent<WaveManager>() : nullptr;
+}
+
+void UIManager::WaveLabels() {
+    const WaveManager* wm = CurrentWave();
+    const std::size_t left = wm ? wm->enemies.size() : 0;
+    const bool pt = Portuguese();
+    const std::string count = std::to_string(left);
+    if (left == 0)
+        SetText(remainingEnemiesText, pt ? "ONDA LIMPA" : "WAVE CLEAR");
+    else
+        SetText(remainingEnemiesText, count + (pt ? " INIMIGOS RESTANTES" : " ENEMIES LEFT"));
+    SetText(waveNumberText, (pt ? "ONDA " : "WAVE ") + std::to_string(waveNumber));
+}
+
+void UIManager::Countdown() {
+    const bool counting = lvManager && lvManager->countingDown;
+    ShowText(nextInText, counting);
+    ShowText(waveCountdownText, counting);
+    ShowText(waveNumberText, !counting);
+    ShowText(remainingEnemiesText, !counting);
+    if (counting) {
+        SetText(waveCountdownText, std::to_string(static_cast<int>(lvManager->waveWaitTimer) + 1));
+        if (engine().input.GetKeyDown(Key::Return)) SkipWait();
+        if (lvManager->waveWaitTimer <= 0.0f) startingWave = true;  // 13
+    }
+}
+
+void UIManager::Banner(float dt) {
+    if (startingWave) {
+        waveStartTimer -= dt;
+        if (!activated) {
+            ShowText(waveChangeText, true);
+            SetText(waveChangeText, (Portuguese() ? "ONDA " : "WAVE ") + std::to_string(waveNumber));
+            if (waveChangeText) waveChangeText->color = origColor;
+            activated = true;
+        }
+        if (waveStartTimer <= 0.0f) {
+            StartRoutine(FadeBanner());
+            deactivateChangeT = true;
+            startingWave = false;
+            activated = false;
+            waveStartTimer = kBannerTime;
+            if (!Touch()) inst = true;
+            const GeneralGameManager* gm = gmManager.get();
+            if (!(gm && gm->diedOnce) && !inst) OfferInstructions();
+        }
+    }
+    if (deactivateChangeT) {  // 15
+        deactivationTimer += dt;
+        if (deactivationTimer >= kBannerFade) {
+            if (waveChangeText) {
+                waveChangeText->color = origColor;
+                ShowText(waveChangeText, false);
+            }
+            deactivateChangeT = false;
+            deactivationTimer = 0.0f;
+        }
+    }
+}
+
+// The banner darkens to black and fades out over half a second.
+Routine UIManager::FadeBanner() {
+    if (!waveChangeText) co_return;
+    const float a = waveChangeText->color.a;
+    waveChangeText->color = glm::vec4(0.0f, 0.0f, 0.0f, a);
+    float f = 0.0f;
+    while (f < 1.0f) {
+        co_await NextFrame{};
+        if (!waveChangeText) co_return;
+        f += engine().time.deltaTime / kBannerFade;
+        waveChangeText->color.a = a + std::clamp(f, 0.0f, 1.0f) * (0.0f - a);
+    }
+}
+
+// The control instructions are told once per run through the battle's dialogue box; the box and
+// its conversations arrive with the dialogue engine, and until then the offer is only marked.
+void UIManager::OfferInstructions() {
+    inst = true;
+}
+
+void UIManager::GoldCounter(float dt) {
+    if (showedGold < static_cast<float>(playerGold)) {
+        effectTimer -= dt;
+        rate += kRateGain * dt;
+        if (effectTimer < 0.0f) {
+            rate *= 2.0f;
+            effectTimer = kEffectTime;
+        }
+        showedGold += dt * rate;
+        CoinEffect();
+    } else {
+        if (ui::RectTransform* icon = GoldIcon(goldPanel)) icon->sizeDelta = origSize;
+        effectTimer = kEffectTime;
+        rate = iRate;
+        showedGold = static_cast<float>(playerGold);
+    }
+}
+
+// One step of the gold icon's pulse: grow to 70 with a coin burst, shrink back, begin again.
+void UIManager::CoinEffect() {
+    if (am) am->PlaySound("coins");
+    sizeChange = glm::vec2(kPulseSize, kPulseSize);
+    ui::RectTransform* icon = GoldIcon(goldPanel);
+    if (!icon) return;
+    const float step = engine().time.deltaTime * kPulseSpeed;
+    if (grow) {
+        if (!createdParticles) {
+            if (goldParticle) {
+                if (GameObject* burst = engine().Instantiate(goldParticle, goldGuide))
+                    engine().Destroy(burst, kParticleLife);
+            }
+            createdParticles = true;
+        }
+        if (icon->sizeDelta.x < kPulseSize)
+            icon->sizeDelta += sizeChange * step;
+        else
+            grow = false;
+    } else if (icon->sizeDelta.x > origSize.x) {
+        icon->sizeDelta -= sizeChange * step;
+    } else {
+        grow = true;
+        createdParticles = false;
+    }
+}
+
+void UIManager::BossPanel(float dt) {
+    const bool bossWave = lvManager && lvManager->actualWaveNumber == kBossWaveNumber;
+    Enemy* any = bossWave ? engine().FindObjectOfType<Enemy>() : nullptr;
+    if (any) {
+        bossWait -= dt;
+        if (bossWait <= 0.0f) Show(bossPanel, true);
+        SetText(bossName, BossName());
+        // The bar follows a living foe: a foe of the last wave still lying dead on the field
+        // (its holder stays five seconds) is not the boss.
+        if (!currentBoss) currentBoss = FirstLivingEnemy();
+        if (currentBoss)
+            SetFill(bossHealth, Ratio(static_cast<float>(currentBoss->health),
+                                      static_cast<float>(currentBoss->totalHealth)));
+    } else {
+        bossWait = kBossWait;
+        Show(bossPanel, false);
+    }
+    if (!bossWave) currentBoss = nullptr;
+}
+
+Enemy* UIManager::FirstLivingEnemy() const {
+    for (Enemy* e : engine().FindObjectsOfType<Enemy>())
+        if (!e->dead) return e;
+    return nullptr;
+}
+
+std::string UIManager::BossName() const {
+    const Boss* b = boss.get();
+    if (!b) return {};
+    const GeneralGameManager* gm = gmManager.get();
+    const auto& names = gm && gm->systemLanguage == 1 ? b->bossNamesPT : b->bossNames;
+    return circles >= 0 && circles < static_cast<int>(names.size()) ? names[circles] : std::string();
+}
+
+void UIManager::ComboDisplay(float dt) {
+    if (!paused) {
         comboTime -= dt;
         if (comboTime <= 0.0f) combo = 0;
     }
+    SetText(comboText, combo < 1 ? std::string(" ") : std::to_string(combo) + kHitSuffix);
+}
+
+void UIManager::SkipWait() {
+    if (paused) return;
+    if (lvManager) lvManager->skipWait = true;
+    for (WaveManager* wm : engine().FindObjectsOfType<WaveManager>()) wm->skipWait = true;
+    Show(bossPanel, true);
 }
 
 void UIManager::PotionRight() {
@@ -121,6 +431,26 @@ void UIManager::ResetCombo() {
 
 void UIManager::InfiniteMana() {
     if (player) player->infiniteMana = !player->infiniteMana;
+}
+
+void UIManager::SetHighlightImage(int n) {
+    if (!highlight) return;
+    highlight->gameObject().SetActive(true);
+    if (n >= 0 && n < static_cast<int>(Highlights.size())) highlight->sprite = Highlights[n];
+}
+
+void UIManager::DeactivateHighlight() {
+    if (highlight) highlight->gameObject().SetActive(false);
+}
+
+bool UIManager::Portuguese() const {
+    const GeneralGameManager* gm = gmManager.get();
+    return Touch() && gm && gm->systemLanguage == 1;
+}
+
+bool UIManager::Touch() const {
+    const GeneralGameManager* gm = gmManager.get();
+    return gm ? gm->buildPlatform == 0 : engine().touchBuild;
 }
 
 }  // namespace rw

@@ -309,7 +309,9 @@ void GeneralGameManager::Save() {
     s.equippedSkill1 = slot(0);
     s.equippedSkill2 = slot(1);
     s.equippedSkill3 = slot(2);
-    if (name.empty()) {
+    // Only a record that came without a name, untouched since, goes on without one: an empty
+    // name is still a name and is written as such.
+    if (name.empty() && nameAbsent_) {
         s.name.reset();
     } else {
         s.name = name;
@@ -338,6 +340,7 @@ void GeneralGameManager::Load() {
     ShowSoundToggles();
     SetMixerVolumes();
     name = s.name.value_or("");
+    nameAbsent_ = !s.name;
 }
 
 // ---- shared helpers ----------------------------------------------------------------------------

@@ -91,7 +91,7 @@ class GeneralGameManager : public Component {
     int gameMode = 0;             // 0 normal, 1 abyss
     bool bgmMuted = false;
     bool sfxMuted = false;
-    std::string name = "Character";  // empty: no name stored
+    std::string name = "Character";
     bool audManagerFound = false;
 
     void Awake() override;
@@ -147,6 +147,7 @@ class GeneralGameManager : public Component {
     void SetMixerVolumes();         // Load: music and effects volume
 
     bool discarded_ = false;
+    bool nameAbsent_ = false;  // the record read last had no name
 };
 
 }  // namespace rw

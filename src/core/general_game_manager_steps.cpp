@@ -5,6 +5,7 @@
 #include "core/general_game_manager.h"
 
 #include "audio/audio_manager.h"
+#include "dialogue/conversation_starter.h"
 #include "hero/player.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine.h"
@@ -38,17 +39,22 @@ void GeneralGameManager::GiveHeroSkills() {
     }
 }
 
-// Scene entry: convStarter = the scene's ConversationStarter, or none. This build has no
-// conversation table yet, so convStarter stays empty.
+// Scene entry: convStarter = the scene's ConversationStarter, or none.
 void GeneralGameManager::FindConversationTable() {
-    convStarter = nullptr;
+    convStarter = engine().FindObjectOfType<ConversationStarter>();
 }
 
 // Hides the village menu's desktopMenu when asked, shows its dialogueBox and starts conversation
-// `index` in systemLanguage on convStarter. False when the scene lacks the menu or the table,
-// which is always so while this build has neither.
-bool GeneralGameManager::PlayConversation(int /*index*/, bool /*hideDesktopMenu*/) {
-    return false;
+// `index` in systemLanguage on convStarter. False when the scene has no conversation table.
+bool GeneralGameManager::PlayConversation(int index, bool hideDesktopMenu) {
+    ConversationStarter* table = convStarter.get();
+    if (!table) return false;
+    if (StartUI* menu = startUI.get()) {
+        if (hideDesktopMenu && menu->desktopMenu) menu->desktopMenu->SetActive(false);
+        if (menu->dialogueBox) menu->dialogueBox->SetActive(true);
+    }
+    table->StartConversation(index, systemLanguage);
+    return true;
 }
 
 // Hides the village menu's dialogueBox and calls StartUI.UnlockSkill(skill). False without a menu.

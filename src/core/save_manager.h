@@ -2,6 +2,7 @@
 // creation and writes it on request. Lives across scene changes; a second copy discards itself.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/save_state.h"
@@ -37,7 +38,8 @@ class SaveManager : public Component {
 
     static SaveManager* instance_;
     bool discarded_ = false;
-    std::string reportedUnreadable_;  // the damaged value already copied aside and reported
+    // The damaged value already copied aside and reported; none yet (an empty value is damaged too).
+    std::optional<std::string> reportedUnreadable_;
 
     friend void ResetSaveManagerInstance();
 };

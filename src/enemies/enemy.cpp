@@ -1,15 +1,23 @@
 #include "enemies/enemy.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
 #include "audio/audio_manager.h"
+#include "battle/level_manager.h"
 #include "battle/ui_manager.h"
-#include "enemies/damage_text.h"
-#include "enemies/missiles.h"
-#include "hero/arrow.h"
+#include "core/general_game_manager.h"
+#include "core/level.h"
+#include "enemies/drop.h"
+#include "enemies/enemy_references.h"
+#include "enemies/scaling.h"
 #include "hero/attack.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/render/effects.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/required_names.h"
 
@@ -18,154 +26,485 @@ namespace rw {
 RW_REQUIRED_NAMES(enemySounds, "sound", "audio/sound_catalogue", "Enemy", {"bowHit", "edmg"});
 
 namespace {
-constexpr float kHitFlash = 0.02f;
-constexpr float kPushForce = 200.0f;
-constexpr float kLiftForce = 50.0f;
-constexpr float kNumberLife = 0.75f;
-constexpr float kBlessedFactor = 1.5f;
-constexpr float kBlastAfterArrow = 0.05f;
-constexpr int kBoss = 3;
-const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kTintLow = 0.2f;
+constexpr float kTintHigh = 0.8f;
+constexpr int kLaserLayerMask = 64;  // layer 6, where the hero stands
+constexpr float kBossUnlock = 0.1f;  // a boss can be hit again this long after a hit
+constexpr float kBatUnstick = 3.0f;
+constexpr float kSmokeTurn = 72.0f;  // degrees per second
+constexpr float kHolderLife = 5.0f;  // seconds a dead enemy's holder stays
+constexpr int kPotionChances = 9;    // a potion drops on 2 draws of 1 .. 9
+constexpr int kPotionDraws = 2;
+constexpr float kGoldRise = 1.0f;  // seconds a gold drop rises before it flies
+constexpr float kAbyssWait = 0.5f;
+constexpr int kAbyssMode = 1;
+
+// Kind defaults for the kinds the core knows; -1 leaves a value as the template has it.
+struct KindDefault {
+    int type;
+    Enemies kind;  // None matches only None; the melee row with `anyKind` matches the rest
+    bool anyKind;
+    int health;
+    float moveSpeed, attackCooldown, atkDist, baseProjectileCD;
+    int dmg;
+};
+constexpr float kKeep = -1.0f;
+constexpr KindDefault kKindDefaults[] = {
+    {Enemy::kFast, Enemies::Bat, false, 7, 3.0f, 3.0f, 0.8f, kKeep, 1},
+    {Enemy::kFast, Enemies::None, false, -1, kKeep, kKeep, 0.8f, kKeep, -1},
+    {Enemy::kRanged, Enemies::None, false, 5, 0.8f, kKeep, 6.0f, 6.0f, 3},
+    {Enemy::kMelee, Enemies::None, true, 10, 1.0f, kKeep, 1.5f, kKeep, 2},
+};
 }  // namespace
 
 RW_COMPONENT(Enemy) {
-    RW_FIELD(damageTxt);
+    RW_FIELD(side);
+    RW_FIELD(waitTime);
+    RW_FIELD(type);
+    RW_FIELD(goldValue);
+    RW_FIELD(enemyName);
+    RW_FIELD(ifreeze);
+    RW_FIELD(attackObj);
+    RW_FIELD(projectile);
+    RW_FIELD(internalCollisor);
+    RW_FIELD(projEffect);
     RW_FIELD(rDamagePop);
     RW_FIELD(lDamagePop);
-    RW_FIELD(type);
+    RW_FIELD(damageTxt);
+    RW_FIELD(goldDrop);
+    RW_FIELD(potionDrop);
+    RW_FIELD(projectSpawn);
+    RW_FIELD(projectileEffSpawn);
     RW_FIELD(health);
-    RW_FIELD(totalHealth);
+    RW_FIELD(moveSpeed);
+    RW_FIELD(attackCooldown);
+    RW_FIELD(rangedCooldown);
+    RW_FIELD(attackTime);
+    RW_FIELD(atkDist);
+    RW_FIELD(projectileCD);
+    RW_FIELD(baseProjectileCD);
     RW_FIELD(dmg);
-    RW_FIELD(dead);
-    RW_FIELD(canTakeDamage);
-    RW_FIELD(canMove);
-    RW_FIELD(attacking);
-    RW_FIELD(parryable);
-    RW_FIELD(dmgFromParry);
     RW_FIELD(playerAtRight);
-    RW_FIELD(extraForce);
+    RW_FIELD(spriteColor);
+    RW_FIELD(canTakeDamage);
+    RW_FIELD(attacking);
+    RW_FIELD(atkCD);
+    RW_FIELD(rangedCD);
+    RW_FIELD(createdAttack);
+    RW_FIELD(attackPosition);
+    RW_FIELD(atkDuration);
+    RW_FIELD(created);
+    RW_FIELD(dead);
+    RW_FIELD(dropped);
+    RW_FIELD(deadTime);
+    RW_FIELD(touchingEnemy);
     RW_FIELD(hitByArrowXSecondsAgo);
+    RW_FIELD(extraForce);
+    RW_FIELD(realDamage);
+    RW_FIELD(realHealth);
+    RW_FIELD(waveNum);
+    RW_FIELD(moving);
+    RW_FIELD(inicialScale);
+    RW_FIELD(inicialAtkTime);
+    RW_FIELD(otherEnemyInverseToPlayer);
+    RW_FIELD(hitEffect);
+    RW_FIELD(deathPos);
+    RW_FIELD(dPosSet);
+    RW_FIELD(totalHealth);
+    RW_FIELD(frozen);
+    RW_FIELD(firstfreezeHit);
+    RW_FIELD(freezeTime);
+    RW_FIELD(idle);
+    RW_FIELD(electrocuted);
+    RW_FIELD(canMove);
     RW_FIELD(c);
+    RW_FIELD(fc);
+    RW_FIELD(touchingGround);
+    RW_FIELD(attack2);
+    RW_FIELD(specialAttack);
+    RW_FIELD(noDmgTime);
+    RW_FIELD(laser);
+    RW_FIELD(laserExplosion);
+    RW_FIELD(lstart);
+    RW_FIELD(lend);
+    RW_FIELD(special);
+    RW_FIELD(parryable);
+    RW_FIELD(specialCooldown);
+    RW_FIELD(inicialWidth);
+    RW_FIELD(curWidth);
+    RW_FIELD(layerMask);
+    RW_FIELD(laserCollisionTime);
+    RW_FIELD(dmgFromParry);
+    RW_FIELD(projectileDir);
+    RW_FIELD(dis);
+    RW_FIELD(createdNormaly);
+    RW_FIELD(shootRight);
+    RW_FIELD(died);
+    RW_FIELD(timeStopped);
+    RW_OP(RemoveKinematic);
     RW_OP(DeathRoutine);
+    RW_OP(SendVariables);
+    RW_OP(CreateProjectile);
+    RW_OP(SetAttackingTrue);
+    RW_OP(SetAttackingFalse);
+    RW_OP(SetAttack2False);
+    RW_OP(SetSpecialAttackFalse);
+    RW_OP(StartSpecial);
+    RW_OP(EndSpecial);
+    RW_OP(SetCanMoveTrue);
+    RW_OP(SetCanMoveFalse);
     RW_OP(ParryWindowStart);
     RW_OP(ParryWindowEnd);
+    RW_OP(AttackSound);
+    RW_OP(DarkMagicSound);
+    RW_OP(DMagicReleaseSound);
+    RW_OP(E2AttackSound);
+    RW_OP(BossAtkSound);
+    RW_OP(WeaponOn);
+    RW_OP(WeaponOff);
 }
 
+// ---- set-up on the first frame -----------------------------------------------------------------
+
 void Enemy::Start() {
-    player = engine().FindObjectOfType<Player>();
-    anim = gameObject().GetComponent<Animator>();
-    rb = gameObject().GetComponent<Body>();
-    sr = gameObject().GetComponent<SpriteRenderer>();
+    Engine& e = engine();
+    er = gameObject().GetComponent<EnemyReferences>();
+    player = e.FindObjectOfType<Player>();
+    uiManager = e.FindObjectOfType<UIManager>();
+    lvManager = e.FindObjectOfType<LevelManager>();
+    lvScaling = e.FindObjectOfType<LevelScaling>();
     am = AudioManager::instance;
-    ui_ = engine().FindObjectOfType<UIManager>();
-    if (sr) c = sr->color;
+    gm = GeneralGameManager::gmmInstance;
+    sr = gameObject().GetComponent<SpriteRenderer>();
+    anim = gameObject().GetComponent<Animator>();
+    if (EnemyReferences* refs = er.get()) {
+        attackObj = refs->attackObj;
+        projectile = refs->projectile;
+        internalCollisor = refs->internalCollisor;
+        projEffect = refs->projEffect;
+        rDamagePop = refs->rDamagePop;
+        lDamagePop = refs->lDamagePop;
+        damageTxt = refs->damageTxt;
+        goldDrop = refs->goldDrop;
+        potionDrop = refs->potionDrop;
+        hitEffect = refs->hitEffect;
+    }
+    frozen = false;
+    firstfreezeHit = true;
+    died = false;
+    freezeTime = 0.0f;
+    timeStopped = 0.0f;
+    if (sr) {
+        Random& rnd = e.random;
+        const float r = rnd.Range(kTintLow, kTintHigh);
+        const float g = rnd.Range(kTintLow, kTintHigh);
+        const float b = rnd.Range(kTintLow, kTintHigh);
+        sr->color = glm::vec4(r, g, b, 1.0f);
+    }
+    c = glm::vec4(1.0f);
+    specialCooldown = 0.0f;
+    KindDefaults();
+    if (lvManager && lvManager->gameMode == kAbyssMode) waitTime *= kAbyssWait;
+    if (sr) spriteColor = sr->color;
+    rb = gameObject().GetComponent<Body>();
+    if (rb && createdNormaly) rb->SetKinematic(true);
+    canTakeDamage = true;
+    atkCD = attackCooldown;
+    rangedCD = rangedCooldown;
+    createdAttack = dead = dropped = idle = touchingEnemy = false;
+    deadTime = 0.0f;
+    realHealth = health;
+    realDamage = dmg;
+    Rescale();
+    projectileCD = 1.0f;
+    inicialScale = transform().localScale;
+    inicialAtkTime = attackTime;
+    otherEnemyInverseToPlayer = false;
+    collidingEnemies.clear();
+    dPosSet = false;
+    fc = glm::vec4(0.6735849f, 1.0f, 0.9769288f, 1.0f);
+    extraForce = 1.0f;
+    GameObject* death = nullptr;
+    for (GameObject* child : gameObject().children())
+        if (child->CompareTag("DeathEffect")) death = child;
+    if (death) {
+        ds = death->GetComponent<SpriteRenderer>();
+        death->SetActive(false);
+        deathSmoke = death->Child(0);
+    }
+    electrocuted = false;
+    canMove = true;
+    attack2 = specialAttack = false;
+    if (attackObj) SetWeaponShape(false);
 }
+
+void Enemy::KindDefaults() {
+    if (type == kBoss) {
+        // The laser of the base boss; a named boss brings its own pattern.
+        if (enemyName != Enemies::None) return;
+        if (laser)
+            if (auto* line = laser->GetComponent<LineRenderer>()) inicialWidth = curWidth = line->startWidth;
+        layerMask = kLaserLayerMask;
+        return;
+    }
+    // A skeleton's and a mage's kind part is the record itself: their values stay as set.
+    if (enemyName == Enemies::Skeleton || enemyName == Enemies::SkeletonMage || enemyName == Enemies::Slime)
+        return;
+    for (const KindDefault& k : kKindDefaults) {
+        if (k.type != type || (!k.anyKind && k.kind != enemyName)) continue;
+        if (k.health >= 0) health = k.health;
+        if (k.moveSpeed >= 0.0f) moveSpeed = k.moveSpeed;
+        if (k.attackCooldown >= 0.0f) attackCooldown = k.attackCooldown;
+        if (k.atkDist >= 0.0f) atkDist = k.atkDist;
+        if (k.baseProjectileCD >= 0.0f) baseProjectileCD = k.baseProjectileCD;
+        if (k.dmg >= 0) dmg = k.dmg;
+        return;
+    }
+}
+
+int Enemy::WaveNumber() const {
+    return lvManager ? lvManager->AbsoluteWave() : 0;
+}
+
+int Enemy::WaveXP() const {
+    return lvScaling ? lvScaling->level.GetXPForLevel(WaveNumber()) : 0;
+}
+
+// Damage and health from the base values for the wave the battle is in; a foe without a sequencer
+// (a practice field) keeps its values as they are.
+void Enemy::Rescale() {
+    if (!lvManager) {
+        totalHealth = health;
+        return;
+    }
+    const int xp = WaveXP();
+    const bool firstRealm = lvManager->circles == 0;
+    dmg = ScaleByWave(realDamage, xp, firstRealm);
+    health = ScaleByWave(realHealth, xp, firstRealm);
+    totalHealth = health;
+}
+
+// ---- the per-frame work ------------------------------------------------------------------------
 
 void Enemy::Update() {
     const float dt = engine().time.deltaTime;
-    hitByArrowXSecondsAgo += dt;
-    if (player) playerAtRight = player->transform().position().x > transform().position().x;
-    if (dead && dPosSet) transform().SetPosition(deathPos);
-}
-
-// ---- hits from the hero ------------------------------------------------------------------------
-
-void Enemy::OnTriggerEnter(const Contact& contact) {
-    GameObject* other = contact.other;
-    if (!other || !player) return;
-    Player& hero = *player;
-    const float away = playerAtRight ? -0.5f : 0.5f;
-
-    // The sword first; a counted sword hit clears canTakeDamage, so no second part of the same
-    // object counts as well.
-    if (auto* attack = other->GetComponent<Attack>(); attack && attack->atkType == 0 && canTakeDamage) {
-        extraForce = 1.0f;
-        const float a = static_cast<float>(hero.attack);
-        const float r = engine().random.Range(0.1f * a, 0.4f * a);
-        const int ri = r >= 1.0f ? static_cast<int>(r) : 0;
-        const float base = static_cast<float>(ri + hero.attack + attack->GetDamage());
-        const float blessed = hero.blessingActive ? kBlessedFactor : 1.0f;
-        const int damage = static_cast<int>(hero.dmgMultiplier * base * blessed);
-        TakeDamage(damage, glm::vec2(1.0f, 0.0f) * hero.vecMultiplier * away);
-        if (!hero.blessingActive) hero.GainMana();
-        if (type != kBoss) canMove = false;
-    }
-    // An arrow is removed by the first target it reaches; others it touches in the same step
-    // are not hit by it.
-    if (auto* arrow = other->GetComponent<Arrow>(); arrow && !arrow->spent() && canTakeDamage) {
-        extraForce = 1.0f;
-        const float s = other->transform.position().x > transform().position().x ? -0.5f : 0.5f;
-        TakeDamage(arrow->dmg, glm::vec2(s, 0.0f));
-        hitByArrowXSecondsAgo = 0.0f;
-        arrow->TargetHit();
-        if (am) am->PlaySound("bowHit");
-        if (type != kBoss) canMove = false;
-    }
-    if (auto* blast = other->GetComponent<Explosion>();
-        blast && blast->dmg > 0 && canTakeDamage && hitByArrowXSecondsAgo >= kBlastAfterArrow) {
-        TakeDamage(blast->dmg, glm::vec2(0.0f));
-        if (type != kBoss) canMove = false;
-    }
-}
-
-// ---- taking a hit ------------------------------------------------------------------------------
-
-void Enemy::TakeDamage(int d, glm::vec2 dir) {
-    if (dead) return;
-    if (type != kBoss || dmgFromParry) {
-        if (anim) anim->Play("Damage");
-        attacking = false;
-        if (am) am->PlaySound("edmg");
-    }
-    // A hit before the first frame, or after the screen layer was replaced, looks it up again.
-    if (!ui_) ui_ = engine().FindObjectOfType<UIManager>();
-    if (ui_) ui_->AddToCombo();
-    const int v = d == 0 ? 1 : d;
-    health -= v;
-    ShowNumber(v);
-    if (health < 1) {
-        DeathRoutine();
-    } else {
-        StartRoutine(HitFlash());
-        const bool pushed = glm::dot(dir, dir) >= 1e-10f;
-        if (pushed && (type != kBoss || dmgFromParry) && rb) {
-            rb->AddForce(dir * kPushForce * extraForce);
-            rb->AddForce(glm::vec2(0.0f, 1.0f) * kLiftForce * extraForce);
+    if (internalCollisor) internalCollisor->SetActive(false);
+    // Without animations the owner of the enemy opens and closes the parry window itself.
+    if (anim && !InState("Attack") && !InState("Attack2")) parryable = false;
+    if (lvManager && waveNum != lvManager->actualWaveNumber) Rescale();
+    if (type == kBoss && !canTakeDamage) {
+        noDmgTime += dt;
+        if (noDmgTime >= kBossUnlock) {
+            canTakeDamage = true;
+            noDmgTime = 0.0f;
         }
-        canTakeDamage = false;
     }
-    dmgFromParry = false;
-    extraForce = 1.0f;
+    const bool talking = uiManager && uiManager->dialogueBox && uiManager->dialogueBox->activeSelf();
+    if (anim) {
+        anim->SetBool("Moving", moving);
+        anim->SetBool("CanTakeDamage", canTakeDamage);
+        anim->SetBool("Dead", dead);
+        anim->SetBool("Idle", idle);
+        anim->SetBool("CanMove", canMove);
+        if (InState("Attacking")) canMove = false;
+        if (talking) anim->SetBool("Idle", true);
+    }
+    SendVariables();
+
+    const bool paused = gm && gm->paused;
+    if (dead) {
+        BehaviourDead();
+    } else if (player && !frozen && !talking && !paused) {
+        if (!canMove && !NextState("Attack")) timeStopped += dt;
+        if (moving) timeStopped = 0.0f;
+        if (enemyName == Enemies::Bat && timeStopped > kBatUnstick) {
+            PlayState("Idle");
+            attacking = false;
+            canMove = true;
+            timeStopped = 0.0f;
+        }
+        hitByArrowXSecondsAgo += dt;
+        atkCD -= dt;
+        rangedCD -= dt;
+        const glm::vec3 at = transform().position();
+        const glm::vec3 hero = player->transform().position();
+        dis = glm::length(glm::vec2(hero.x - at.x, hero.y - at.y));
+        playerAtRight = hero.x > at.x;
+        specialCooldown -= dt;
+        switch (type) {
+            case kMelee:
+                BehaviourMelee();
+                break;
+            case kRanged:
+                BehaviourRanged();
+                break;
+            case kFast:
+                BehaviourFast();
+                break;
+            case kBoss:
+                BehaviourBoss();
+                break;
+            default:
+                break;
+        }
+    }
+    ColourAndFreeze(dt);
+    if (!collidingEnemies.empty()) QueueRule();
+    if (dead) DeadWork(dt);
+    if (lvManager) waveNum = lvManager->actualWaveNumber;
 }
 
-void Enemy::ShowNumber(int v) {
-    if (!damageTxt) return;
-    const Ref<GameObject>& pop = playerAtRight ? rDamagePop : lDamagePop;
-    const glm::vec3 at = pop ? pop->transform.position() : transform().position();
-    GameObject* n = engine().Instantiate(damageTxt, at, transform().rotation());
-    if (!n) return;
-    if (auto* number = n->GetComponent<DamageText>()) {
-        number->dir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
-        number->value = v;
-        number->lifeTime = kNumberLife;
-        number->parry = dmgFromParry;
+void Enemy::ColourAndFreeze(float dt) {
+    const bool frostAware = enemyName == Enemies::Skeleton || enemyName == Enemies::SkeletonMage;
+    if (frozen) {
+        if (frostAware) SetBool("Frozen", true);
+        freezeTime += dt;
+        if (freezeTime >= ifreeze) {
+            freezeTime = 0.0f;
+            frozen = false;
+            if (frostAware) SetBool("Frozen", false);
+            firstfreezeHit = true;
+        }
+        if (sr) {
+            sr->flatTint = true;
+            sr->color = fc;
+        }
+        idle = true;
+        if (dead) frozen = false;
+    } else if (!dead) {
+        if (sr) {
+            sr->flatTint = false;
+            // The red of a hit shows for its own short moment.
+            if (!flashing_) sr->color = c;
+        }
+        idle = false;
     }
 }
 
-Routine Enemy::HitFlash() {
-    const glm::vec4 remembered = sr ? sr->color : c;
-    if (sr) sr->color = kRed;
-    co_await Seconds{kHitFlash};
-    canTakeDamage = true;
-    if (sr) sr->color = remembered;
+// Walk only while no touched enemy of the same type stands on the hero's side.
+void Enemy::QueueRule() {
+    const float x = transform().position().x;
+    for (const Ref<GameObject>& other : collidingEnemies) {
+        if (!other) continue;
+        const float ox = other->transform.position().x;
+        if (ox == x) continue;
+        const bool heroSide = playerAtRight ? ox > x : ox < x;
+        if (heroSide) {
+            otherEnemyInverseToPlayer = false;
+            return;
+        }
+        otherEnemyInverseToPlayer = true;
+    }
 }
 
-void Enemy::DeathRoutine() {
-    gameObject().layer = kDeadLayer;
-    dead = true;
-    deathPos = transform().position();
-    dPosSet = true;
-    canTakeDamage = false;
+// ---- dead --------------------------------------------------------------------------------------
+
+void Enemy::DeadWork(float dt) {
+    if (type != kFast && internalCollisor) internalCollisor->SetActive(false);
+    if (!dPosSet) {
+        deathPos = transform().position();
+        dPosSet = true;
+    }
+    transform().SetPosition(deathPos);
+    deadTime += dt;
+    if (deathSmoke) {
+        Transform& smoke = deathSmoke->transform;
+        const glm::quat turn = glm::angleAxis(glm::radians(kSmokeTurn * dt), glm::vec3(0.0f, 1.0f, 0.0f));
+        smoke.SetRotation(turn * smoke.rotation());
+    }
+    if (!dropped) MakeDrops();
+    if (deadTime >= kHolderLife) {
+        GameObject* holder = gameObject().parent();
+        engine().Destroy(holder ? holder : &gameObject());
+    }
+}
+
+void Enemy::MakeDrops() {
+    Engine& e = engine();
+    const glm::vec3 at = transform().position();
+    const glm::quat rot = transform().rotation();
+    const int r = e.random.Range(1, kPotionChances + 1);
+    if (r <= kPotionDraws && potionDrop) e.Instantiate(potionDrop, at, rot);
+    if (goldDrop && goldValue >= 1) {
+        const int xp = WaveXP();
+        const int value = GoldDropValue(goldValue, xp);
+        if (GameObject* go = e.Instantiate(goldDrop, at, rot)) {
+            if (auto* drop = go->GetComponent<Drop>()) {
+                drop->dropType = Drop::kGold;
+                drop->goldValue = value;
+                drop->lifeTime = kGoldRise;
+            }
+        }
+        std::cerr << GoldDropLogLine(value, goldValue, xp, WaveNumber()) << '\n';
+    }
+    dropped = true;
+}
+
+// ---- small operations --------------------------------------------------------------------------
+
+void Enemy::RemoveKinematic() {
+    if (!rb) rb = gameObject().GetComponent<Body>();
+    if (rb) rb->SetKinematic(false);
+}
+
+Body* Enemy::GetRigidbody() {
+    if (!rb) rb = gameObject().GetComponent<Body>();
+    return rb.get();
+}
+
+// The skeleton kind takes its movement and attack state from here; other kinds need nothing.
+void Enemy::SendVariables() {}
+
+void Enemy::FindAnimator() {
+    anim = gameObject().GetComponent<Animator>();
+}
+
+void Enemy::SetAttackingTrue() {
+    attacking = true;
+    FindAnimator();
+    SetBool("Attacking", attacking);
+}
+
+void Enemy::SetAttackingFalse() {
+    attacking = false;
+    FindAnimator();
+    SetBool("Attacking", attacking);
+}
+
+void Enemy::SetAttack2False() {
+    attack2 = false;
+    FindAnimator();
+    SetBool("Attack2", false);
+}
+
+void Enemy::SetSpecialAttackFalse() {
+    specialAttack = false;
+    SetBool("SpecialAttack", false);
+}
+
+void Enemy::SetWeaponShape(bool on) {
+    if (!attackObj) return;
+    if (auto* shape = attackObj->GetComponent<Collider>()) shape->SetEnabled(on);
+}
+
+bool Enemy::InState(const char* state) const {
+    return anim && anim->IsState(state);
+}
+
+bool Enemy::NextState(const char* state) const {
+    return anim && anim->IsNextState(state);
+}
+
+void Enemy::SetBool(const char* name, bool v) {
+    if (anim) anim->SetBool(name, v);
+}
+
+void Enemy::PlayState(const char* state) {
+    if (anim) anim->Play(state);
+}
+
+void Enemy::Play(const char* sound) {
+    if (am) am->PlaySound(sound);
 }
 
 }  // namespace rw

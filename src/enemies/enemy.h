@@ -1,6 +1,15 @@
-// The enemy record: health and damage, hits taken from the hero's sword, arrows and blasts, the
-// parry window of its attacks, and death. Every enemy kind is built on it.
+// The enemy record: the base of every foe of the battle. Set-up on the first frame (kind defaults
+// and scaling by wave), the per-frame work in its fixed order with the dispatch to one of four
+// behaviours by `type`, hits from the hero (sword, arrow, blast) and `TakeDamage`, body contact
+// with the parry seen from the enemy, freezing, death with its drops, and the operations the
+// enemy's animations call. Kinds and bosses derive from it and override the behaviours; the base
+// behaviours live in enemy_behaviours.cpp and enemy_boss.cpp.
+//
+// An enemy sits on child 0 of a holder object; holders are children of a wave object. Dying
+// detaches the holder from the wave, and the holder is destroyed 5 s later.
 #pragma once
+
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -10,57 +19,198 @@
 namespace rw {
 
 class Animator;
+class AudioManager;
 class Body;
+class EnemyReferences;
+class GeneralGameManager;
+class LevelManager;
+class LevelScaling;
 class Player;
 class SpriteRenderer;
 class UIManager;
-class AudioManager;
+
+enum class Enemies { None = 0, Skeleton = 1, SkeletonMage = 2, Bat = 3, Slime = 4, Undead = 5 };
 
 class Enemy : public Component {
   public:
+    // Behaviour codes held in `type`; any other value is hit and dies but never acts.
+    static constexpr int kMelee = 0;
+    static constexpr int kRanged = 1;
+    static constexpr int kFast = 2;
+    static constexpr int kBoss = 3;
     static constexpr int kDeadLayer = 9;  // dead enemies touch only the ground
 
     Ref<Player> player;
+    Ref<UIManager> uiManager;
+    Ref<LevelManager> lvManager;
+    Ref<LevelScaling> lvScaling;
     Ref<Animator> anim;
-    Ref<Body> rb;
-    Ref<SpriteRenderer> sr;
     Ref<AudioManager> am;
+    Ref<EnemyReferences> er;
+    Ref<GeneralGameManager> gm;
+    int side = 0;  // 0 enters at the right spawn point, anything else at the left
+    float waitTime = 0.0f;
+    int type = kMelee;
+    int goldValue = 0;
+    Enemies enemyName = Enemies::None;
+    float ifreeze = 3.0f;
+    Ref<GameObject> attackObj;
+    TemplateRef projectile;
+    Ref<GameObject> internalCollisor;
+    TemplateRef projEffect;
+    Ref<GameObject> rDamagePop, lDamagePop;
     TemplateRef damageTxt;
-    Ref<GameObject> rDamagePop;
-    Ref<GameObject> lDamagePop;
-    int type = 0;  // 0 melee, 1 ranged, 2 fast, 3 boss
+    TemplateRef goldDrop, potionDrop;
+    Ref<GameObject> atkObj;
+    Ref<GameObject> projectSpawn, projectileEffSpawn;
     int health = 10;
-    int totalHealth = 10;
+    float moveSpeed = 1.0f;  // units per second
+    float attackCooldown = 2.0f;
+    float rangedCooldown = 3.0f;
+    float attackTime = 0.5f;  // left in the current attack; the data value is one attack's length
+    float atkDist = 1.5f;
+    float projectileCD = 1.0f;
+    float baseProjectileCD = 6.0f;
     int dmg = 1;
-    bool dead = false;
-    bool canTakeDamage = true;
-    bool canMove = true;
-    bool attacking = false;
-    bool parryable = false;     // the current attack can be parried
-    bool dmgFromParry = false;  // the hit being taken is a parry counter
     bool playerAtRight = false;
-    float extraForce = 1.0f;
-    float hitByArrowXSecondsAgo = 10.0f;
-    glm::vec4 c{1.0f};  // the sprite's colour
     glm::vec4 spriteColor{1.0f};
+    Ref<SpriteRenderer> sr;
+    Ref<SpriteRenderer> ds;  // the death picture, on the child tagged "DeathEffect"
+    Ref<Body> rb;
+    bool canTakeDamage = true;
+    bool attacking = false;
+    float atkCD = 0.0f;
+    float rangedCD = 0.0f;
+    bool createdAttack = false;
+    glm::vec3 attackPosition{0.0f};
+    float atkDuration = 0.3f;
+    bool created = false;
+    bool dead = false;
+    bool dropped = false;
+    float deadTime = 0.0f;
+    bool touchingEnemy = false;
+    float hitByArrowXSecondsAgo = 10.0f;
+    float extraForce = 1.0f;
+    int realDamage = 0, realHealth = 0;
+    int waveNum = 0;
+    bool moving = false;
+    glm::vec3 inicialScale{1.0f};
+    float inicialAtkTime = 0.0f;
+    bool otherEnemyInverseToPlayer = false;
+    std::vector<Ref<GameObject>> collidingEnemies;
+    TemplateRef hitEffect;
     glm::vec3 deathPos{0.0f};
     bool dPosSet = false;
+    int totalHealth = 10;
+    bool frozen = false;
+    bool firstfreezeHit = true;
+    float freezeTime = 0.0f;
+    bool idle = false;
+    bool electrocuted = false;
+    bool canMove = true;
+    glm::vec4 c{1.0f};
+    glm::vec4 fc{0.6735849f, 1.0f, 0.9769288f, 1.0f};
+    Ref<GameObject> deathSmoke;
+    bool touchingGround = false;
+    bool attack2 = false, specialAttack = false;
+    float noDmgTime = 0.0f;
+    Ref<GameObject> laser;  // carries the laser's LineRenderer
+    TemplateRef laserExplosion;
+    Ref<GameObject> lstart, lend;
+    bool special = false;
+    bool parryable = false;  // the current attack can be parried
+    float specialCooldown = 0.0f;
+    float inicialWidth = 0.0f, curWidth = 0.0f;
+    int layerMask = 0;
+    float laserCollisionTime = 0.0f;
+    bool dmgFromParry = false;  // the hit being taken is a parry counter
+    glm::vec2 projectileDir{1.0f, 0.0f};
+    float dis = 0.0f;
+    bool createdNormaly = true;  // false for an enemy hatched from a missile
+    bool shootRight = false;
+    bool died = false;
+    float timeStopped = 0.0f;
 
     void Start() override;
     void Update() override;
     void OnTriggerEnter(const Contact& contact) override;
+    void OnCollisionEnter(const Contact& contact) override;
+    void OnCollisionExit(const Contact& contact) override;
+
+    // The behaviours, in slot order; kinds and bosses override them.
+    virtual void BehaviourMelee();
+    virtual void BehaviourRanged();
+    virtual void BehaviourFast();
+    virtual void BehaviourBoss();
+    virtual void BehaviourDead() {}
+    virtual glm::vec3 AdaptSpawnPos(glm::vec3 pos) { return pos; }
 
     // The entry point of all damage to enemies: d (0 counts as 1) and a push direction.
     void TakeDamage(int d, glm::vec2 dir);
+    void RemoveKinematic();
     void DeathRoutine();
+    Body* GetRigidbody();
+    void SendVariables();
+    void CreateProjectile();
+
+    // Animation events.
+    void SetAttackingTrue();
+    void SetAttackingFalse();
+    void SetAttack2False();
+    void SetSpecialAttackFalse();
+    void StartSpecial() { special = true; }
+    void EndSpecial() { special = false; }
+    void SetCanMoveTrue() { canMove = true; }
+    void SetCanMoveFalse() { canMove = false; }
     void ParryWindowStart() { parryable = true; }
     void ParryWindowEnd() { parryable = false; }
+    void AttackSound() { Play("Swush"); }
+    void DarkMagicSound() { Play("dmagic"); }
+    void DMagicReleaseSound() { Play("drelease"); }
+    void E2AttackSound() { Play("dogatk"); }
+    void BossAtkSound() { Play("bossatk"); }
+    // The hit object's contact shape, switched on and off by the attack clips.
+    void WeaponOn() { SetWeaponShape(true); }
+    void WeaponOff() { SetWeaponShape(false); }
+
+    // The absolute wave number and its point on the experience curve (0 and 0 with no sequencer).
+    int WaveNumber() const;
+    int WaveXP() const;
+
+    static constexpr float kBattleFieldHalfWidth = 9.3f;
+    static constexpr float kBattleFieldTop = 4.0f;
+    static constexpr float kRangedInnerEdge = 7.0f;
+
+  protected:
+    // The shared steps of the behaviours.
+    void FaceRight(bool right);
+    void FaceHero() { FaceRight(playerAtRight); }
+    void WalkStep(float s);
+    void ArmHitObject(float offset);
+    bool RunAttackClock();  // true when the clock ran out this frame
+    bool InState(const char* state) const;
+    bool NextState(const char* state) const;
+    void SetBool(const char* name, bool v);
+    void PlayState(const char* state);
+    void Play(const char* sound);
 
   private:
-    Routine HitFlash();
+    void FindAnimator();
+    void KindDefaults();
+    void Rescale();
+    void QueueRule();
+    void ColourAndFreeze(float dt);
+    void DeadWork(float dt);
+    void MakeDrops();
+    void Laser(float dt);
+    void SetWeaponShape(bool on);
     void ShowNumber(int v);
+    void HitFromSword(class Attack& attack);
+    void HitFromArrow(class Arrow& arrow, const GameObject& from);
+    Routine HitFlash();
+    Routine Fade(Ref<SpriteRenderer> target, float a1, float duration);
 
-    Ref<UIManager> ui_;  // the combo counter, found on the first frame
+    bool flashing_ = false;  // the red of a hit is showing
 };
 
 }  // namespace rw

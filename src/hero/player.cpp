@@ -309,7 +309,12 @@ void Player::Update() {
     if (in.GetKeyDown(Key::H) && gm && gm->isDevBuild) blessingActive = !blessingActive;  // 2
     if (!attackWindow) pressedAttack = false;                                             // 3
 
-    if (dead) AnimPlay("Idle");  // 4
+    if (dead) {  // 4
+        // A lethal throw leaves "OnAir" set in the animation, and the dead hero no longer writes
+        // it: without clearing it the hurt pose would take over again on every frame.
+        AnimBool("OnAir", false);
+        AnimPlay("Idle");
+    }
     if (!dead && !paused) {
         if (in.GetKeyDown(Key::W) && ui) ui->UsePotion();  // 5
         SpeedFromAgility();                                // 6

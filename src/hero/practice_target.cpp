@@ -4,6 +4,7 @@
 
 #include "enemies/enemy.h"
 #include "hero/player.h"
+#include "platform/anim/animator.h"
 #include "platform/engine.h"
 
 namespace rw {
@@ -55,12 +56,16 @@ Routine PracticeTarget::StrikeRoutine() {
         s.x = heroRight ? -std::abs(s.x) : std::abs(s.x);
         transform().SetLocalScale(s);
     }
+    // An enemy's blow can be parried only while its animation is in an attack state.
+    Animator* anim = gameObject().GetComponent<Animator>();
+    if (anim) anim->Play("Attack");
     if (enemy_) enemy_->ParryWindowStart();
     if (weapon) weapon->SetActive(true);
     co_await Seconds{parryWindow};
     if (enemy_) enemy_->ParryWindowEnd();
     co_await Seconds{strikeTime - parryWindow};
     if (weapon) weapon->SetActive(false);
+    if (anim && anim->IsState("Attack")) anim->Play("Idle");
 }
 
 }  // namespace rw

@@ -25,24 +25,6 @@ void AddEngineResetHook(void (*hook)()) {
     ResetHooks().push_back(hook);
 }
 
-namespace {
-std::vector<std::pair<int, void (*)(Engine&)>>& SetupHooks() {
-    static std::vector<std::pair<int, void (*)(Engine&)>> hooks;
-    return hooks;
-}
-}  // namespace
-
-void AddEngineSetupHook(int order, void (*hook)(Engine&)) {
-    SetupHooks().emplace_back(order, hook);
-}
-
-void RunEngineSetupHooks(Engine& engine) {
-    auto hooks = SetupHooks();
-    std::stable_sort(hooks.begin(), hooks.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [_, hook] : hooks) hook(engine);
-}
-
 void Engine::ProgramFault(const std::string& what) {
     std::fprintf(stderr, "realmwave: program fault: %s\n", what.c_str());
     std::abort();

@@ -101,17 +101,6 @@ struct EngineResetRegistrar {
 // (core/systems.h) calls it, then adds the game's own; the game and the tests call that.
 void InstallEngineSystems(class Engine& engine);
 
-// The old form, a system that installs itself by number: still run (after the listed systems, by
-// number) while branches move onto the lists, then removed. Add new systems to a list instead.
-void AddEngineSetupHook(int order, void (*hook)(class Engine&));
-struct EngineSetupRegistrar {
-    EngineSetupRegistrar(int order, void (*hook)(class Engine&)) { AddEngineSetupHook(order, hook); }
-};
-#define RW_ENGINE_SETUP(Id, Order)                                                       \
-    static void RwSetup_##Id(::rw::Engine& engine);                                      \
-    static const ::rw::EngineSetupRegistrar rwSetupRegistrar_##Id{Order, &RwSetup_##Id}; \
-    static void RwSetup_##Id([[maybe_unused]] ::rw::Engine& engine)
-
 class Engine {
   public:
     explicit Engine(EngineConfig config);

@@ -9,15 +9,12 @@
 
 namespace rw {
 
-void RunEngineSetupHooks(Engine& engine);  // the old numbered form, while it lasts (engine.cpp)
-
 void InstallEngineSystems(Engine& engine) {
     engine.AddSystem<PhysicsWorld>(engine);     // fixed steps: bodies, then contact callbacks
     engine.AddSystem<AnimationSystem>(engine);  // animators and their clip events
     engine.AddSystem<AudioMixer>(engine);       // voices follow their sources in the late phase
     engine.AddSystem<RenderSystem>(engine);     // trails, particles and the world's draw list
     engine.AddSystem<ui::UiSystem>(engine);     // pointer events; draws onto the canvas made above
-    RunEngineSetupHooks(engine);
 }
 
 }  // namespace rw

@@ -24,6 +24,13 @@ glm::vec2 CentreOf(const ui::Selectable* s) {
     return p.SurfaceRect().center();
 }
 
+// Something drawn over a control (the abyss's lock) keeps the keys off it, as it keeps the pointer.
+bool Reachable(Engine& engine, const ui::Selectable* s) {
+    for (GameObject* o = ui::UiOf(engine).Raycast(CentreOf(s)); o; o = o->parent())
+        if (o == &s->gameObject()) return true;
+    return false;
+}
+
 void MarkFocus(ui::Selectable* s, bool on) {
     if (!s) return;
     if (auto* frame = s->gameObject().GetComponent<SkinFrame>()) frame->focused = on;
@@ -47,11 +54,13 @@ std::vector<ui::Selectable*> KeyboardNavigator::Candidates() const {
     if (!layer) return out;
     std::vector<ui::Selectable*> found;
     layer->GetComponentsInChildren<ui::Selectable>(found);
+    Engine& e = engine();
     for (ui::Selectable* s : found)
-        if (s->IsInteractable()) out.push_back(s);
-    for (const auto& e : extras)
-        if (e && e->IsInteractable() && std::find(out.begin(), out.end(), e.get()) == out.end())
-            out.push_back(e.get());
+        if (s->IsInteractable() && Reachable(e, s)) out.push_back(s);
+    for (const auto& x : extras)
+        if (x && x->IsInteractable() && Reachable(e, x.get()) &&
+            std::find(out.begin(), out.end(), x.get()) == out.end())
+            out.push_back(x.get());
     std::stable_sort(out.begin(), out.end(), [](const ui::Selectable* a, const ui::Selectable* b) {
         const glm::vec2 ca = CentreOf(a), cb = CentreOf(b);
         if (std::abs(ca.y - cb.y) > 24.0f) return ca.y < cb.y;

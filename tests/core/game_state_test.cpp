@@ -392,3 +392,49 @@ TEST(GameStateRealData, SkillRecordsOfTheVillageLockByTheWaveRecordAndStayAcross
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// An empty stored value is as unreadable as any other: one line, and the value kept aside.
+TEST_F(GameState, AnEmptyStoredSaveIsReportedAndKeptAside) {
+    game = std::make_unique<test::TestGame>(Data());
+    store().Set("save", "");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+    Frames(2);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("save.unreadable"), std::string::npos) << log;
+    ASSERT_TRUE(store().HasKey("save.unreadable"));
+    EXPECT_EQ(store().GetString("save.unreadable", "missing"), "");
+    gm().Save();
+    EXPECT_TRUE(Helper::ReadStored(store().GetString("save")).state) << "the next save is a readable record";
+}
+
+// Only an absent name goes without its element; an empty name is kept as one.
+TEST_F(GameState, AnEmptyNameStaysANameThroughTheRecord) {
+    struct Case {
+        std::optional<std::string> stored;
+        std::optional<std::string> written;
+    };
+    for (const Case& c : {Case{std::string(""), std::string("")}, Case{std::nullopt, std::nullopt},
+                          Case{std::string("Ana"), std::string("Ana")}}) {
+        game = std::make_unique<test::TestGame>(Data());
+        SaveState s = Record(false, true, false);
+        s.name = c.stored;
+        Store(s);
+        ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+        Frames(1);
+        gm().Save();
+        EXPECT_EQ(Stored().name, c.written) << c.stored.value_or("(none)");
+    }
+    SaveState s;
+    s.name = "";
+    const SaveRead back = Helper::Deserialize(Helper::Serialize(s));
+    ASSERT_TRUE(back.state);
+    EXPECT_EQ(back.state->name, std::optional<std::string>(""));
+}
+
+}  // namespace
+}  // namespace rw

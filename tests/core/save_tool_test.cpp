@@ -62,7 +62,24 @@ TEST(SaveTool, ShowsDecodesAndEncodesTheStoredRecord) {
 
     ToolRun decode = Tool("decode " + common);
     ASSERT_EQ(decode.status, 0) << decode.out;
-    EXPECT_EQ(decode.out, Helper::Serialize(s) + "\n");
+    EXPECT_EQ(decode.out, Helper::Serialize(s)) << "the stored text, byte for byte";
+
+    // decode > f; encode --write f gives back the very value that was stored.
+    std::string before;
+    {
+        std::string error;
+        auto store = SqliteSettings::Open(dir + "/settings.db", error);
+        ASSERT_TRUE(store) << error;
+        before = store->GetString("save");
+    }
+    std::ofstream(dir + "/same.xml") << decode.out;
+    ASSERT_EQ(Tool("encode " + common + " --write " + dir + "/same.xml").status, 0);
+    {
+        std::string error;
+        auto store = SqliteSettings::Open(dir + "/settings.db", error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_EQ(store->GetString("save"), before);
+    }
 
     // Edit the text and write it back through encode.
     std::string edited = decode.out;

@@ -29,12 +29,13 @@ BoxShape* TriggerBox(GameObject* go, glm::vec2 size, glm::vec2 offset) {
     return shape;
 }
 
-// A second foe standing where the practice target stands.
+// A second foe standing where the practice target stands (a still one, like the target).
 Enemy& ExtraFoe(HeroWorld& w, float x) {
     GameObject* go = w.engine().CreateObject("Extra");
     go->transform.SetPosition(glm::vec3(x, kGroundY, 0.0f));
     TriggerBox(go, {1.0f, 2.0f}, {0.0f, 1.0f});
     auto* e = go->AddComponent<Enemy>();
+    e->type = -1;
     e->health = e->totalHealth = 1000;
     return *e;
 }
@@ -108,6 +109,24 @@ TEST(HeroHits, AKillingBlowLeavesZeroHealthLosesTheDrawAndDeathFollowsNextFrame)
     w.Hold(Key::LeftArrow, 10);
     EXPECT_NEAR(p.transform().position().x, x, 1e-3);
     EXPECT_TRUE(p.facingRight);
+}
+
+// A lethal blow throws the hero up like any other; the dead hero still lies in the idle pose,
+// not held in the hurt pose by the throw it no longer reports to its animation.
+TEST(HeroHits, AHeroKilledByABlowPlaysIdleLikeOneWhoseHealthRanOut) {
+    for (const bool byBlow : {true, false}) {
+        HeroWorld w;
+        Player& p = w.hero();
+        w.PlaceHero(1.0f);
+        if (byBlow) {
+            p.TakeDamage(1000, glm::vec2(1.0f, 0.0f));
+        } else {
+            p.curHealth = 0.0f;
+        }
+        w.Seconds(2.6f);
+        EXPECT_TRUE(p.dead);
+        EXPECT_EQ(w.heroState(), "Idle") << (byBlow ? "killed by a blow" : "health set to 0");
+    }
 }
 
 TEST(HeroHits, WithTheBarrierUpABlowOnlyWearsDownTheEnergyShield) {

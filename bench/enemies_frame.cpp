@@ -1,0 +1,86 @@
+// Per-frame cost of enemy logic and physics in the arena for 10, 50 and 200 brutes that walk in
+// from both sides, queue behind each other and strike at the hero. Drawing is left out: the time
+// counted is that of the physics steps, the first frames, the enemies' work, their routines and
+// their animators (the engine's own phase clocks), not the late and drawing phases.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/systems.h"
+#include "enemies/arena_director.h"
+#include "enemies/enemy.h"
+#include "hero/player.h"
+#include "platform/data.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+
+namespace rw {
+
+namespace {
+std::shared_ptr<DataSet> GameData() {
+    static std::shared_ptr<DataSet> data = [] {
+        auto d = std::make_shared<DataSet>();
+        DataErrors errors;
+        d->Load(RW_SOURCE_DIR "/data", errors);
+        return d;
+    }();
+    return data;
+}
+
+double LogicMs(const Engine& e) {
+    const auto& ms = e.phaseMilliseconds();
+    double sum = 0.0;
+    for (FramePhase p : {FramePhase::Fixed, FramePhase::Start, FramePhase::Update, FramePhase::Routines,
+                         FramePhase::Animation})
+        sum += ms[static_cast<std::size_t>(p)];
+    return sum;
+}
+}  // namespace
+
+static void BM_EnemiesFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    EngineConfig c;
+    c.data = GameData();
+    Engine engine(c);
+    InstallSystems(engine);
+    engine.StartScene(engine.data().SceneIndex("arena"));
+    engine.Frame(1.0f / 60.0f);
+    // A long floor, so the far ends of the lines stand on ground too.
+    GameObject* floor = engine.CreateObject("LongGround");
+    floor->tag = "Ground";
+    floor->layer = 8;
+    floor->transform.SetPosition({0.0f, -4.0f, 0.0f});
+    floor->AddComponent<BoxShape>()->size = {400.0f, 1.0f};
+    Player* hero = engine.FindObjectOfType<Player>();
+    ArenaDirector* arena = engine.FindObjectOfType<ArenaDirector>();
+    for (int i = 0; i < n; ++i) {
+        GameObject* body = arena->Summon(0);
+        const float side = (i % 2) ? 1.0f : -1.0f;
+        body->transform.SetPosition({side * (1.6f + 0.95f * static_cast<float>(i / 2)), -3.5f, 0.0f});
+    }
+    // Let the lines form: the nearest strike, the rest walk and queue.
+    for (int i = 0; i < 240; ++i) {
+        hero->curHealth = hero->maxHealth = 1e9f;
+        engine.input.BeginFrame();
+        engine.Frame(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        hero->curHealth = 1e9f;
+        engine.input.BeginFrame();
+        engine.Frame(1.0f / 60.0f);
+        state.SetIterationTime(LogicMs(engine) / 1000.0);
+    }
+    int walking = 0, attacking = 0, queued = 0;
+    for (Enemy* e : engine.FindObjectsOfType<Enemy>()) {
+        walking += e->moving ? 1 : 0;
+        attacking += e->attacking ? 1 : 0;
+        queued += (e->touchingEnemy && !e->otherEnemyInverseToPlayer) ? 1 : 0;
+    }
+    state.counters["walking"] = walking;
+    state.counters["attacking"] = attacking;
+    state.counters["queued"] = queued;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EnemiesFrame)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace rw

@@ -1,0 +1,265 @@
+#include "battle/level_manager.h"
+
+#include "audio/audio_manager.h"
+#include "battle/scene_tools.h"
+#include "battle/ui_manager.h"
+#include "core/general_game_manager.h"
+#include "core/save_manager.h"
+#include "hero/player.h"
+#include "platform/engine.h"
+
+namespace rw {
+
+namespace {
+constexpr int kBossWave = 9;       // index of the boss wave within a realm
+constexpr int kLastBossRealm = 9;  // the tenth boss
+constexpr int kFirstBossDialogue = 7;
+constexpr int kTenthBossDialogue = 8;
+constexpr int kAbyssHighestWave = 100;
+constexpr int kPortalOpens = 10;  // portalLevel once wave 10 is first cleared
+
+void PlayMusic(AudioManager* am, const char* stop, const char* play) {
+    if (!am) return;
+    am->StopSound(stop);
+    am->PlaySound(play);
+}
+
+bool Playing(AudioManager* am, const char* name) {
+    Sound* s = am ? am->FindSound(name) : nullptr;
+    return s && s->source && s->source->isPlaying();
+}
+}  // namespace
+
+RW_COMPONENT(LevelManager) {
+    RW_FIELD(uiManager);
+    RW_FIELD(player);
+    RW_FIELD(realms);
+    RW_FIELD(wave);
+    RW_FIELD(wn);
+
+    RW_FIELD(rightSpawn);
+    RW_FIELD(leftSpawn);
+    RW_FIELD(curWaveObj);
+    RW_FIELD(gameMode);
+    RW_FIELD(timer);
+    RW_FIELD(t);
+    RW_FIELD(actualWaveNumber);
+    RW_FIELD(circles);
+    RW_FIELD(w);
+    RW_FIELD(justEntered);
+    RW_FIELD(waveWaitTimer);
+    RW_FIELD(countingDown);
+    RW_FIELD(diedOnce);
+    RW_FIELD(waveCleared);
+    RW_FIELD(skipWait);
+    RW_FIELD(playingSound);
+    RW_OP(ReturnAfterLevelEnd);
+}
+
+void LevelManager::Start() {
+    Engine& e = engine();
+    uiManager = e.FindObjectOfType<UIManager>();  // 1
+    player = e.FindObjectOfType<Player>();
+    gameManager = GeneralGameManager::gmmInstance;
+    audioManager = AudioManager::instance;
+    timer = 0.0f;
+    waveWaitTimer = 0.0f;
+    countingDown = t = skipWait = playingSound = false;
+
+    circles = gameManager ? gameManager->enterWave / kWavesPerRealm : 0;  // 2
+    PrepareRealm();                                                       // 3
+    gameMode = gameManager ? gameManager->gameMode : 0;                   // 4
+
+    w = 0;  // 5
+    if (!wn.empty() && wn[0]) {
+        wn[0]->SetActive(true);
+        active[0] = true;
+    }
+    diedOnce = false;
+    justEntered = true;
+    actualWaveNumber = 1;
+
+    // The village starts the battle music on its way here; a battle entered any other way (the
+    // developer's start, a script) starts it itself.
+    if (!Playing(audioManager.get(), "battleBGM") && !Playing(audioManager.get(), "bossBGM") && audioManager)
+        audioManager->PlaySound("battleBGM");
+}
+
+// Live copies of the current realm's wave templates, inactive, at the sequencer's own pose. A
+// realm index without an entry leaves the lists empty: no wave runs any more.
+void LevelManager::PrepareRealm() {
+    const std::size_t count = wave.size();
+    wave.clear();
+    wn.assign(0, nullptr);
+    active.assign(0, false);
+    wn.reserve(count);
+    active.reserve(count);
+    if (circles < 0 || circles >= static_cast<int>(realms.size()) || !realms[circles]) return;
+    for (GameObject* tpl : realms[circles]->children()) {
+        wave.emplace_back(tpl);
+        GameObject* copy = CopySceneObject(engine(), *tpl, transform().position(), transform().rotation());
+        if (copy) copy->SetActive(false);
+        wn.emplace_back(copy);
+        active.push_back(false);
+    }
+}
+
+void LevelManager::Update() {
+    const float dt = engine().time.deltaTime;
+    GeneralGameManager* gm = gameManager.get();
+    if (gameMode == 1) skipWait = true;                        // 1
+    if (gm && gm->circles < circles) gm->circles = circles;    // 2
+    Countdown(dt);                                             // 3
+    actualWaveNumber = w + 1;                                  // 4
+    DeveloperKeys();                                           // 5
+    WaveClearedStep();                                         // 6
+    DeathStep();                                               // 7
+    if (uiManager && uiManager->leave) ReturnAfterLevelEnd();  // 8
+}
+
+void LevelManager::Countdown(float dt) {
+    if (waveWaitTimer < 0.0f) waveWaitTimer = 0.0f;
+    if (!countingDown) return;
+    waveWaitTimer -= dt;
+    if (waveWaitTimer <= 0.0f || skipWait) {
+        if (uiManager) uiManager->startingWave = true;
+        countingDown = false;
+        skipWait = false;
+    }
+}
+
+void LevelManager::DeveloperKeys() {
+    // Without a game state (a battle started on its own) the build's flag decides.
+    const GeneralGameManager* gm = gameManager.get();
+    if (!(gm ? gm->isDevBuild : engine().devBuild)) return;
+    const Input& in = engine().input;
+    if (in.GetKeyDown(Key::K)) {
+        if (GameObject* running = GetCurrentWaveObject())
+            for (GameObject* holder : running->children()) engine().Destroy(holder);
+    }
+    if (in.GetKeyDown(Key::M)) gameMode = 1;
+}
+
+void LevelManager::WaveClearedStep() {
+    if (w < 0 || w >= static_cast<int>(wave.size()) || w >= static_cast<int>(wn.size()) || !active[w]) return;
+    GameObject* running = wn[w].get();
+    // A holder destroyed this frame still hangs under the copy until the frame ends; it counts as
+    // gone already.
+    if (running) {
+        for (GameObject* holder : running->children())
+            if (!holder->destroying()) return;
+    }
+    if (running) engine().Destroy(running);  // 6.1
+    active[w] = false;
+    waveWaitTimer = kWaveWait;  // 6.2
+    countingDown = true;
+    justEntered = false;
+    waveCleared = circles * kWavesPerRealm + w + 1;
+    Records(waveCleared);  // 6.3
+    AudioManager* am = audioManager.get();
+    if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");  // 6.4
+    if (w == kBossWave) PlayMusic(am, "bossBGM", "battleBGM");
+    if (w == kBossWave) {  // 6.5
+        BossOutcome();
+        ++circles;
+        w = 0;
+        PrepareRealm();
+    } else {
+        ++w;  // 6.6
+    }
+    if (w < static_cast<int>(wn.size())) {  // 6.7
+        if (wn[w]) wn[w]->SetActive(true);
+        active[w] = true;
+    }
+}
+
+void LevelManager::Records(int n) {
+    GeneralGameManager* gm = gameManager.get();
+    if (!gm) return;
+    if (gameMode == 0) {
+        if (n > gm->highestWave) {
+            if (n >= kPortalOpens && gm->highestWave <= kPortalOpens - 1) gm->portalLevel = kPortalOpens;
+            gm->highestWave = n;
+        }
+    } else if (n > gm->highestAbyssWave) {
+        gm->highestAbyssWave = n;
+    }
+}
+
+// The boss of realm `circles` fell. A boss beaten for the first time stops the run at the end
+// panel; one beaten before lets the run go on into the next realm.
+void LevelManager::BossOutcome() {
+    GeneralGameManager* gm = gameManager.get();
+    if (!gm) return;
+    const int r = circles;
+    bool ends = true;
+    if (r == kLastBossRealm && !gm->defeated10Boss) {
+        gm->dialogueToPlay = kTenthBossDialogue;
+        gm->highestWave = kAbyssHighestWave;
+        gm->circles = kLastBossRealm + 1;
+        ++gm->nBossesDefeated;
+    } else if (r == 0 && !gm->defeated1Boss) {
+        gm->dialogueToPlay = kFirstBossDialogue;
+        gm->highestWave = kWavesPerRealm;
+        gm->circles = 1;
+        ++gm->nBossesDefeated;
+    } else if (r == gm->nBossesDefeated) {
+        // Skills exist for realms 0 to 9 only; past them a new boss asks for no skill.
+        if (r <= kLastBossRealm) gm->skillToUnlock = r;
+        gm->circles = r + 1;
+        gm->highestWave = (r + 1) * kWavesPerRealm;
+        ++gm->nBossesDefeated;
+    } else {
+        ends = false;
+    }
+    if (!ends) return;
+    engine().time.timeScale = 0.0f;
+    if (uiManager) Show(uiManager->endPanel, true);
+}
+
+void LevelManager::DeathStep() {
+    if (!player || !player->dead || !uiManager || uiManager->dead) return;
+    engine().time.timeScale = 0.0f;
+    uiManager->dead = true;
+    if (!Touch() || diedOnce) {
+        Show(uiManager->endPanel, true);
+    } else {
+        diedOnce = true;
+        Show(uiManager->deathPanel, true);
+    }
+}
+
+bool LevelManager::Touch() const {
+    const GeneralGameManager* gm = gameManager.get();
+    return gm ? gm->buildPlatform == 0 : engine().touchBuild;
+}
+
+GameObject* LevelManager::GetCurrentWaveObject() const {
+    if (w < 0 || w >= static_cast<int>(wn.size())) return nullptr;
+    return wn[w].get();
+}
+
+void LevelManager::ReturnAfterLevelEnd() {
+    GeneralGameManager* gm = gameManager.get();
+    const int gold = uiManager ? uiManager->playerGold : 0;
+    if (gm) {
+        gm->totalGold += gold;            // 1
+        gm->lastScene = scenes::kBattle;  // 2
+        // A run left from the pause (through the return question) must not leave the next
+        // battle's enemies standing still.
+        gm->paused = false;
+        if (player) {
+            gm->potions = player->potions;
+            gm->mpPotions = player->mpPotions;
+        }
+        if (SaveManager* store = SaveManager::Instance()) {  // 3
+            store->state.totalGold = gm->totalGold;
+            store->state.potions = gm->potions;
+            store->state.mpPotions = gm->mpPotions;
+            store->Save();
+        }
+    }
+    engine().LoadScene(scenes::kVillage);  // 4
+}
+
+}  // namespace rw

@@ -1,0 +1,204 @@
+// The second half of the battle screen: pause, the question whether to return, the death panel
+// with its revive and give-up choices, the end panel with the run's results, and what the
+// components' data and the runner see of the screen layer.
+#include <algorithm>
+
+#include "audio/audio_manager.h"
+#include "battle/boss.h"
+#include "battle/level_manager.h"
+#include "battle/scene_tools.h"
+#include "battle/ui_manager.h"
+#include "core/general_game_manager.h"
+#include "enemies/enemy.h"
+#include "hero/player.h"
+#include "platform/engine.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+
+namespace rw {
+
+RW_COMPONENT(UIManager) {
+    RW_FIELD(lvManager);
+    RW_FIELD(healthBar);
+    RW_FIELD(manaBar);
+    RW_FIELD(goldText);
+    RW_FIELD(healthText);
+    RW_FIELD(waveNumberText);
+    RW_FIELD(remainingEnemiesText);
+    RW_FIELD(waveChangeText);
+    RW_FIELD(waveCountdownText);
+    RW_FIELD(nextInText);
+    RW_FIELD(numPotionsText);
+    RW_FIELD(goldPanel);
+    RW_FIELD(goldParticle);
+    RW_FIELD(healTxt);
+    RW_FIELD(mpTxt);
+    RW_FIELD(movButtonsPanel);
+    RW_FIELD(movAnalogPanel);
+    RW_FIELD(potionButton);
+    RW_FIELD(potRButton);
+    RW_FIELD(potLButton);
+    RW_FIELD(SkillImages);
+    RW_FIELD(potionImage);
+    RW_FIELD(potionSprite);
+    RW_FIELD(mPotionSprite);
+    RW_FIELD(playerGold);
+    RW_FIELD(waveNumber);
+    RW_FIELD(circles);
+    RW_FIELD(waveStartTimer);
+    RW_FIELD(deactivationTimer);
+    RW_FIELD(startingWave);
+    RW_FIELD(activated);
+    RW_FIELD(deactivateChangeT);
+    RW_FIELD(pauseButton);
+    RW_FIELD(origColor);
+    RW_FIELD(showedGold);
+    RW_FIELD(origSize);
+    RW_FIELD(sizeChange);
+    RW_FIELD(grow);
+    RW_FIELD(goldGuide);
+    RW_FIELD(createdParticles);
+    RW_FIELD(bossPanel);
+    RW_FIELD(bossName);
+    RW_FIELD(bossHealth);
+    RW_FIELD(boss);
+    RW_FIELD(currentBoss);
+    RW_FIELD(skipButton);
+    RW_FIELD(bossWait);
+    RW_FIELD(potionPanel);
+    RW_FIELD(highlight);
+    RW_FIELD(Highlights);
+    RW_FIELD(dialogueBox);
+    RW_FIELD(potionCooldown);
+    RW_FIELD(potionTimer);
+    RW_FIELD(rate);
+    RW_FIELD(iRate);
+    RW_FIELD(inst);
+    RW_FIELD(equippedPotion);
+    RW_FIELD(potions);
+    RW_FIELD(healEffect);
+    RW_FIELD(manaEffect);
+    RW_FIELD(combo);
+    RW_FIELD(comboTime);
+    RW_FIELD(comboText);
+    RW_FIELD(effectTimer);
+    RW_FIELD(potionKeyTxt);
+    RW_FIELD(realmsDone);
+    RW_FIELD(underDevelopmentPanel);
+    RW_FIELD(pausedPanel);
+    RW_FIELD(confirmReturnPanel);
+    RW_FIELD(confirmReturnButton);
+    RW_FIELD(backReturnButton);
+    RW_FIELD(watchAdReviveButton);
+    RW_FIELD(returnToMenuButton);
+    RW_FIELD(paused);
+    RW_FIELD(deathPanel);
+    RW_FIELD(endPanel);
+    RW_FIELD(recordTextObj);
+    RW_FIELD(extraGold);
+    RW_FIELD(endWaveText);
+    RW_FIELD(endGoldText);
+    RW_FIELD(dead);
+    RW_FIELD(leave);
+    RW_FIELD(doubleGoldTxt);
+    RW_FIELD(watchGoldAdBtn);
+    RW_FIELD(dntWatchAdTxt);
+    RW_OP(PotionLeft);
+    RW_OP(PotionRight);
+    RW_OP(UsePotion);
+    RW_OP(AddToCombo);
+    RW_OP(ResetCombo);
+    RW_OP(InfiniteMana);
+    RW_OP(SkipWait);
+    RW_OP(SetHighlightImage);
+    RW_OP(DeactivateHighlight);
+    RW_OP(SetPause);
+    RW_OP(OpenReturnPanel);
+    RW_OP(BackReturn);
+    RW_OP(ConfirmReturn);
+    RW_OP(GiveUp);
+    RW_OP(WatchAdToRevive);
+    RW_OP(WatchAdForReward);
+    RW_OP(LeaveLevel);
+    RW_OP(ReturnToMainMenu);
+}
+
+void UIManager::SetPause() {
+    paused = !paused;
+    if (player) player->paused = paused;
+    if (GeneralGameManager* gm = gmManager.get()) {
+        gm->paused = paused;
+        gm->PauseGame(paused);
+    } else {
+        engine().time.timeScale = paused ? 0.0f : 1.0f;
+    }
+}
+
+void UIManager::OpenReturnPanel() {
+    Show(confirmReturnPanel, true);
+}
+
+void UIManager::BackReturn() {
+    Show(confirmReturnPanel, false);
+}
+
+void UIManager::ConfirmReturn() {
+    Show(confirmReturnPanel, false);
+    Show(Touch() ? deathPanel : endPanel, true);
+}
+
+void UIManager::GiveUp() {
+    Show(endPanel, true);
+    Show(deathPanel, false);
+}
+
+void UIManager::WatchAdToRevive() {
+    if (player) {
+        player->dead = false;
+        player->curHealth = player->maxHealth;
+        player->potions = std::min(player->potions + 1, player->maxPotions);
+    }
+    dead = false;
+    Show(deathPanel, false);
+    engine().time.timeScale = 1.0f;
+}
+
+void UIManager::WatchAdForReward() {
+    leave = true;
+    playerGold *= 2;
+    if (am) {
+        am->StopSound("battleBGM");
+        am->StopSound("bossBGM");
+    }
+    engine().time.timeScale = 1.0f;
+}
+
+void UIManager::LeaveLevel() {
+    if (am) {
+        am->StopSound("battleBGM");
+        am->StopSound("bossBGM");
+    }
+    leave = true;
+    engine().time.timeScale = 1.0f;
+}
+
+void UIManager::ReturnToMainMenu() {
+    LeaveLevel();
+}
+
+void UIManager::EndTexts() {
+    const bool pt = Portuguese();
+    const std::string gold = GeneralGameManager::SimplifiedValue(playerGold);
+    if (endWaveText) endWaveText->text = (pt ? "ONDA: " : "WAVE: ") + std::to_string(waveNumber);
+    if (endGoldText) endGoldText->text = (pt ? "OURO: " : "GOLD: ") + gold;
+    if (extraGold) extraGold->text = "+" + gold;
+    const GeneralGameManager* gm = gmManager.get();
+    Show(recordTextObj, gm && waveNumber > gm->highestWave);
+}
+
+void UIManager::PanelsEachFrame() {
+    Show(pausedPanel, paused);
+    if (!paused) Show(confirmReturnPanel, false);
+}
+
+}  // namespace rw

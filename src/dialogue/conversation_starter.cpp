@@ -1,0 +1,117 @@
+#include "dialogue/conversation_starter.h"
+
+#include <memory>
+
+#include "core/general_game_manager.h"
+#include "dialogue/dialogue_manager.h"
+#include "platform/data.h"
+#include "platform/engine.h"
+
+namespace rw {
+
+namespace {
+constexpr int kEnglish = 0;
+constexpr int kPortuguese = 1;
+}  // namespace
+
+void ConversationStarter::Awake() {
+    const StoryTable* table = engine().data().Get<StoryTable>("table");
+    if (!table) return;
+    const auto fill = [&](std::vector<ConversationRef>& list, int language) {
+        if (!list.empty()) return;
+        for (const std::string& id : table->ids) {
+            ConversationRef ref;
+            ref.name = dialogue::AssetName(language, id);
+            ref.convo = engine().data().Get<Conversation>(ref.name);
+            list.push_back(ref);
+        }
+    };
+    fill(convs, kEnglish);
+    fill(convsPt, kPortuguese);
+}
+
+void ConversationStarter::StartConversation(int index, int language) {
+    dM.reset(engine().FindObjectOfType<DialogueManager>());
+    const std::vector<ConversationRef>* list = language == kPortuguese ? &convsPt
+                                               : language == kEnglish  ? &convs
+                                                                       : nullptr;
+    if (!list || index < 0 || index >= static_cast<int>(list->size())) return;
+    const ConversationRef& ref = (*list)[static_cast<std::size_t>(index)];
+    if (ref.convo) DialogueManager::StartConversation(*ref.convo);
+}
+
+void Tester::Start() {
+    gameManager.reset(GeneralGameManager::gmmInstance);
+    const int platform = gameManager ? gameManager->buildPlatform : (engine().touchBuild ? 0 : 1);
+    // The conversation starts before the locale is selected.
+    if (engine().device.DeviceLanguage() == "Portuguese" && platform == 0) {
+        StartConversation(convoPt);
+        engine().device.SelectLocale(kPortuguese);
+    } else {
+        StartConversation(convo);
+        engine().device.SelectLocale(kEnglish);
+    }
+}
+
+void Tester::StartConversation(const ConversationRef& which) {
+    // The scene's box starts hidden; the story shows it for its conversation.
+    if (!DialogueManager::instance) {
+        for (const auto& go : engine().objects()) {
+            if (go->destroying() || !go->GetComponent<DialogueManager>()) continue;
+            go->SetActive(true);
+            break;
+        }
+    }
+    if (which.convo) DialogueManager::StartConversation(*which.convo);
+}
+
+// ---- the story table ---------------------------------------------------------------------------
+
+RW_DATA_KIND(dialogueTable, "dialogue/table.json", 22) {
+    auto table = std::make_shared<StoryTable>();
+    for (const auto& [k, v] : json.items())
+        if (k != "format" && k != "conversations") errors.Add(file, "/" + k, "unknown entry \"" + k + "\"");
+    const auto ids = json.find("conversations");
+    if (ids == json.end() || !ids->is_array()) {
+        errors.Add(file, "/conversations", "expected the list of conversation ids by index");
+    } else {
+        for (std::size_t i = 0; i < ids->size(); ++i) {
+            const std::string path = "/conversations/" + std::to_string(i);
+            const Json& id = (*ids)[i];
+            if (!id.is_string()) {
+                errors.Add(file, path, "expected a conversation id");
+                table->ids.emplace_back();
+                continue;
+            }
+            table->ids.push_back(id.get<std::string>());
+            for (int l = 0; l < dialogue::kLanguageCount; ++l) {
+                const std::string name = dialogue::AssetName(l, table->ids.back());
+                if (!data.Get<Conversation>(name)) {
+                    const std::string hint = ClosestName(name, data.Names<Conversation>());
+                    errors.Add(file, path,
+                               "no conversation \"" + name + "\" in data/dialogue/conversations/" +
+                                   (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                }
+            }
+        }
+        if (static_cast<int>(ids->size()) < StoryTable::kEntries)
+            errors.Add(file, "/conversations",
+                       "the table must cover indices 0 to " + std::to_string(StoryTable::kEntries - 1) +
+                           ", found " + std::to_string(ids->size()) + " entries");
+    }
+    data.Put<StoryTable>("table", table);
+}
+
+RW_COMPONENT(ConversationStarter) {
+    t.Field("convs", &ConversationStarter::convs);
+    t.Field("convsPt", &ConversationStarter::convsPt);
+    t.Field("dM", &ConversationStarter::dM);
+}
+
+RW_COMPONENT(Tester) {
+    t.Field("gameManager", &Tester::gameManager);
+    t.Field("convo", &Tester::convo);
+    t.Field("convoPt", &Tester::convoPt);
+}
+
+}  // namespace rw

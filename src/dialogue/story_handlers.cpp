@@ -1,0 +1,52 @@
+#include "dialogue/story_handlers.h"
+
+#include "platform/engine.h"
+#include "platform/ui/graphics.h"
+
+namespace rw {
+
+void TimeEventHandler::Start() {
+    if (ui::Image* image = darkScreen.get()) image->gameObject().SetActive(true);
+}
+
+void TimeEventHandler::StartFade(ui::Image* image, float alpha, float rate) {
+    if (!image) return;
+    StartRoutine(FadeScreen(Ref<ui::Image>(image), alpha, rate));
+}
+
+Routine TimeEventHandler::FadeScreen(Ref<ui::Image> image, float /*alpha*/, float /*rate*/) {
+    float f = 1.0f;
+    if (ui::Image* img = image.get()) img->SetAlpha(f);
+    for (;;) {
+        co_await NextFrame{};
+        f -= engine().time.deltaTime / kFadeSeconds;
+        if (f < 0.0f) co_return;  // the image keeps the last alpha it was given
+        ui::Image* img = image.get();
+        if (!img) co_return;
+        img->SetAlpha(f);
+    }
+}
+
+void PunctuationsHandler::Show(const TemplateRef& mark, const glm::vec3& position) {
+    if (!mark) return;
+    GameObject* copy = engine().Instantiate(mark, position, transform().rotation());
+    if (copy) engine().Destroy(copy, kMarkSeconds);
+}
+
+RW_COMPONENT(TimeEventHandler) {
+    t.Field("darkScreen", &TimeEventHandler::darkScreen);
+}
+
+RW_COMPONENT(PunctuationsHandler) {
+    t.Field("exclamation", &PunctuationsHandler::exclamation);
+    t.Field("interrogation", &PunctuationsHandler::interrogation);
+    t.Field("ellipsis", &PunctuationsHandler::ellipsis);
+    t.Field("exclamationPos", &PunctuationsHandler::exclamationPos);
+    t.Field("interrogationPos", &PunctuationsHandler::interrogationPos);
+    t.Field("ellipsisPos", &PunctuationsHandler::ellipsisPos);
+    t.Op("ShowExclamation", &PunctuationsHandler::ShowExclamation);
+    t.Op("ShowInterrogation", &PunctuationsHandler::ShowInterrogation);
+    t.Op("ShowEllipsis", &PunctuationsHandler::ShowEllipsis);
+}
+
+}  // namespace rw

@@ -1,0 +1,103 @@
+#include "enemies/arena_director.h"
+
+#include <algorithm>
+
+#include "battle/level_manager.h"
+#include "battle/ui_manager.h"
+#include "enemies/enemy.h"
+#include "hero/player.h"
+#include "platform/engine.h"
+#include "platform/ui/graphics.h"
+
+namespace rw {
+
+namespace {
+constexpr Key kFoeKeys[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5};
+constexpr int kWavesPerRealm = 10;
+}  // namespace
+
+RW_COMPONENT(ArenaDirector) {
+    RW_FIELD(foes);
+    RW_FIELD(foeNames);
+    RW_FIELD(heights);
+    RW_FIELD(wave);
+    RW_FIELD(panel);
+    RW_FIELD(waveNumber);
+    RW_FIELD(maxWave);
+    RW_FIELD(distance);
+    RW_FIELD(fieldEdge);
+    RW_FIELD(groundY);
+    t.OpWith("Summon", ArgKind::Int,
+             [](ArenaDirector& d, const OpArg& a) { d.Summon(TypeBuilder<ArenaDirector>::ArgAs<int>(a)); });
+    RW_FIELD(goldLabel);
+    RW_OP(Clear);
+    RW_OP(SetWave);
+}
+
+void ArenaDirector::Start() {
+    level_ = engine().FindObjectOfType<LevelManager>();
+    hero_ = engine().FindObjectOfType<Player>();
+    ui_ = engine().FindObjectOfType<UIManager>();
+    SetWave(waveNumber);
+}
+
+void ArenaDirector::Update() {
+    const Input& in = engine().input;
+    for (std::size_t i = 0; i < std::size(kFoeKeys); ++i)
+        if (in.GetKeyDown(kFoeKeys[i])) Summon(static_cast<int>(i));
+    if (in.GetKeyDown(Key::Period)) SetWave(waveNumber + 1);
+    if (in.GetKeyDown(Key::Comma)) SetWave(waveNumber - 1);
+    if (in.GetKeyDown(Key::Alpha0)) Clear();
+    // Scripts may set the wave number directly.
+    if (waveNumber != shownWave_) SetWave(waveNumber);
+    ShowPanel();
+}
+
+void ArenaDirector::SetWave(int n) {
+    waveNumber = std::clamp(n, 1, maxWave);
+    if (level_) {
+        level_->circles = (waveNumber - 1) / kWavesPerRealm;
+        level_->actualWaveNumber = (waveNumber - 1) % kWavesPerRealm + 1;
+    }
+    shownWave_ = -1;
+    ShowPanel();
+    shownWave_ = waveNumber;
+}
+
+GameObject* ArenaDirector::Summon(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= foes.size() || !foes[index]) return nullptr;
+    const float heroX = hero_ ? hero_->transform().position().x : 0.0f;
+    // In front of the hero, on the side with more room.
+    const float side = heroX <= 0.0f ? 1.0f : -1.0f;
+    const float x = std::clamp(heroX + side * distance, -fieldEdge, fieldEdge);
+    const float lift = static_cast<std::size_t>(index) < heights.size() ? heights[index] : 0.0f;
+    const glm::vec3 entry(x, groundY + lift, 0.0f);
+    GameObject* holder =
+        engine().Instantiate(foes[index], entry, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), wave.get());
+    GameObject* body = holder ? holder->Child(0) : nullptr;
+    Enemy* foe = body ? body->GetComponent<Enemy>() : nullptr;
+    if (!foe) return body;
+    body->transform.SetPosition(foe->AdaptSpawnPos(entry));
+    foe->RemoveKinematic();
+    foe->created = true;
+    return body;
+}
+
+void ArenaDirector::Clear() {
+    if (!wave) return;
+    for (GameObject* holder : wave->children()) engine().Destroy(holder);
+}
+
+void ArenaDirector::ShowPanel() {
+    const int gold = ui_ ? ui_->playerGold : 0;
+    if (shownWave_ == waveNumber && shownGold_ == gold) return;
+    shownGold_ = gold;
+    if (goldLabel) goldLabel->SetText(std::to_string(gold));
+    std::string text = "WAVE " + std::to_string(waveNumber) + "   (, .)\n";
+    for (std::size_t i = 0; i < foeNames.size() && i < std::size(kFoeKeys); ++i)
+        text += std::to_string(i + 1) + "  " + foeNames[i] + "\n";
+    text += "0  clear the field";
+    if (panel) panel->SetText(text);
+}
+
+}  // namespace rw

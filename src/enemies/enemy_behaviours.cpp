@@ -1,0 +1,173 @@
+// The base behaviours every enemy uses unless its kind overrides them: walk up and strike (melee),
+// walk into range and fire missiles (ranged), rush and strike (fast), and the shared steps they
+// are built from. The boss pattern is in enemy_boss.cpp.
+#include "enemies/enemy.h"
+#include "enemies/missiles.h"
+#include "hero/attack.h"
+#include "hero/player.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+
+namespace rw {
+
+namespace {
+constexpr float kMeleeOffset = 0.5f;
+constexpr float kLungeOffset = 2.0f;
+constexpr float kTooClose = 0.3f;  // a melee enemy touching the hero starts no new attack
+constexpr float kMissileOffset = 0.5f;
+constexpr float kMissileSpeed = 3.0f;
+constexpr float kMissileScale = 5.0f;
+constexpr float kMissileLife = 10.0f;
+constexpr float kFlashLife = 1.0f;
+}  // namespace
+
+// ---- shared steps ------------------------------------------------------------------------------
+
+void Enemy::FaceRight(bool right) {
+    const glm::vec3 s = inicialScale;
+    transform().SetLocalScale(right ? s : glm::vec3(-s.x, s.y, s.z));
+}
+
+// One step toward side s (+1 right, -1 left), unless a same-type enemy on the hero's side holds
+// this one back.
+void Enemy::WalkStep(float s) {
+    if (!touchingEnemy || otherEnemyInverseToPlayer) {
+        transform().Translate(glm::vec3(s * moveSpeed * engine().time.deltaTime, 0.0f, 0.0f), true);
+        moving = true;
+    } else {
+        moving = false;
+    }
+}
+
+void Enemy::ArmHitObject(float offset) {
+    if (!attacking || createdAttack) return;
+    atkObj = attackObj;
+    attackPosition = transform().position() + glm::vec3(playerAtRight ? offset : -offset, 0.0f, 0.0f);
+    if (atkObj) {
+        if (auto* hit = atkObj->GetComponent<Attack>()) {
+            hit->atkType = Attack::kEnemyMelee;
+            hit->dmg = dmg;
+            hit->lifeTime = atkDuration;
+            hit->creator = &gameObject();
+        }
+    }
+    createdAttack = true;
+}
+
+bool Enemy::RunAttackClock() {
+    attackTime -= engine().time.deltaTime;
+    if (attackTime > 0.0f) return false;
+    createdAttack = false;
+    attackTime = inicialAtkTime;
+    return true;
+}
+
+// ---- melee -------------------------------------------------------------------------------------
+
+void Enemy::BehaviourMelee() {
+    const glm::vec3 at = transform().position();
+    if (at.x >= -kBattleFieldHalfWidth && at.x <= kBattleFieldHalfWidth && at.y < kBattleFieldTop && rb)
+        rb->SetKinematic(false);
+    const bool struck = InState("Damage") || InState("Attack") || InState("Attack2");
+    if (dis > atkDist && !attacking && !struck) {
+        FaceHero();
+        WalkStep(playerAtRight ? 1.0f : -1.0f);
+    } else if (dis > kTooClose && dis < atkDist && !attacking && !InState("Attack")) {
+        if (atkCD <= 0.0f) {
+            attacking = true;
+            atkCD = attackCooldown;
+        }
+        moving = false;
+    }
+    if (canMove && !attacking && !InState("Attack")) FaceHero();
+    if (attacking) {
+        SetBool("Attacking", true);
+        ArmHitObject(kMeleeOffset);
+        // A skeleton's blow ends with the clock; the others' with their animation or a hit.
+        if (RunAttackClock() && enemyName == Enemies::Skeleton) attacking = false;
+        SetBool("Attacking", attacking);
+    }
+}
+
+// ---- ranged ------------------------------------------------------------------------------------
+
+void Enemy::BehaviourRanged() {
+    const bool busy =
+        InState("Attack2") || InState("Attack") || InState("SpecialAttack") || InState("Damage");
+    if (!attacking && !busy) FaceHero();
+    const float x = transform().position().x;
+    const bool outOfRange = dis > atkDist || x < -kRangedInnerEdge || x > kRangedInnerEdge;
+    if (outOfRange && !InState("Attack")) {
+        const float heroX = player->transform().position().x;
+        if (heroX > x) {
+            WalkStep(1.0f);
+            playerAtRight = true;
+        } else if (heroX < x) {
+            WalkStep(-1.0f);
+            playerAtRight = false;
+        }
+    } else {
+        moving = false;
+    }
+    // Held back by the queue it is not moving either, and so fires from where it stands.
+    if (moving) return;
+    projectileCD -= engine().time.deltaTime;
+    if (projectileCD > 0.0f) return;
+    shootRight = playerAtRight;
+    projectileDir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
+    PlayState("Attack");
+    projectileCD = baseProjectileCD;
+}
+
+void Enemy::CreateProjectile() {
+    Engine& e = engine();
+    Transform& tr = transform();
+    attackPosition = tr.position() + glm::vec3(playerAtRight ? kMissileOffset : -kMissileOffset, 0.0f, 0.0f);
+    const glm::quat rot = tr.rotation();
+    if (projectile) {
+        const glm::vec3 from = projectSpawn ? projectSpawn->transform.position() : tr.position();
+        if (GameObject* go = e.Instantiate(projectile, from, rot)) {
+            if (auto* missile = go->GetComponent<Projectile>()) {
+                missile->speed = kMissileSpeed;
+                missile->dmg = dmg;
+                missile->creator = &gameObject();
+                missile->dir = projectileDir;
+            }
+            // A left-facing enemy's missile is mirrored with it.
+            go->transform.SetLocalScale(tr.localScale * kMissileScale);
+            e.Destroy(go, kMissileLife);
+        }
+    }
+    if (projEffect) {
+        const glm::vec3 at = projectileEffSpawn ? projectileEffSpawn->transform.position() : tr.position();
+        if (GameObject* flash = e.Instantiate(projEffect, at, rot)) {
+            flash->SetParent(&gameObject());
+            e.Destroy(flash, kFlashLife);
+        }
+    }
+    projectileCD = baseProjectileCD;
+}
+
+// ---- fast --------------------------------------------------------------------------------------
+
+void Enemy::BehaviourFast() {
+    const bool busy =
+        InState("Attack2") || InState("Attack") || InState("SpecialAttack") || InState("Damage");
+    if (!attacking && !busy) FaceHero();
+    SetBool("Attacking", attacking);
+    if (dis > 0.0f && dis <= atkDist) {
+        if (atkCD <= 0.0f) {
+            attacking = true;
+            atkCD = attackCooldown;
+        }
+        moving = false;
+    }
+    if (dis > atkDist && !attacking && !InState("Damage") && !InState("Attack"))
+        WalkStep(playerAtRight ? 1.0f : -1.0f);
+    if (attacking) {
+        ArmHitObject(kLungeOffset);
+        if (RunAttackClock()) attacking = false;
+    }
+}
+
+}  // namespace rw

@@ -1,0 +1,171 @@
+// A running battle for the battle tests: the game's own data and battle scene, with the realms
+// replaced by ones the test describes (waves of foes with their side and wait time), a game state
+// and save store as the village leaves them, and frames stepped at 1/60 s.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "battle/level_manager.h"
+#include "battle/ui_manager.h"
+#include "battle/wave_manager.h"
+#include "core/general_game_manager.h"
+#include "core/save_manager.h"
+#include "enemies/enemy.h"
+#include "hero/player.h"
+#include "test_support.h"
+
+namespace rw::test {
+
+struct Foe {
+    int side = 0;  // 0 enters at the right
+    float waitTime = 0.0f;
+};
+using Wave = std::vector<Foe>;
+using Realm = std::vector<Wave>;  // ten waves; fewer leave the rest empty (cleared at once)
+
+struct BattleOptions {
+    bool touch = false;
+    bool dev = false;
+    std::vector<Realm> realms{Realm{}};
+    // Game state values as the village leaves them.
+    int enterWave = 0;
+    int gameMode = 0;
+    int highestWave = 0;
+    int nBossesDefeated = 0;
+    bool defeated1Boss = false;
+    bool defeated10Boss = false;
+    bool diedOnce = false;
+    int potions = 3;
+    int totalGold = 0;
+};
+
+class BattleWorld {
+  public:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    explicit BattleWorld(const BattleOptions& o = {}) {
+        game = std::make_unique<TestGame>(Data(o.realms));
+        Engine& e = *game->engine;
+        e.touchBuild = o.touch;
+        e.devBuild = o.dev;
+        GameObject* store = e.CreateObject("SaveStore");
+        store->AddComponent<SaveManager>();
+        e.DontDestroyOnLoad(store);
+        GameObject* go = e.CreateObject("GameManager");
+        gm = go->AddComponent<GeneralGameManager>();
+        gm->hasLoaded = true;
+        gm->mainManager = true;
+        gm->enterWave = o.enterWave;
+        gm->gameMode = o.gameMode;
+        gm->highestWave = o.highestWave;
+        gm->nBossesDefeated = o.nBossesDefeated;
+        gm->defeated1Boss = o.defeated1Boss;
+        gm->defeated10Boss = o.defeated10Boss;
+        gm->diedOnce = o.diedOnce;
+        gm->potions = o.potions;
+        gm->totalGold = o.totalGold;
+        gm->lastScene = scenes::kVillage;
+        EXPECT_TRUE(e.StartScene(scenes::kBattle));
+    }
+
+    Engine& engine() { return *game->engine; }
+    LevelManager& level() { return *engine().FindObjectOfType<LevelManager>(); }
+    UIManager& ui() { return *engine().FindObjectOfType<UIManager>(); }
+    Player& hero() { return *engine().FindObjectOfType<Player>(); }
+    GameObject* Find(const std::string& path) { return engine().FindByPath(path); }
+    bool Shown(const std::string& path) {
+        GameObject* g = Find(path);
+        return g && g->activeInHierarchy();
+    }
+    WaveManager* wave() {
+        GameObject* w = level().GetCurrentWaveObject();
+        return w ? w->GetComponent<WaveManager>() : nullptr;
+    }
+    // The foes of the running wave, in holder order.
+    std::vector<Enemy*> foes() {
+        std::vector<Enemy*> out;
+        if (GameObject* w = level().GetCurrentWaveObject())
+            for (GameObject* holder : w->children())
+                if (GameObject* body = holder->Child(0))
+                    if (Enemy* en = body->GetComponent<Enemy>()) out.push_back(en);
+        return out;
+    }
+    void KillRunningWave() {
+        for (Enemy* en : foes()) en->TakeDamage(1000000, glm::vec2(0.0f));
+    }
+    bool Playing(const std::string& music) {
+        Sound* s = AudioManager::instance ? AudioManager::instance->FindSound(music) : nullptr;
+        return s && s->source && s->source->isPlaying();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine().input.BeginFrame();
+            engine().Frame(kDt);
+        }
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
+    void Tap(Key k) {
+        engine().input.BeginFrame();
+        engine().input.SetKey(k, true);
+        engine().Frame(kDt);
+        engine().input.BeginFrame();
+        engine().input.SetKey(k, false);
+        engine().Frame(kDt);
+    }
+
+    std::unique_ptr<TestGame> game;
+    GeneralGameManager* gm = nullptr;
+
+    // The game's data with the battle scene's realms replaced.
+    static std::shared_ptr<DataSet> Data(const std::vector<Realm>& realms) {
+        namespace fs = std::filesystem;
+        std::map<std::string, std::string> files;
+        const fs::path root = GameDataDir();
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            files[fs::relative(entry.path(), root).generic_string()] = text.str();
+        }
+        Json scene = Json::parse(files["scenes/battle.json"], nullptr, true, true);
+        Json list = Json::array();
+        Json realmObjects = Json::array();
+        for (std::size_t r = 0; r < realms.size(); ++r) {
+            Json waves = Json::array();
+            for (int w = 0; w < LevelManager::kWavesPerRealm; ++w) {
+                Json holders = Json::array();
+                if (w < static_cast<int>(realms[r].size()))
+                    for (const Foe& f : realms[r][w]) holders.push_back(Holder(f));
+                waves.push_back({{"name", "Wave" + std::to_string(w + 1)},
+                                 {"active", false},
+                                 {"components", Json::array({{{"type", "WaveManager"}}})},
+                                 {"children", holders}});
+            }
+            const std::string name = "Realm" + std::to_string(r);
+            realmObjects.push_back({{"name", name}, {"children", waves}});
+            list.push_back("Realms/" + name);
+        }
+        for (Json& o : scene["objects"]) {
+            if (o.value("name", "") == "Realms") o["children"] = realmObjects;
+            if (o.value("name", "") == "LevelManager") o["components"][0]["realms"] = list;
+        }
+        files["scenes/battle.json"] = scene.dump();
+        return MakeData(files);
+    }
+    // A foe of the game's own: the default melee enemy in its holder, entering as told.
+    static Json Holder(const Foe& f) {
+        return {{"template", "enemies/brute"},
+                {"components",
+                 Json::array({{{"type", "EnemyEntry"}, {"side", f.side}, {"waitTime", f.waitTime}}})}};
+    }
+};
+
+}  // namespace rw::test

@@ -1,0 +1,269 @@
+// The battle HUD and its panels on the battle scene: potions, the countdown display, the combo
+// text, the boss bar, pause, the return question, revive, the new-record mark, the gold counter.
+#include <gtest/gtest.h>
+
+#include "battle_world.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+
+namespace rw {
+namespace {
+
+using test::BattleOptions;
+using test::BattleWorld;
+using test::Foe;
+using test::Realm;
+
+BattleOptions Waiting() {
+    BattleOptions o;
+    o.realms = {Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
+    return o;
+}
+
+TEST(Hud, PotionSelectorWrapsBothWays) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    UIManager& ui = w.ui();
+    ui.PotionLeft();
+    EXPECT_EQ(ui.equippedPotion, 2);
+    ui.PotionRight();
+    EXPECT_EQ(ui.equippedPotion, 1);
+    ui.PotionRight();
+    ui.PotionRight();
+    EXPECT_EQ(ui.equippedPotion, 1);
+    w.Frames(1);
+    EXPECT_EQ(ui.potionImage->sprite, ui.potionSprite);
+    ui.PotionRight();
+    w.Frames(1);
+    EXPECT_EQ(ui.potionImage->sprite, ui.mPotionSprite);
+}
+
+TEST(Hud, AHealthPotionHealsAFifthOrWhatIsMissingAndShowsTheAmount) {
+    struct Case {
+        float health;
+        int potions;
+        float after;
+        const char* number;  // nullptr: nothing drunk, no cooldown
+    };
+    const Case cases[] = {
+        {90, 3, 100, "10"}, {50, 3, 65, "15"}, {100, 3, 100, nullptr}, {50, 0, 50, nullptr}};
+    for (const Case& c : cases) {
+        BattleWorld w(Waiting());
+        w.Frames(1);
+        Player& p = w.hero();
+        p.maxHealth = 100.0f;
+        p.curHealth = c.health;
+        p.potions = c.potions;
+        w.ui().UsePotion();
+        SCOPED_TRACE(c.health);
+        EXPECT_FLOAT_EQ(p.curHealth, c.after);
+        if (!c.number) {
+            EXPECT_LE(w.ui().potionTimer, 0.0f);
+            EXPECT_EQ(p.potions, c.potions);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(w.ui().potionTimer, 1.0f);
+        EXPECT_EQ(p.potions, c.potions - 1);
+        const TextMesh* n = p.healPop->GetComponentInChildren<TextMesh>();
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->text, c.number);
+        // The cooldown shows on the potion panel, in whole seconds rounded up.
+        w.Frames(1);
+        EXPECT_EQ(w.Find("HUD/PotionPanel/CooldownText")->GetComponent<ui::Text>()->text, "1");
+        p.curHealth = 10.0f;
+        w.ui().UsePotion();
+        EXPECT_FLOAT_EQ(p.curHealth, 10.0f);  // still cooling down
+    }
+}
+
+TEST(Hud, CountdownShowsWholeSecondsRoundedUpAndHidesTheWaveLabels) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    w.foes().at(0)->TakeDamage(1000000, glm::vec2(0.0f));
+    w.Frames(1);
+    LevelManager& lm = w.level();
+    ASSERT_TRUE(lm.countingDown);
+    for (const auto& [left, shown] : {std::pair{4.2f, "5"}, std::pair{0.3f, "1"}}) {
+        lm.waveWaitTimer = left + BattleWorld::kDt;
+        w.Frames(1);
+        EXPECT_EQ(w.ui().waveCountdownText->text, shown);
+    }
+    EXPECT_TRUE(w.Shown("HUD/WaveInfo/NextInText"));
+    EXPECT_FALSE(w.Shown("HUD/WaveInfo/WaveNumberText"));
+    EXPECT_TRUE(w.ui().skipButton->interactable);
+    w.Seconds(0.5f);
+    EXPECT_FALSE(lm.countingDown);
+    EXPECT_TRUE(w.Shown("HUD/WaveInfo/WaveNumberText"));
+    EXPECT_FALSE(w.ui().skipButton->interactable);
+    EXPECT_EQ(w.ui().waveNumberText->text, "WAVE 2");
+    EXPECT_TRUE(w.Shown("HUD/WaveChangeText"));  // the banner of the new wave
+}
+
+TEST(Hud, ReturnSkipsTheCountdownOnlyWhileItRuns) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    w.Tap(Key::Return);
+    EXPECT_FALSE(w.level().skipWait);
+    w.foes().at(0)->TakeDamage(1000000, glm::vec2(0.0f));
+    w.Frames(1);
+    w.Tap(Key::Return);
+    EXPECT_FALSE(w.level().countingDown);
+    EXPECT_TRUE(w.wave()->skipWait);
+}
+
+TEST(Hud, ComboText) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    EXPECT_EQ(w.ui().comboText->text, " ");
+    for (int i = 0; i < 12; ++i) w.ui().AddToCombo();
+    w.Frames(1);
+    EXPECT_EQ(w.ui().comboText->text, "12<size=30%> HIT<size=100%>");
+    w.Seconds(5.1f);
+    EXPECT_EQ(w.ui().combo, 0);
+}
+
+// The boss bar comes 5 s into the boss wave, or at once when the countdown before it is skipped.
+TEST(Hud, BossBarFiveSecondsIntoTheBossWaveOrAtOnceAfterASkip) {
+    for (const bool skip : {false, true}) {
+        BattleOptions o;
+        o.realms = {Realm{{}, {}, {}, {}, {}, {}, {}, {}, {Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
+        BattleWorld w(o);
+        w.Frames(20);
+        ASSERT_EQ(w.level().w, 8);
+        w.KillRunningWave();
+        w.Frames(2);
+        ASSERT_EQ(w.level().actualWaveNumber, 10);
+        SCOPED_TRACE(skip ? "skipped" : "waited");
+        if (skip) {
+            w.ui().SkipWait();
+            w.Frames(1);
+            EXPECT_TRUE(w.Shown("HUD/BossPanel"));
+        } else {
+            w.Seconds(4.8f);
+            EXPECT_FALSE(w.Shown("HUD/BossPanel"));
+            w.Seconds(0.3f);
+            EXPECT_TRUE(w.Shown("HUD/BossPanel"));
+        }
+        EXPECT_EQ(w.ui().bossName->text, "Aingrass, the Ancient Gatekeeper");
+        Enemy* boss = w.foes().at(0);
+        boss->health = boss->totalHealth / 2;
+        w.Frames(1);
+        EXPECT_NEAR(w.ui().bossHealth->fillAmount, 0.5f, 0.05f);
+    }
+}
+
+TEST(Hud, PausingTwiceResumesAndHidesThePanels) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    w.Tap(Key::P);
+    EXPECT_FLOAT_EQ(w.engine().time.timeScale, 0.0f);
+    EXPECT_TRUE(w.ui().paused);
+    EXPECT_TRUE(w.hero().paused);
+    EXPECT_TRUE(w.gm->paused);
+    EXPECT_TRUE(w.Shown("HUD/PausedPanel"));
+    w.ui().OpenReturnPanel();
+    w.Frames(1);
+    EXPECT_TRUE(w.Shown("HUD/ConfirmReturnPanel"));
+    w.Tap(Key::Space);
+    EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+    EXPECT_FALSE(w.gm->paused);
+    EXPECT_FALSE(w.Shown("HUD/PausedPanel"));
+    EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
+}
+
+TEST(Hud, TheReturnQuestionLeadsToTheDeathPanelOnTouchAndTheEndPanelOnDesktop) {
+    for (const bool touch : {true, false}) {
+        BattleOptions o = Waiting();
+        o.touch = touch;
+        BattleWorld w(o);
+        w.Frames(1);
+        w.ui().SetPause();
+        w.ui().OpenReturnPanel();
+        w.ui().ConfirmReturn();
+        w.Frames(1);
+        SCOPED_TRACE(touch ? "touch" : "desktop");
+        EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
+        EXPECT_EQ(w.Shown("HUD/DeathPanel"), touch);
+        EXPECT_EQ(w.Shown("HUD/EndPanel"), !touch);
+        if (touch) {
+            w.ui().GiveUp();
+            w.Frames(1);
+            EXPECT_FALSE(w.Shown("HUD/DeathPanel"));
+            EXPECT_TRUE(w.Shown("HUD/EndPanel"));
+        }
+        // The double-gold offer is the touch build's.
+        EXPECT_EQ(w.Shown("HUD/EndPanel/Frame/WatchGoldAd"), touch);
+    }
+}
+
+TEST(Hud, ReviveGivesFullHealthAndOnePotionUpToTheBag) {
+    for (const auto& [before, after] : {std::pair{3, 4}, std::pair{5, 5}}) {
+        BattleOptions o = Waiting();
+        o.touch = true;
+        o.diedOnce = true;
+        o.potions = before;
+        BattleWorld w(o);
+        w.Frames(1);
+        w.hero().maxPotions = 5;
+        w.hero().curHealth = 0.0f;
+        w.Frames(2);
+        ASSERT_TRUE(w.Shown("HUD/DeathPanel"));
+        w.ui().WatchAdToRevive();
+        w.Frames(1);
+        EXPECT_EQ(w.hero().potions, after);
+        EXPECT_FLOAT_EQ(w.hero().curHealth, w.hero().maxHealth);
+        EXPECT_FALSE(w.Shown("HUD/DeathPanel"));
+    }
+}
+
+TEST(Hud, NewRecordMarkOnceTheWavePassesTheRecord) {
+    BattleOptions o;
+    o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
+    o.enterWave = 10;
+    o.highestWave = 11;
+    o.defeated1Boss = true;
+    o.dev = true;
+    BattleWorld w(o);
+    w.gm->isDevBuild = true;
+    w.Frames(1);
+    w.ui().GiveUp();  // the end panel, to see the mark
+    w.Frames(1);
+    EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText"));
+    w.Tap(Key::K);
+    w.Frames(2);
+    ASSERT_EQ(w.ui().waveNumber, 12);
+    EXPECT_TRUE(w.Shown("HUD/EndPanel/Frame/RecordText"));
+    EXPECT_EQ(w.ui().endWaveText->text, "WAVE: 12");
+}
+
+TEST(Hud, GoldCountsUpToTheRunsGoldAndPulsesTheCoin) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    w.ui().playerGold = 50;
+    w.Frames(10);
+    EXPECT_GT(w.ui().showedGold, 0.0f);
+    EXPECT_LT(w.ui().showedGold, 50.0f);
+    EXPECT_GT(w.Find("HUD/GoldPanel/Coin")->GetComponent<ui::RectTransform>()->sizeDelta.x,
+              w.ui().origSize.x);
+    w.Seconds(3.0f);
+    EXPECT_FLOAT_EQ(w.ui().showedGold, 50.0f);
+    EXPECT_EQ(w.ui().goldText->text, "50");
+    EXPECT_EQ(w.Find("HUD/GoldPanel/Coin")->GetComponent<ui::RectTransform>()->sizeDelta, w.ui().origSize);
+}
+
+TEST(Hud, PortugueseTextsOnTheTouchBuildOnly) {
+    for (const bool touch : {true, false}) {
+        BattleOptions o = Waiting();
+        o.touch = touch;
+        BattleWorld w(o);
+        w.gm->systemLanguage = 1;
+        w.Frames(2);
+        EXPECT_EQ(w.ui().waveNumberText->text, touch ? "ONDA 1" : "WAVE 1");
+        EXPECT_EQ(w.ui().remainingEnemiesText->text, touch ? "1 INIMIGOS RESTANTES" : "1 ENEMIES LEFT");
+        EXPECT_EQ(w.ui().endGoldText->text, touch ? "OURO: 0" : "GOLD: 0");
+    }
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,238 @@
+// The wave sequencer and the wave release on the battle scene: the realm a run starts in, the
+// release times with and without a skipped countdown, the records in both modes, the music for
+// the boss, the boss outcome, the hero's death by build, and the end of a run.
+#include <gtest/gtest.h>
+
+#include "battle_world.h"
+#include "platform/ui/controls.h"
+
+namespace rw {
+namespace {
+
+using test::BattleOptions;
+using test::BattleWorld;
+using test::Foe;
+using test::Realm;
+
+TEST(Waves, ARunStartsAtTheFirstWaveOfTheRealmOfItsEnterWave) {
+    BattleOptions o;
+    o.realms = {Realm{}, Realm{{Foe{}}}};
+    o.enterWave = 15;
+    BattleWorld w(o);
+    w.Frames(2);
+    EXPECT_EQ(w.level().circles, 1);
+    EXPECT_EQ(w.level().actualWaveNumber, 1);
+    EXPECT_EQ(w.ui().waveNumber, 11);
+    EXPECT_EQ(w.gm->circles, 1);  // the game state's realm is raised to the run's
+    EXPECT_EQ(w.level().wn.size(), 10u);
+    EXPECT_EQ(w.foes().size(), 1u);
+}
+
+// A foe with a wait time of 2 s: at its time in the first wave; 5 s later in a wave that follows
+// a countdown, unless the countdown is skipped.
+TEST(Waves, ReleaseTimesFollowTheWaitTimePlusTheCountdownUnlessSkipped) {
+    for (const bool skip : {false, true}) {
+        BattleOptions o;
+        o.realms = {Realm{{Foe{0, 2.0f}}, {Foe{1, 2.0f}}}};
+        BattleWorld w(o);
+        w.Frames(1);
+        Enemy* first = w.foes().at(0);
+        w.Seconds(1.9f);
+        EXPECT_FALSE(first->created);
+        w.Seconds(0.2f);
+        EXPECT_TRUE(first->created);
+        // Let in at the spawn point (it has walked a few steps since).
+        EXPECT_NEAR(first->transform().position().x, w.Find("RightSpawn")->transform.position().x, 0.5);
+
+        first->TakeDamage(1000000, glm::vec2(0.0f));
+        w.Frames(1);  // cleared: the second wave is live at once, the countdown runs
+        ASSERT_EQ(w.level().w, 1);
+        EXPECT_TRUE(w.level().countingDown);
+        Enemy* second = w.foes().at(0);
+        if (skip) {
+            w.engine().FindByPath("HUD")->GetComponent<UIManager>()->SkipWait();
+            w.Seconds(1.9f);
+            EXPECT_FALSE(second->created);
+            w.Seconds(0.2f);
+            EXPECT_TRUE(second->created) << "skipped";
+        } else {
+            w.Seconds(6.9f);
+            EXPECT_FALSE(second->created);
+            w.Seconds(0.2f);
+            EXPECT_TRUE(second->created) << "not skipped";
+        }
+        EXPECT_NEAR(second->transform().position().x, w.Find("LeftSpawn")->transform.position().x, 0.5);
+    }
+}
+
+TEST(Waves, TheEnemiesLeftCountDropsAsFoesDieAndTheWaveIsClearedWhenNoneIsLeft) {
+    BattleOptions o;
+    o.realms = {Realm{{Foe{0, 0.0f}, Foe{1, 0.0f}}}};
+    BattleWorld w(o);
+    w.Frames(2);
+    ASSERT_NE(w.wave(), nullptr);
+    EXPECT_EQ(w.wave()->enemies.size(), 2u);
+    EXPECT_EQ(w.ui().remainingEnemiesText->text, "2 ENEMIES LEFT");
+    w.foes().at(0)->TakeDamage(1000000, glm::vec2(0.0f));
+    w.Frames(2);
+    EXPECT_EQ(w.level().w, 0);
+    EXPECT_EQ(w.wave()->enemies.size(), 1u);
+    EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 ENEMIES LEFT");
+    w.KillRunningWave();
+    w.Frames(1);
+    EXPECT_EQ(w.level().w, 1);
+    EXPECT_TRUE(w.level().countingDown);
+    EXPECT_EQ(w.gm->highestWave, 1);
+}
+
+TEST(Waves, RecordsOfTheTenthWaveInNormalAndAbyssMode) {
+    for (const int mode : {0, 1}) {
+        BattleOptions o;
+        o.highestWave = 9;
+        o.gameMode = mode;
+        o.defeated1Boss = true;  // the boss is one beaten before: the run goes on
+        o.nBossesDefeated = 1;
+        BattleWorld w(o);
+        w.Frames(30);  // empty waves clear one after the other
+        EXPECT_EQ(w.level().circles, 1);
+        if (mode == 0) {
+            EXPECT_EQ(w.gm->portalLevel, 10);
+            EXPECT_EQ(w.gm->highestWave, 10);
+            EXPECT_EQ(w.gm->highestAbyssWave, 0);
+        } else {
+            EXPECT_EQ(w.gm->portalLevel, 0);
+            EXPECT_EQ(w.gm->highestWave, 9);
+            EXPECT_EQ(w.gm->highestAbyssWave, 10);
+        }
+        EXPECT_FALSE(w.Shown("HUD/EndPanel"));
+        EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+    }
+}
+
+TEST(Waves, TheBossThemePlaysFromTheNinthClearToTheBossClear) {
+    BattleOptions o;
+    o.realms = {Realm{{}, {}, {}, {}, {}, {}, {}, {}, {}, {Foe{}}}};
+    BattleWorld w(o);
+    w.Frames(1);
+    EXPECT_TRUE(w.Playing("battleBGM"));  // a battle started without the village starts its music
+    w.Frames(20);
+    ASSERT_EQ(w.level().actualWaveNumber, 10);
+    EXPECT_TRUE(w.Playing("bossBGM"));
+    EXPECT_FALSE(w.Playing("battleBGM"));
+    w.KillRunningWave();
+    w.Frames(1);
+    EXPECT_TRUE(w.Playing("battleBGM"));
+    EXPECT_FALSE(w.Playing("bossBGM"));
+}
+
+// The boss outcome, case by case, in the order the cases are tried.
+TEST(Waves, BossOutcomeTable) {
+    struct Case {
+        const char* what;
+        int realm;
+        bool defeated1, defeated10;
+        int bosses;
+        int dialogue, skill, highest, circles, bossesAfter;
+        bool endPanel;
+    };
+    const Case cases[] = {
+        {"first boss, first time", 0, false, false, 0, 7, 100, 10, 1, 1, true},
+        {"first boss beaten before", 0, true, false, 1, 100, 100, 0, 0, 1, false},
+        {"realm 3 with 3 bosses", 3, true, false, 3, 100, 3, 40, 4, 4, true},
+        {"realm 3 with 5 bosses (beaten before)", 3, true, false, 5, 100, 100, 0, 3, 5, false},
+        {"tenth boss, first time", 9, true, false, 9, 8, 100, 100, 10, 10, true},
+        {"tenth boss with the flag set", 9, true, true, 9, 100, 9, 100, 10, 10, true},
+        // Past the tenth realm there is no skill to ask for; the rest of the case holds.
+        {"realm 10, a new boss", 10, true, true, 10, 100, 100, 110, 11, 11, true},
+    };
+    for (const Case& c : cases) {
+        BattleOptions o;
+        o.realms.assign(static_cast<std::size_t>(c.realm + 1), Realm{});
+        o.enterWave = c.realm * 10;
+        o.defeated1Boss = c.defeated1;
+        o.defeated10Boss = c.defeated10;
+        o.nBossesDefeated = c.bosses;
+        BattleWorld w(o);
+        w.Frames(25);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(w.gm->dialogueToPlay, c.dialogue);
+        EXPECT_EQ(w.gm->skillToUnlock, c.skill);
+        if (c.endPanel) {
+            EXPECT_EQ(w.gm->highestWave, c.highest);
+            EXPECT_EQ(w.gm->circles, c.circles);
+        }
+        EXPECT_EQ(w.gm->nBossesDefeated, c.bossesAfter);
+        EXPECT_EQ(w.Shown("HUD/EndPanel"), c.endPanel);
+        EXPECT_FLOAT_EQ(w.engine().time.timeScale, c.endPanel ? 0.0f : 1.0f);
+        // There is no realm after the last one given: nothing more runs.
+        EXPECT_EQ(w.level().GetCurrentWaveObject(), nullptr);
+    }
+}
+
+TEST(Waves, DeathShowsTheDeathPanelOnceOnTheTouchBuildAndTheEndPanelOtherwise) {
+    for (const bool touch : {true, false}) {
+        BattleOptions o;
+        o.touch = touch;
+        o.realms = {Realm{{Foe{0, 100.0f}}}};
+        BattleWorld w(o);
+        w.Frames(2);
+        w.hero().curHealth = 0.0f;
+        w.Frames(2);
+        SCOPED_TRACE(touch ? "touch" : "desktop");
+        EXPECT_FLOAT_EQ(w.engine().time.timeScale, 0.0f);
+        EXPECT_TRUE(w.ui().dead);
+        EXPECT_EQ(w.Shown("HUD/DeathPanel"), touch);
+        EXPECT_EQ(w.Shown("HUD/EndPanel"), !touch);
+        if (!touch) continue;
+        w.ui().WatchAdToRevive();
+        w.Frames(2);
+        EXPECT_FALSE(w.hero().dead);
+        EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+        w.hero().curHealth = 0.0f;
+        w.Frames(2);
+        EXPECT_FALSE(w.Shown("HUD/DeathPanel"));
+        EXPECT_TRUE(w.Shown("HUD/EndPanel"));  // the second death of the run
+    }
+}
+
+TEST(Waves, DeveloperKeysClearTheWaveAndSwitchToAbyssOnlyInDeveloperBuilds) {
+    for (const bool dev : {false, true}) {
+        BattleOptions o;
+        o.dev = dev;
+        o.realms = {Realm{{Foe{0, 100.0f}}, {Foe{0, 100.0f}}}};
+        BattleWorld w(o);
+        w.gm->isDevBuild = dev;
+        w.Frames(2);
+        w.Tap(Key::K);
+        w.Frames(1);
+        EXPECT_EQ(w.level().w, dev ? 1 : 0);
+        w.Tap(Key::M);
+        EXPECT_EQ(w.level().gameMode, dev ? 1 : 0);
+    }
+}
+
+// Leaving carries the gold and the potions into the game state and the save record, and the
+// village loads; a run left from the pause no longer leaves the game state paused.
+TEST(Waves, LeavingTheRunCarriesGoldAndPotionsIntoTheRecordAndLoadsTheVillage) {
+    BattleOptions o;
+    o.totalGold = 100;
+    BattleWorld w(o);
+    w.Frames(2);
+    w.ui().playerGold = 1250;
+    w.hero().potions = 2;
+    w.ui().SetPause();
+    w.ui().WatchAdForReward();  // doubles the gold and leaves
+    w.Frames(1);
+    EXPECT_EQ(w.gm->totalGold, 100 + 2500);
+    EXPECT_EQ(w.gm->potions, 2);
+    EXPECT_EQ(w.gm->lastScene, scenes::kBattle);
+    EXPECT_FALSE(w.gm->paused);
+    EXPECT_EQ(SaveManager::Instance()->state.totalGold, 2600);
+    EXPECT_EQ(SaveManager::Instance()->state.potions, 2);
+    w.Frames(1);
+    EXPECT_EQ(w.engine().activeSceneIndex(), scenes::kVillage);
+    EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+}
+
+}  // namespace
+}  // namespace rw
