@@ -47,13 +47,15 @@ glm::vec4 Grey(glm::vec4 c) {
     return {l, l, l, c.a};
 }
 
-// A rectangle with its four corner pixels cut, the way the skin draws every box.
-void CutBox(rw::Canvas& canvas, const Rect& r, float px, const glm::vec4& c) {
+// The rim of a box with its four corner pixels cut, the way the skin draws every box: four strips,
+// so a frame with a clear fill (a selection mark) is only its rim.
+void Rim(rw::Canvas& canvas, const Rect& r, float px, const glm::vec4& c) {
     if (r.w <= 2.0f * px || r.h <= 2.0f * px) {
         canvas.FillRect(r, c);
         return;
     }
-    canvas.FillRect({r.x + px, r.y, r.w - 2.0f * px, r.h}, c);
+    canvas.FillRect({r.x + px, r.y, r.w - 2.0f * px, px}, c);
+    canvas.FillRect({r.x + px, r.y + r.h - px, r.w - 2.0f * px, px}, c);
     canvas.FillRect({r.x, r.y + px, px, r.h - 2.0f * px}, c);
     canvas.FillRect({r.x + r.w - px, r.y + px, px, r.h - 2.0f * px}, c);
 }
@@ -91,7 +93,7 @@ void SkinFrame::Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) {
     // The rim fades with the frame (a blinking highlight, a greyed button), not with the fill: a frame
     // with a clear fill is just its rim.
     rim.a *= tint.a * fade;
-    CutBox(canvas, r, px, rim);
+    Rim(canvas, r, px, rim);
     const Rect inner{r.x + px, r.y + px, r.w - 2.0f * px, r.h - 2.0f * px};
     if (inner.w <= 0.0f || inner.h <= 0.0f || fill.a <= 0.0f) return;
     canvas.FillRect(inner, fill);
