@@ -4,10 +4,16 @@
 
 namespace rw {
 
-RW_DATA_LOADER(LoadSoundData);  // audio/sound_data.cpp
+RW_DATA_LOADER(LoadSoundData);         // audio/sound_data.cpp
+RW_DATA_LOADER(LoadDialogueSpeakers);  // dialogue/conversation.cpp
+RW_DATA_LOADER(LoadConversations);     // dialogue/conversation.cpp
+RW_DATA_LOADER(LoadDialogueTable);     // dialogue/conversation_starter.cpp
 
 static const GameDataKindsList kGameKinds({
     {"sounds/", &LoadSoundData},  // sound recipes (the mixer's layout is the engine's)
+    {"dialogue/speakers.json", &LoadDialogueSpeakers},
+    {"dialogue/conversations/", &LoadConversations},  // their lines name the speakers
+    {"dialogue/table.json", &LoadDialogueTable},      // names the conversations
 });
 
 }  // namespace rw

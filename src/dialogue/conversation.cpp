@@ -178,7 +178,7 @@ std::string IdOf(const std::string& file, const std::string& prefix) {
 
 }  // namespace
 
-RW_DATA_KIND(dialogueSpeakers, "dialogue/speakers.json", 20) {
+RW_DATA_LOADER(LoadDialogueSpeakers) {
     const Reader r{file, errors};
     r.Keys(json, "", {"format", "speakers"});
     auto sheet = std::make_shared<SpeakerSheet>();
@@ -223,7 +223,7 @@ RW_DATA_KIND(dialogueSpeakers, "dialogue/speakers.json", 20) {
     data.Put<SpeakerSheet>("speakers", sheet);
 }
 
-RW_DATA_KIND(dialogueConversations, "dialogue/conversations/", 21) {
+RW_DATA_LOADER(LoadConversations) {
     const Reader r{file, errors};
     const std::string id = IdOf(file, "data/dialogue/conversations/");
     r.Keys(json, "", {"format", "lines", "end"});

@@ -67,7 +67,7 @@ void Tester::StartConversation(const ConversationRef& which) {
 
 // ---- the story table ---------------------------------------------------------------------------
 
-RW_DATA_KIND(dialogueTable, "dialogue/table.json", 22) {
+RW_DATA_LOADER(LoadDialogueTable) {
     auto table = std::make_shared<StoryTable>();
     for (const auto& [k, v] : json.items())
         if (k != "format" && k != "conversations") errors.Add(file, "/" + k, "unknown entry \"" + k + "\"");

@@ -14,14 +14,6 @@ namespace rw {
 namespace fs = std::filesystem;
 
 namespace {
-struct NumberedKind {
-    DataKind kind;
-    int order = 0;
-};
-std::vector<NumberedKind>& NumberedKinds() {
-    static std::vector<NumberedKind> kinds;
-    return kinds;
-}
 std::vector<DataKind>& GameKinds() {
     static std::vector<DataKind> kinds;
     return kinds;
@@ -31,10 +23,6 @@ int& GameListsGiven() {
     return n;
 }
 }  // namespace
-
-void RegisterDataKind(const char* prefix, int order, DataLoader load) {
-    NumberedKinds().push_back({{prefix, load}, order});
-}
 
 GameDataKindsList::GameDataKindsList(std::vector<DataKind> kinds) {
     GameKinds() = std::move(kinds);
@@ -394,10 +382,6 @@ bool DataSet::Finish(DataErrors& errors) {
     // Subsystem kinds first: they make the assets that component fields name.
     std::vector<DataKind> kinds = EngineDataKinds();
     kinds.insert(kinds.end(), GameDataKinds().begin(), GameDataKinds().end());
-    auto numbered = NumberedKinds();
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const NumberedKind& a, const NumberedKind& b) { return a.order < b.order; });
-    for (const auto& n : numbered) kinds.push_back(n.kind);
     for (const auto& kind : kinds)
         for (const auto& name : FileNames(kind.prefix)) kind.load(*this, Label(name), files_[name], errors);
 

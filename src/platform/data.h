@@ -108,19 +108,6 @@ struct GameDataKindsList {
     explicit GameDataKindsList(std::vector<DataKind> kinds);
 };
 
-// The old form, a kind that places itself by number: still read (after every listed kind, by its
-// number) while branches move onto the lists, then removed. Add new kinds to a list instead.
-void RegisterDataKind(const char* prefix, int order, DataLoader load);
-struct DataKindRegistrar {
-    DataKindRegistrar(const char* prefix, int order, DataLoader load) {
-        RegisterDataKind(prefix, order, load);
-    }
-};
-#define RW_DATA_KIND(Id, Prefix, Order)                                                             \
-    static RW_DATA_LOADER(RwDataKind_##Id);                                                         \
-    static const ::rw::DataKindRegistrar rwDataKindRegistrar_##Id{Prefix, Order, &RwDataKind_##Id}; \
-    static RW_DATA_LOADER(RwDataKind_##Id)
-
 class DataSet {
   public:
     // Reads every file under `dir` (file names in messages are "data/<relative path>").
