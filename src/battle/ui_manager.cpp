@@ -8,6 +8,7 @@
 #include "battle/scene_tools.h"
 #include "battle/wave_manager.h"
 #include "core/general_game_manager.h"
+#include "dialogue/dialogue_manager.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
 #include "platform/engine.h"
@@ -270,9 +271,15 @@ Routine UIManager::FadeBanner() {
     }
 }
 
-// The control instructions are told once per run through the battle's dialogue box; the box and
-// its conversations arrive with the dialogue engine, and until then the offer is only marked.
+// The control instructions, told once per run through the battle's dialogue box: the box is shown
+// first, then the conversation of the player's language starts.
 void UIManager::OfferInstructions() {
+    const GeneralGameManager* gm = gmManager.get();
+    const ConversationRef& convo = gm && gm->systemLanguage == 1 ? instructionsPT : instructions;
+    if (convo) {
+        Show(dialogueBox, true);
+        DialogueManager::StartConversation(*convo.convo);
+    }
     inst = true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "dialogue/conversation.h"
 #include "platform/component.h"
 #include "platform/reflect.h"
 
@@ -78,6 +79,7 @@ class UIManager : public Component {
     Ref<ui::Image> highlight;
     std::vector<std::string> Highlights;
     Ref<GameObject> dialogueBox;
+    ConversationRef instructions, instructionsPT;  // the control instructions, English and Portuguese
     float potionCooldown = 1.0f;
     float potionTimer = 0.0f;
     float rate = 20.0f, iRate = 20.0f;  // gold counting speed, gold per second

@@ -69,6 +69,8 @@ RW_COMPONENT(UIManager) {
     RW_FIELD(highlight);
     RW_FIELD(Highlights);
     RW_FIELD(dialogueBox);
+    RW_FIELD(instructions);
+    RW_FIELD(instructionsPT);
     RW_FIELD(potionCooldown);
     RW_FIELD(potionTimer);
     RW_FIELD(rate);

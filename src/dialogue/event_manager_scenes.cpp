@@ -2,6 +2,7 @@
 // finds its object in the loaded scene and does nothing in a scene without it.
 #include <string>
 
+#include "battle/ui_manager.h"
 #include "dialogue/event_manager.h"
 #include "platform/engine.h"
 #include "platform/ui/controls.h"
@@ -25,10 +26,16 @@ bool Shown(const Ref<GameObject>& go) {
 
 }  // namespace
 
-// The battle HUD's highlight arrives with the HUD.
-void EventManager::SetHighlightImage(int /*i*/) {}
+void EventManager::SetHighlightImage(int i) {
+    if (auto* hud = engine().FindObjectOfType<UIManager>()) hud->SetHighlightImage(i);
+}
 
-void EventManager::DeactivateHighlight() {}
+void EventManager::DeactivateHighlight() {
+    auto* hud = engine().FindObjectOfType<UIManager>();
+    if (!hud) return;
+    hud->DeactivateHighlight();
+    Hide(hud->dialogueBox);
+}
 
 void EventManager::UnlockSkill(int skill) {
     auto* village = engine().FindObjectOfType<StartUI>();
@@ -53,6 +60,9 @@ void EventManager::LetOnlyNextButtonActive() {
         SetButtonsUsable(onlyNav);
         if (village->playButton) village->playButton->SetInteractable(true);
         return;
+    }
+    if (auto* hud = engine().FindObjectOfType<UIManager>()) {
+        if (Shown(hud->dialogueBox)) SetButtonsUsable(onlyNav);
     }
 }
 

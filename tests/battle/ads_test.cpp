@@ -86,6 +86,8 @@ TEST_F(Ads, TheReviveComesOnlyFromAnAdvertisementWatchedToTheEnd) {
 TEST_F(Ads, DoubleGoldThroughTheAdvertisementEndsTheRunWithTwiceTheGold) {
     BattleOptions o;
     o.touch = true;
+    // Past the first fall: a new player's control instructions would open as the first banner ends.
+    o.diedOnce = true;
     o.totalGold = 10;
     o.realms = {Realm{{Foe{0, 1000.0f}}}};
     w = std::make_unique<BattleWorld>(o);

@@ -46,3 +46,39 @@ TEST(NewGame, PlaysInPortugueseOnAPhoneSetToPortuguese) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// On the touch build the first banner of a battle ends with the control instructions, until the
+// first fall has been explained; the last line's end puts the highlight and the box away.
+TEST(BattleInstructions, FollowTheFirstBannerOnTheTouchBuild) {
+    Game game;
+    Options o;
+    o.headless = true;
+    o.touch = true;
+    o.scene = "battle";
+    o.dataDir = test::TempDir("battle_instructions");
+    o.seed = 1;
+    o.seedGiven = true;
+    ASSERT_EQ(game.Init(o), 0);
+    std::string script =
+        "seconds 4\n"
+        "expect DialogueCanvas/DialogueBox:DialogueManager.currentConvo == \"en/instructions\"\n"
+        "expect HUD:UIManager.inst == true\n"
+        "expect \"DialogueCanvas/DialogueBox/NavButton:Button.interactable\" == true\n";
+    for (int i = 0; i < 5; ++i) script += "tap Space\nframes 2\ntap Space\nframes 2\n";
+    script +=
+        "frames 2\n"
+        "expect DialogueCanvas/DialogueBox:DialogueManager.isOpen == false\n";
+    const ScriptResult r = RunScript(game, "battle instructions", script);
+    EXPECT_EQ(r.status, 0) << r.message;
+    // The end of the instructions hid the box and the highlight.
+    Engine& engine = game.engine();
+    EXPECT_FALSE(engine.FindByPath("DialogueCanvas/DialogueBox")->activeSelf());
+    EXPECT_FALSE(engine.FindByPath("HUD/Highlight")->activeSelf());
+    game.Shutdown();
+}
+
+}  // namespace
+}  // namespace rw

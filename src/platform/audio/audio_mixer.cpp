@@ -10,6 +10,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace rw {
 
@@ -175,7 +178,7 @@ void AudioMixer::StartWarmers() {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>({kWarmWorkers, hw, warmQueue_.size()});
     for (std::size_t w = 0; w < workers; ++w)
-        warmers_.emplace_back([this] {
+        warmers_.emplace_back([this, workers] {
 #if defined(__linux__)
             // Behind the game thread: on a small machine the frame comes first, the sounds fill in.
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWarmNice);
@@ -183,9 +186,14 @@ void AudioMixer::StartWarmers() {
             for (;;) {
                 if (warmStop_) return;
                 const std::size_t i = warmNext_++;
-                if (i >= warmQueue_.size()) return;
+                if (i >= warmQueue_.size()) break;
                 warmQueue_[i]->Prepare();
             }
+#if defined(__GLIBC__)
+            // The last one done hands the synthesis's working memory back to the system: it is
+            // not needed again, and would otherwise stay with the game for good.
+            if (++warmDone_ == workers) malloc_trim(0);
+#endif
         });
 }
 

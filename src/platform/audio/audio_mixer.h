@@ -177,6 +177,7 @@ class AudioMixer final : public System {
     std::vector<const AudioClip*> warmQueue_;
     std::atomic<std::size_t> warmNext_{0};
     std::atomic<bool> warmStop_{false};
+    std::atomic<std::size_t> warmDone_{0};
     std::vector<std::thread> warmers_;
     bool warmQueued_ = false;
     std::int64_t warmAfterFrame_ = -1;  // >= 0: start the workers in the late phase of this frame

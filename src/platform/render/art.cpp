@@ -162,11 +162,16 @@ void Blend(Image& img, int x, int y, glm::u8vec4 c) {
     p[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
 }
 
-// Fills every pixel whose centre passes `inside`.
+// Fills every pixel whose centre passes `inside`, looking only within the shape's bounds
+// (lo..hi, in pixels, with a pixel to spare): a small shape on a big picture costs its own size.
 template <class F>
-void Fill(Image& img, glm::u8vec4 c, F inside) {
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
+void Fill(Image& img, glm::u8vec4 c, glm::vec2 lo, glm::vec2 hi, F inside) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
+    const int x1 = std::min(img.width, static_cast<int>(std::ceil(hi.x)) + 1);
+    const int y1 = std::min(img.height, static_cast<int>(std::ceil(hi.y)) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
             if (inside(x + 0.5f, y + 0.5f)) Blend(img, x, y, c);
 }
 
@@ -230,29 +235,37 @@ void PaintShape(Image& img, const ArtShape& s, const ArtPalette& pal) {
     const float width = s.width;
     if (!s.rect.empty()) {
         const auto& v = s.rect;
-        Fill(img, c,
+        Fill(img, c, {v[0], v[1]}, {v[0] + v[2], v[1] + v[3]},
              [&](float x, float y) { return x >= v[0] && y >= v[1] && x < v[0] + v[2] && y < v[1] + v[3]; });
     } else if (!s.circle.empty()) {
         const auto& v = s.circle;
-        Fill(img, c, [&](float x, float y) {
+        Fill(img, c, {v[0] - v[2], v[1] - v[2]}, {v[0] + v[2], v[1] + v[2]}, [&](float x, float y) {
             const float d = std::hypot(x - v[0], y - v[1]);
             return d <= v[2] && (width <= 0.0f || d >= v[2] - width);
         });
     } else if (!s.ellipse.empty()) {
         const auto& v = s.ellipse;
-        Fill(img, c, [&](float x, float y) {
+        const float rx = std::abs(v[2]), ry = std::abs(v[3]);
+        Fill(img, c, {v[0] - rx, v[1] - ry}, {v[0] + rx, v[1] + ry}, [&](float x, float y) {
             const float dx = (x - v[0]) / v[2], dy = (y - v[1]) / v[3];
             return dx * dx + dy * dy <= 1.0f;
         });
     } else if (!s.line.empty()) {
         const auto& v = s.line;
         const float half = std::max(width, 1.0f) / 2.0f;
-        Fill(img, c, [&](float x, float y) {
+        const glm::vec2 a{v[0] + 0.5f, v[1] + 0.5f}, b{v[2] + 0.5f, v[3] + 0.5f};
+        Fill(img, c, glm::min(a, b) - half, glm::max(a, b) + half, [&](float x, float y) {
             return SegmentDistance({x, y}, {v[0] + 0.5f, v[1] + 0.5f}, {v[2] + 0.5f, v[3] + 0.5f}) <= half;
         });
     } else {
         const auto& poly = s.polygon;
-        Fill(img, c, [&](float x, float y) {  // even-odd rule
+        glm::vec2 lo(0.0f), hi(0.0f);
+        if (!poly.empty()) lo = hi = poly[0];
+        for (const glm::vec2& p : poly) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        Fill(img, c, lo, hi, [&](float x, float y) {  // even-odd rule
             bool in = false;
             for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
                 const glm::vec2 a = poly[i], b = poly[j];

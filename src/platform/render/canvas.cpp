@@ -8,7 +8,16 @@
 
 namespace rw {
 
-Canvas::Canvas(Engine& engine) : engine_(engine) {}
+namespace {
+constexpr std::size_t kItemsReserved = 1024;
+}
+
+Canvas::Canvas(Engine& engine) : engine_(engine) {
+    // Room for a full screen of UI from the start: drawing grows nothing while the game runs.
+    list_.Reserve(kItemsReserved);
+    clipStack_.reserve(kItemsReserved / 16);
+    keep_.reserve(kItemsReserved / 4);
+}
 
 void Canvas::Touch() {
     if (frame_ == engine_.time.frameCount) return;

@@ -60,6 +60,11 @@ struct DrawList {
     std::vector<DrawVertex> vertices;
     std::vector<Rect> clips;
     std::size_t worldCount = 0;  // items[0, worldCount) are world items
+    void Reserve(std::size_t n) {
+        items.reserve(n);
+        vertices.reserve(n);
+        clips.reserve(n / 16);
+    }
     void Clear() {
         items.clear();
         vertices.clear();

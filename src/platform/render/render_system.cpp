@@ -13,6 +13,8 @@ namespace rw {
 
 namespace {
 
+constexpr std::size_t kItemsReserved = 2048;
+
 // Items whose bounding circle lies wholly outside the canvas are not drawn.
 bool OffCanvas(glm::vec2 centre, float radius) {
     return centre.x + radius < 0.0f || centre.y + radius < 0.0f || centre.x - radius > kCanvasWidth ||
@@ -87,7 +89,9 @@ struct Builder {
         const float uw = tex ? static_cast<float>(tex->width) / tex->image->width : 1.0f;
         const float v0 = tex ? static_cast<float>(tex->y) / tex->image->height : 0.0f;
         const float vh = tex ? static_cast<float>(tex->height) / tex->image->height : 1.0f;
-        std::vector<DrawVertex> edge(2 * n);
+        // Scratch kept from frame to frame (drawing runs on the game thread only).
+        static std::vector<DrawVertex> edge;
+        edge.resize(2 * n);
         float run = 0.0f;
         for (std::size_t i = 0; i < n; ++i) {
             if (i > 0) run += glm::length(pts[i] - pts[i - 1]);
@@ -113,10 +117,13 @@ struct Builder {
     void Line(const LineRenderer& lr) {
         const std::size_t n = lr.positions.size();
         if (n < 2) return;
-        std::vector<glm::vec2> pts(n);
-        std::vector<float> widths(n);
-        std::vector<glm::vec4> colours(n);
-        std::vector<float> along(n, 0.0f);
+        static std::vector<glm::vec2> pts;
+        static std::vector<float> widths, along;
+        static std::vector<glm::vec4> colours;
+        pts.resize(n);
+        widths.resize(n);
+        colours.resize(n);
+        along.assign(n, 0.0f);
         for (std::size_t i = 0; i < n; ++i) {
             const glm::vec3 w =
                 lr.useWorldSpace ? lr.positions[i] : lr.transform().TransformPoint(lr.positions[i]);
@@ -135,9 +142,12 @@ struct Builder {
 
     void Trail(const TrailRenderer& tr, double now) {
         const auto& p = tr.points();
-        std::vector<glm::vec2> pts;
-        std::vector<float> widths;
-        std::vector<glm::vec4> colours;
+        static std::vector<glm::vec2> pts;
+        static std::vector<float> widths;
+        static std::vector<glm::vec4> colours;
+        pts.clear();
+        widths.clear();
+        colours.clear();
         // Newest first: the head is the start of the trail.
         auto add = [&](const glm::vec3& w, double born) {
             const float f =
@@ -238,7 +248,15 @@ struct Builder {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine), canvas_(engine) {}
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), canvas_(engine) {
+    // Room for a busy battle from the start, so a frame with more on screen than any before it
+    // does not grow the lists while drawing.
+    world_.Reserve(kItemsReserved);
+    sorted_.reserve(kItemsReserved);
+    depth_.reserve(kItemsReserved);
+    order_.reserve(kItemsReserved);
+    keep_.reserve(kItemsReserved / 4);
+}
 
 void RenderSystem::DrawPhase() {
     Walk(true);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
@@ -16,6 +17,7 @@ namespace rw {
 namespace {
 
 constexpr std::size_t kTextCacheLimit = 1024;
+constexpr std::size_t kMeasureCacheLimit = 4096;
 // Wider pictures than this would not fit in a texture; the text is cut to fit.
 constexpr int kMaxTextWidth = 8192;
 
@@ -123,7 +125,14 @@ std::shared_ptr<const Image> TextImage(const std::string& utf8, float fontSize) 
     if (utf8.empty()) return nullptr;
     const int px = TextPixelSize(fontSize);
     TextCache& cache = Cache();
-    std::string key = std::to_string(px) + '\x1f' + utf8;
+    // The key is built in a string kept between calls: steady text finds its picture without an
+    // allocation. (Text is drawn on the game thread only.)
+    static std::string key;
+    key.clear();
+    char size[16];
+    const int sizeLength = std::snprintf(size, sizeof size, "%d\x1f", px);
+    key.append(size, static_cast<std::size_t>(sizeLength));
+    key.append(utf8);
     if (auto it = cache.index.find(key); it != cache.index.end()) {
         cache.lru.splice(cache.lru.begin(), cache.lru, it->second);
         return it->second->image;
@@ -162,7 +171,7 @@ std::shared_ptr<const Image> TextImage(const std::string& utf8, float fontSize) 
     ++cache.renders;
 
     cache.lru.push_front({key, img});
-    cache.index[std::move(key)] = cache.lru.begin();
+    cache.index[key] = cache.lru.begin();
     if (cache.lru.size() > kTextCacheLimit) {
         cache.index.erase(cache.lru.back().key);
         cache.lru.pop_back();
@@ -171,11 +180,24 @@ std::shared_ptr<const Image> TextImage(const std::string& utf8, float fontSize) 
 }
 
 glm::vec2 MeasureText(const std::string& utf8, float fontSize) {
-    TTF_Font* font = FontAt(TextPixelSize(fontSize));
+    const int px = TextPixelSize(fontSize);
+    TTF_Font* font = FontAt(px);
     if (!font) return {0.0f, 0.0f};
+    // Labels are measured every frame they are laid out; the font is asked once per text.
+    static std::string key;
+    static std::unordered_map<std::string, glm::vec2> sizes;
+    key.clear();
+    char size[16];
+    const int sizeLength = std::snprintf(size, sizeof size, "%d\x1f", px);
+    key.append(size, static_cast<std::size_t>(sizeLength));
+    key.append(utf8);
+    if (auto it = sizes.find(key); it != sizes.end()) return it->second;
     int w = 0, h = 0;
     if (!utf8.empty()) TTF_SizeUTF8(font, utf8.c_str(), &w, &h);
-    return {static_cast<float>(w), static_cast<float>(TTF_FontHeight(font))};
+    const glm::vec2 m{static_cast<float>(w), static_cast<float>(TTF_FontHeight(font))};
+    if (sizes.size() >= kMeasureCacheLimit) sizes.clear();  // text that changes all the time
+    sizes.emplace(key, m);
+    return m;
 }
 
 float TextLineHeight(float fontSize) {

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/render/image.h"
 #include "platform/render/text.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
@@ -27,7 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kDefaultRefresh = 60.0f;
 // Share of the usable desktop a new window may take.
 constexpr float kWindowShare = 0.85f;
 constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
@@ -98,11 +98,12 @@ class SdlBackend final : public Backend {
         }
         SDL_ShowWindow(window_);
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0)
-            vsync_ = rendererVsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        const bool vsync =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_DisplayMode mode;
-        if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-            refresh_ = static_cast<float>(mode.refresh_rate);
+        const bool known = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0;
+        pacer_.SetDisplay(known ? static_cast<float>(mode.refresh_rate) : FramePacer::kDefaultRefresh, vsync);
+        pacer_.SetFixed(fixed_ > 0.0f);
         SdlDrawer::SetCanvasSize(renderer_);
         drawer_ = std::make_unique<SdlDrawer>(renderer_);
         SDL_StartTextInput();
@@ -112,7 +113,8 @@ class SdlBackend final : public Backend {
             if (!mixer->OpenDevice(audioError))
                 std::fprintf(stderr, "realmwave: no sound: %s\n", audioError.c_str());
         }
-        last_ = lastPresent_ = Clock::now();
+        last_ = Clock::now();
+        pacer_.Restart();
         return true;
     }
 
@@ -186,13 +188,18 @@ class SdlBackend final : public Backend {
         float dt = std::chrono::duration<float>(now - last_).count();
         last_ = now;
         // Jitter around the display's interval is noise: a steady step keeps motion smooth.
-        const float interval = 1.0f / refresh_;
+        const float interval = 1.0f / pacer_.Rate();
         if (dt > interval * 0.9f && dt < interval * 1.1f) dt = interval;
         return dt < 0.0f ? 0.0f : dt;
     }
 
     void Present(Engine& engine) override {
         if (!renderer_) return;
+        if (!pacer_.Draws()) {
+            // Nothing of a hidden window can be seen: no drawing, and only a few frames a second.
+            pacer_.AfterFrame();
+            return;
+        }
         drawer_->DrawEngine(engine);
         if (screenshotPending_) {
             screenshotPending_ = false;
@@ -207,7 +214,7 @@ class SdlBackend final : public Backend {
             drawer_->DrawEngine(engine);  // reading back may have disturbed the frame
         }
         SDL_RenderPresent(renderer_);
-        Pace();
+        pacer_.AfterFrame();
     }
 
     bool Screenshot(Engine& engine, const std::string& path, std::string& error) override {
@@ -488,11 +495,23 @@ class SdlBackend final : public Backend {
         } else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             if (mixer) mixer->SetPaused(false);
         }
-        // A hidden or minimised window presents at once; back on screen, trust vsync again.
-        if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN ||
-            w.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            vsync_ = rendererVsync_;
-            fastFrames_ = 0;
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                pacer_.SetFocused(w.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                pacer_.SetHidden(true);
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_EXPOSED:
+                pacer_.SetHidden(false);
+                break;
+            default:
+                break;
         }
     }
 
@@ -508,28 +527,6 @@ class SdlBackend final : public Backend {
         return path;
     }
 
-    // Without working vsync, sleep to the display's interval so frames come evenly.
-    void Pace() {
-        const auto now = Clock::now();
-        const auto interval = std::chrono::duration<float>(1.0f / refresh_);
-        if (fixed_ > 0.0f) {
-            lastPresent_ = now;
-            return;
-        }
-        if (vsync_) {
-            // A driver that reports vsync but returns at once (a virtual display) gets paced too.
-            fastFrames_ = now - lastPresent_ < interval * 0.5f ? fastFrames_ + 1 : 0;
-            if (fastFrames_ > 30) vsync_ = false;
-        }
-        if (!vsync_) {
-            const auto due = lastPresent_ + std::chrono::duration_cast<Clock::duration>(interval);
-            if (now < due) std::this_thread::sleep_until(due);
-            lastPresent_ = std::max(due, now - std::chrono::duration_cast<Clock::duration>(interval));
-            return;
-        }
-        lastPresent_ = now;
-    }
-
     Engine* engine_ = nullptr;
     GlProbe probe_;
     RendererKind rendererKind_ = RendererKind::Software;
@@ -540,12 +537,10 @@ class SdlBackend final : public Backend {
     bool fullscreen_ = false, seenFullscreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went full screen
     glm::ivec2 seenSize_{0};
-    bool vsync_ = false, rendererVsync_ = false;
-    int fastFrames_ = 0;
-    float refresh_ = kDefaultRefresh;
+    FramePacer pacer_;
     float fixed_ = 0.0f;
     bool screenshotPending_ = false;
-    Clock::time_point last_, lastPresent_;
+    Clock::time_point last_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard_{};
     std::map<SDL_JoystickID, Pad> pads_;
     std::map<SDL_FingerID, int> fingers_;

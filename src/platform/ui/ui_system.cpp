@@ -54,15 +54,21 @@ void Walk(const GameObject& go, const UiPlacement& p, glm::vec2 surface,
 }  // namespace
 
 void UiSystem::ForEachGraphic(const std::function<void(Graphic&, const UiPlacement&)>& fn) const {
+    // The roots in order of sortingOrder, those of one order as they come (an insertion sort: stable,
+    // and unlike std::stable_sort it needs no buffer, for the few canvases there are).
     std::vector<Canvas*> roots;
+    roots.swap(roots_);  // a walk inside a walk gets a list of its own
+    roots.clear();
     for (const auto& o : engine_.objects()) {
         if (o->destroying() || !o->activeInHierarchy()) continue;
         Canvas* c = o->GetComponent<Canvas>();
-        if (c && c->enabled() && !UnderCanvas(*o)) roots.push_back(c);
+        if (!c || !c->enabled() || UnderCanvas(*o)) continue;
+        roots.push_back(c);
+        for (std::size_t i = roots.size() - 1; i > 0 && roots[i - 1]->sortingOrder > c->sortingOrder; --i)
+            std::swap(roots[i - 1], roots[i]);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : roots) Walk(c->gameObject(), CanvasPlacement(*c, surfaceSize), surfaceSize, fn);
+    roots.swap(roots_);
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 p) const {
@@ -215,11 +221,17 @@ void UiSystem::DrawPhase() {
     if (!engine_.GetSystem<RenderSystem>()) return;
     rw::Canvas& canvas = CanvasOf(engine_);
     InputField* field = focused_.get();
-    Text* caretText = field ? field->textComponent.get() : nullptr;
-    const bool caretOn = std::fmod(engine_.time.unscaledTime, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
-    ForEachGraphic([&](Graphic& g, const UiPlacement& p) {
-        g.Draw(canvas, p);
-        if (&g == caretText && caretOn) canvas.FillRect(CaretRect(*caretText, p), caretText->DrawColor());
+    // One pointer captured, so the std::function keeps it without an allocation each frame.
+    const struct {
+        rw::Canvas& canvas;
+        Text* caretText;
+        bool caretOn;
+    } draw{canvas, field ? field->textComponent.get() : nullptr,
+           std::fmod(engine_.time.unscaledTime, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds};
+    ForEachGraphic([d = &draw](Graphic& g, const UiPlacement& p) {
+        g.Draw(d->canvas, p);
+        if (&g == d->caretText && d->caretOn)
+            d->canvas.FillRect(CaretRect(*d->caretText, p), d->caretText->DrawColor());
     });
 }
 

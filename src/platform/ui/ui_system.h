@@ -58,6 +58,7 @@ class UiSystem final : public rw::System {
     Engine& engine_;
     std::map<int, PointerState> pointers_;
     Ref<InputField> focused_;
+    mutable std::vector<Canvas*> roots_;  // ForEachGraphic's, kept so drawing allocates nothing
 };
 
 UiSystem& UiOf(Engine& engine);
