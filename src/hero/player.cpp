@@ -15,6 +15,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/required_names.h"
 #include "platform/ui/graphics.h"
+#include "skills/skill_slots.h"
 
 namespace rw {
 
@@ -288,6 +289,7 @@ void Player::Start() {
         shieldButtonM = shieldButtonD;
     }
     ShowChild(bowButtonM, 1, false);
+    SkillSlots::SetUp(*this);
 
     for (const auto& e : lightEffects) Show(Ref<GameObject>(e ? &e->gameObject() : nullptr), false);
     growLEffect = fadeLEffect = false;
@@ -339,6 +341,7 @@ void Player::Update() {
             if (holdTimer == 0.0f) {
                 Walk(dt);
                 SwordInput(dt);
+                SkillSlots::Cast(*this);
             }
             Bow(dt);
             Shield(dt);
@@ -388,6 +391,7 @@ void Player::ButtonReadOuts() {
 
     ShowChild(shieldButtonM, 1, defendTime >= 0.0f);
     FillChild(shieldButtonM, 1, defendTime);
+    SkillSlots::ReadOuts(*this);
 }
 
 void Player::WriteAnimParameters() {

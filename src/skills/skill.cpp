@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "hero/player.h"
+#include "platform/engine.h"
 #include "platform/reflect.h"
 
 namespace rw {
@@ -27,6 +28,42 @@ RW_COMPONENT(Skill) {
     RW_FIELD(descriptionPt);
     RW_FIELD(damageFormula);
     RW_FIELD(locked);
+    RW_OP(SetPlayerCanMove);
+    RW_OP(SetPlayerCanNotMove);
+    RW_OP(SetPlayerUndamageableTrue);
+    RW_OP(SetPlayerUndamageableFalse);
+}
+
+bool Skill::IsCastCopy() const {
+    const GameObject* up = gameObject().parent();
+    return up && up->GetComponentInParent<Player>() != nullptr;
+}
+
+void Skill::Start() {
+    // The records the game state keeps as data are no casts: they stay silent.
+    if (!IsCastCopy()) return;
+    player = engine().FindObjectOfType<Player>();
+    iOffset = offset;
+    playerFacingRight = player && player->facingRight;
+    locked = true;
+    am = AudioManager::instance;
+    if (am) am->PlaySound("skill");
+}
+
+void Skill::SetPlayerCanMove() {
+    if (player) player->skillMoveLocked = false;
+}
+
+void Skill::SetPlayerCanNotMove() {
+    if (player) player->skillMoveLocked = true;
+}
+
+void Skill::SetPlayerUndamageableTrue() {
+    if (player) player->SetUndamageableTrue();
+}
+
+void Skill::SetPlayerUndamageableFalse() {
+    if (player) player->SetUndamageableFalse();
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 // The skill record: one on every skill template, and one per skill id in the game state's list of
-// every skill, where the village reads names, texts, prices and locks. The casting and the skill
-// behaviours work from these values; the record itself only holds them.
+// every skill, where the village reads names, texts, prices and locks. A cast copy (a copy of a
+// template made under the hero) also finds the hero and plays the cast sound on its first frame;
+// its animation locks and frees the hero through the hooks below.
 #pragma once
 
 #include <string>
@@ -44,6 +45,17 @@ class Skill : public Component {
     std::string sNamePt, descriptionPt;  // Portuguese
     int damageFormula = kMagicPerHit;
     bool locked = false;  // locked in the village; the game state recomputes it
+
+    void Start() override;
+
+    // Animation events of skill animations.
+    void SetPlayerCanMove();
+    void SetPlayerCanNotMove();
+    void SetPlayerUndamageableTrue();
+    void SetPlayerUndamageableFalse();
+
+    // True for a copy cast by the hero (made under it), false for a record kept as data.
+    bool IsCastCopy() const;
 };
 
 }  // namespace rw

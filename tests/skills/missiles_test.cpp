@@ -1,0 +1,164 @@
+// The missile skills: the volley's arrow damage (plain, blessed and piercing, at least 1), the
+// sword rain's count and timing, a sword's blasts, and where the homing orbs go.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "enemies/blasts.h"
+#include "skill_world.h"
+
+namespace rw {
+namespace {
+
+using test::SkillWorld;
+
+TEST(ArrowVolley, ArrowsCarryTheirShareOfMagicAndBow) {
+    struct Case {
+        int magic, bow;
+        bool blessed;
+        int hit;  // what one arrow takes off the first enemy
+    } cases[] = {{50, 10, false, 8}, {50, 10, true, 12}, {2, 1, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit);
+        SkillWorld w;
+        w.Hero(c.magic, c.bow, c.blessed);
+        w.hero().facingRight = true;
+        Enemy& a = w.Foe(4.0f);
+        auto* volley = w.Copied<ArrowVolley>(test::kVolley);
+        ASSERT_NE(volley, nullptr);
+        volley->rminAng = volley->rmaxAng = 180.0f;  // straight ahead
+        w.Frames(1);
+        volley->rof = 0.0f;
+        w.Frames(1);
+        volley->lifeTime = 0.0f;  // just the first arrow
+        w.Seconds(0.5f);
+        EXPECT_EQ(w.Lost(a), c.hit);
+        EXPECT_EQ(w.Count<ArrowVolley>(), 0);
+        EXPECT_TRUE(w.hero().canMove);
+    }
+}
+
+TEST(ArrowVolley, ABlessedArrowPiercesAndHitsTheNextEnemyAsHard) {
+    SkillWorld w;
+    w.Hero(50, 10, true);
+    w.hero().facingRight = true;
+    Enemy& a = w.Foe(3.0f);
+    Enemy& b = w.Foe(6.0f);
+    auto* volley = w.Copied<ArrowVolley>(test::kVolley);
+    volley->rminAng = volley->rmaxAng = 180.0f;
+    w.Frames(1);
+    volley->rof = 0.0f;
+    w.Frames(1);
+    volley->lifeTime = 0.0f;
+    w.Seconds(0.6f);
+    EXPECT_EQ(w.Lost(a), 12);
+    EXPECT_EQ(w.Lost(b), 12);
+}
+
+TEST(SwordRain, ThreeSwordsAFifthOfASecondApartOrOnePerSpawnWhenBlessed) {
+    for (bool blessed : {false, true}) {
+        SCOPED_TRACE(blessed);
+        SkillWorld w;
+        w.Hero(10, 0, blessed);
+        auto* rain = w.Copied<SwordRain>(test::kRain);
+        const int spawns = static_cast<int>(rain->spawns.size());
+        std::vector<Ref<GameObject>> swords;  // every sword made, in order
+        std::vector<int> seen;                // how many were made, frame by frame
+        for (int f = 0; f < 150; ++f) {
+            w.Frames(1);
+            for (SwordProjectile* p : w.engine().FindObjectsOfType<SwordProjectile>()) {
+                const bool known = std::any_of(swords.begin(), swords.end(), [&](const Ref<GameObject>& r) {
+                    return r.get() == &p->gameObject();
+                });
+                if (!known) swords.emplace_back(&p->gameObject());
+            }
+            seen.push_back(static_cast<int>(swords.size()));
+        }
+        const int made = static_cast<int>(swords.size());
+        EXPECT_EQ(made, blessed ? spawns : 3);
+        // The first sword comes at 0.2 s, the second 0.2 s later.
+        EXPECT_EQ(seen[10], 0);
+        EXPECT_EQ(seen[13], 1);
+        EXPECT_EQ(seen[22], 1);
+        EXPECT_EQ(seen[25], 2);
+        EXPECT_EQ(w.Count<SwordRain>(), 0);
+    }
+}
+
+TEST(SwordRain, ASwordOnAnEnemyLeavesABlastOfHalfItsHit) {
+    SkillWorld w;
+    w.Hero(25);
+    Enemy& e = w.Foe(3.0f);
+    GameObject* s = w.engine().Instantiate(std::string("skills/sword"),
+                                           e.transform().position() + glm::vec3(-1.5f, 0.6f, 0.0f));
+    auto* sword = s->GetComponent<SwordProjectile>();
+    sword->multiplier = 1.0f;  // 1 x 25 + 20 = 45
+    sword->speed = 20.0f;
+    w.Frames(1);
+    std::vector<int> blasts;
+    for (int f = 0; f < 30 && w.Count<SwordProjectile>() > 0; ++f) w.Frames(1);
+    EXPECT_EQ(w.Count<SwordProjectile>(), 0);
+    for (Explosion* x : w.engine().FindObjectsOfType<Explosion>()) blasts.push_back(x->dmg);
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0], 22);
+    EXPECT_GE(w.Lost(e), 45);  // the blast may add its own
+}
+
+TEST(HomingOrbs, WithNoEnemyNearTheOrbsFlyToTheGroundPoints) {
+    SkillWorld w;
+    w.Hero(10);
+    w.Foe(-9.5f);  // outside the middle of the field
+    w.Copy(test::kHoming);
+    auto orbs = w.engine().FindObjectsOfType<HomingProjectile>();
+    ASSERT_EQ(orbs.size(), 6u);
+    const float xs[] = {0, 2, -2, 4, -4, 6};
+    for (std::size_t k = 0; k < orbs.size(); ++k) {
+        EXPECT_FALSE(orbs[k]->hasTarget);
+        EXPECT_EQ(orbs[k]->groundTarget, glm::vec3(xs[k], -2.0f, 0.0f));
+    }
+    w.Frames(1);
+    EXPECT_EQ(w.Count<HomingSkill>(), 0);
+}
+
+TEST(HomingOrbs, OrbsCycleThroughTheEnemiesNearestFirstTenWhenBlessed) {
+    for (bool blessed : {false, true}) {
+        SkillWorld w;
+        w.Hero(10, 0, blessed);
+        Enemy& far = w.Foe(5.0f);
+        Enemy& near = w.Foe(2.0f);
+        w.Copy(test::kHoming);
+        auto orbs = w.engine().FindObjectsOfType<HomingProjectile>();
+        ASSERT_EQ(orbs.size(), blessed ? 10u : 6u);
+        for (std::size_t k = 0; k < orbs.size(); ++k)
+            EXPECT_EQ(orbs[k]->target.get(), k % 2 == 0 ? &near.gameObject() : &far.gameObject());
+    }
+}
+
+TEST(HomingOrbs, AnOrbWhoseTargetDiesLandsAtItsLastPlace) {
+    SkillWorld w;
+    w.Hero(10);
+    Enemy& e = w.Foe(4.0f);
+    w.Copy(test::kHoming);
+    w.Frames(5);
+    const float x = e.transform().position().x;
+    w.engine().Destroy(&e.gameObject());
+    w.Frames(1);
+    auto orbs = w.engine().FindObjectsOfType<HomingProjectile>();
+    ASSERT_FALSE(orbs.empty());
+    EXPECT_FALSE(orbs[0]->target);
+    EXPECT_NEAR(orbs[0]->targetFinalPos.x, x, 1e-3f);
+    EXPECT_FLOAT_EQ(orbs[0]->targetFinalPos.y, -2.2f);
+}
+
+TEST(HomingOrbs, AnOrbHitsForMagicTimesMultiplier) {
+    SkillWorld w;
+    w.Hero(10);
+    Enemy& e = w.Foe(3.0f);
+    w.Copy(test::kHoming);
+    w.Seconds(3.0f);
+    // Six orbs of 1.2 x 10.
+    EXPECT_EQ(w.Lost(e), 6 * 12);
+}
+
+}  // namespace
+}  // namespace rw
