@@ -6,10 +6,13 @@
 #include "core/general_game_manager.h"
 #include "hero/player_stats.h"
 #include "platform/engine.h"
+#include "platform/required_names.h"
 #include "platform/ui/ui_system.h"
 #include "skills/skill.h"
 
 namespace rw {
+
+RW_REQUIRED_NAMES(villageSounds, "sound", "audio/sound_catalogue", "StartUI", {"VillageBGM"});
 
 RW_COMPONENT(StartUI) {
     t.Field("gm", &StartUI::gm);

@@ -9,9 +9,12 @@
 #include "hero/player_stats.h"
 #include "platform/engine.h"
 #include "platform/render/effects.h"
+#include "platform/required_names.h"
 #include "village/start_ui.h"
 
 namespace rw {
+
+RW_REQUIRED_NAMES(upgradeSounds, "sound", "audio/sound_catalogue", "UpgradeManager", {"SageUp", "SmithUp"});
 
 RW_COMPONENT(UpgradeManager) {
     t.Field("gameManager", &UpgradeManager::gameManager);
