@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_world.h"
+#include "platform/ui/graphics.h"
 
 namespace rw {
 namespace {
@@ -54,6 +55,36 @@ TEST(Abyss, ARunClearedWithTheDeveloperKeyGoesPastRealmTwelve) {
     EXPECT_EQ(w.level().circles, 14);
     EXPECT_EQ(w.gm->highestAbyssWave, 140);
     EXPECT_FALSE(w.Shown("HUD/EndPanel"));
+}
+
+// The boss panel names the boss of the realm whose waves are played: an abyss realm's boss bears
+// the name of the authored realm it is made from; a normal run past the authored realms names none.
+TEST(Abyss, TheBossPanelNamesTheBossOfTheRealmTheWavesComeFrom) {
+    struct Case {
+        int realm, mode, language;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "Undead Countess"}, {10, 0, 0, ""},      {10, 1, 0, "Aingrass, the Ancient Gatekeeper"},
+        {12, 1, 0, "Slime King"},     {12, 1, 1, "Bagra"}, {99, 1, 1, "Fragmento do Deus Negro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "realm " << c.realm << ", mode " << c.mode << ", language " << c.language);
+        BattleOptions o;
+        o.gameMode = c.mode;
+        o.realms.assign(10, Realm(10, {Foe{0, 1000.0f}}));
+        BattleWorld w(o);
+        w.gm->systemLanguage = c.language;
+        w.Frames(1);
+        w.level().circles = c.realm;
+        w.level().w = 9;  // the boss wave
+        w.Frames(1);
+        w.ui().SkipWait();
+        w.Frames(1);
+        ASSERT_TRUE(w.Shown("HUD/BossPanel"));
+        EXPECT_EQ(w.ui().bossName->text, c.name);
+    }
 }
 
 TEST(Abyss, ANormalRunEnteredPastTheAuthoredRealmsHasNoWave) {
