@@ -44,6 +44,10 @@ void ArenaDirector::Start() {
 }
 
 void ArenaDirector::Update() {
+    for (const Ref<GameObject>& body : entering_)
+        if (body)
+            if (Enemy* foe = body->GetComponent<Enemy>()) foe->RemoveKinematic();
+    entering_.clear();
     const Input& in = engine().input;
     for (std::size_t i = 0; i < foes.size(); ++i) {
         const Key k = FoeKey(i);
@@ -94,6 +98,7 @@ GameObject* ArenaDirector::Summon(int index) {
     body->transform.SetPosition(foe->AdaptSpawnPos(entry));
     foe->RemoveKinematic();
     foe->created = true;
+    entering_.emplace_back(body);
     return body;
 }
 
