@@ -95,10 +95,11 @@ GameObject* ArenaDirector::Summon(int index) {
     GameObject* body = holder ? holder->Child(0) : nullptr;
     Enemy* foe = body ? body->GetComponent<Enemy>() : nullptr;
     if (!foe) return body;
-    body->transform.SetPosition(foe->AdaptSpawnPos(entry));
+    const glm::vec3 at = foe->AdaptSpawnPos(entry);
+    body->transform.SetPosition(at);
     foe->RemoveKinematic();
     foe->created = true;
-    entering_.emplace_back(body);
+    if (at != entry) entering_.emplace_back(body);
     return body;
 }
 
