@@ -12,6 +12,7 @@
 #include "enemies/drop.h"
 #include "enemies/enemy_references.h"
 #include "enemies/scaling.h"
+#include "enemies/slime.h"
 #include "hero/attack.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -139,6 +140,7 @@ RW_COMPONENT(Enemy) {
     RW_FIELD(dis);
     RW_FIELD(createdNormaly);
     RW_FIELD(shootRight);
+    RW_FIELD(slime);
     RW_FIELD(died);
     RW_FIELD(timeStopped);
     RW_OP(RemoveKinematic);
@@ -204,6 +206,7 @@ void Enemy::Start() {
         sr->color = glm::vec4(r, g, b, 1.0f);
     }
     c = glm::vec4(1.0f);
+    if (enemyName == Enemies::Slime) slime = gameObject().GetComponent<Slime>();
     specialCooldown = 0.0f;
     KindDefaults();
     if (lvManager && lvManager->gameMode == kAbyssMode) waitTime *= kAbyssWait;

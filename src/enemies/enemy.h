@@ -26,6 +26,7 @@ class GeneralGameManager;
 class LevelManager;
 class LevelScaling;
 class Player;
+class Slime;
 class SpriteRenderer;
 class UIManager;
 
@@ -128,6 +129,7 @@ class Enemy : public Component {
     float dis = 0.0f;
     bool createdNormaly = true;  // false for an enemy hatched from a missile
     bool shootRight = false;
+    Ref<Slime> slime;  // the slime part of a slime, found on the first frame
     bool died = false;
     float timeStopped = 0.0f;
 
