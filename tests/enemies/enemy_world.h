@@ -17,17 +17,7 @@
 namespace rw::test {
 
 // The arena's foes, by their key.
-enum Foe {
-    kBrute = 0,
-    kCaster = 1,
-    kBat = 2,
-    kImp = 3,
-    kAingrass = 4,
-    kSlime = 5,
-    kBallSlime = 6,
-    kJumpingSlime = 7,
-    kSlimeKing = 8,
-};
+enum Foe { kBrute = 0, kCaster = 1, kBat = 2, kImp = 3, kAingrass = 4 };
 
 class EnemyWorld {
   public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "enemies/boss_slime.h"
 #include "enemies/drop.h"
@@ -17,6 +18,23 @@ namespace rw {
 namespace {
 
 using test::EnemyWorld;
+
+// The arena's slimes, looked up on its list by template, as others add foes to it.
+constexpr const char* kSlime = "enemies/slime";
+constexpr const char* kBallSlime = "enemies/slime_shooter";
+constexpr const char* kJumpingSlime = "enemies/slime_jumper";
+constexpr const char* kSlimeKing = "enemies/slime_king";
+
+test::Foe Foe(EnemyWorld& w, const std::string& name) {
+    const auto& foes = w.arena().foes;
+    for (std::size_t i = 0; i < foes.size(); ++i)
+        if (foes[i].name == name) return static_cast<test::Foe>(i);
+    ADD_FAILURE() << "the arena has no " << name;
+    return test::kBrute;
+}
+Enemy& Bring(EnemyWorld& w, const std::string& name, float x) {
+    return w.Bring(Foe(w, name), x);
+}
 
 Slime& AsSlime(Enemy& e) {
     return *e.gameObject().GetComponent<Slime>();
@@ -40,7 +58,7 @@ TEST(BallSlime, ItSpitsOnlyIfTheHeroIsStillOnTheSideItWasWhenTheAttackBegan) {
         SCOPED_TRACE(crosses ? "the hero crosses" : "the hero stays");
         EnemyWorld w;
         w.PlaceHero(0.0f);
-        Enemy& e = w.Bring(test::kBallSlime, 4.0f);
+        Enemy& e = Bring(w, kBallSlime, 4.0f);
         HoldStill(e);
         for (int i = 0; i < 120 && !e.anim->IsState("Attack"); ++i) w.Frames(1);
         ASSERT_TRUE(e.anim->IsState("Attack"));
@@ -64,7 +82,7 @@ TEST(JumpingSlime, AHitDuringTheJumpStopsItsSidewaysFlightAtOnce) {
         SCOPED_TRACE(hit ? "hit in the air" : "left alone");
         EnemyWorld w;
         w.PlaceHero(-1.0f);
-        Enemy& e = Placed(w.Bring(test::kJumpingSlime, 2.0f));
+        Enemy& e = Placed(Bring(w, kJumpingSlime, 2.0f));
         Slime& s = AsSlime(e);
         for (int i = 0; i < 180 && !s.jumping; ++i) w.Frames(1);
         ASSERT_TRUE(s.jumping);
@@ -89,7 +107,7 @@ TEST(JumpingSlime, AHitDuringTheJumpStopsItsSidewaysFlightAtOnce) {
 TEST(JumpingSlime, ItLandsOnTheGroundWhichEndsTheJump) {
     EnemyWorld w;
     w.PlaceHero(-6.0f);
-    Enemy& e = Placed(w.Bring(test::kJumpingSlime, 3.0f));
+    Enemy& e = Placed(Bring(w, kJumpingSlime, 3.0f));
     Slime& s = AsSlime(e);
     w.Frames(30);
     s.playerAtRight = false;
@@ -106,17 +124,17 @@ TEST(JumpingSlime, ItLandsOnTheGroundWhichEndsTheJump) {
 
 TEST(SlimeQueue, ASlimeAgainstAnotherSlimeWalksOnWhereABruteWaits) {
     struct Case {
-        test::Foe foe;
+        const char* foe;
         bool queues;
-    } cases[] = {{test::kSlime, false}, {test::kBrute, true}};
+    } cases[] = {{kSlime, false}, {"enemies/brute", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.foe);
         EnemyWorld w;
         w.PlaceHero(-8.0f);
-        Enemy& front = w.Bring(c.foe, 1.0f);
+        Enemy& front = Bring(w, c.foe, 1.0f);
         HoldStill(front);
         front.atkDist = 0.0f;
-        Enemy& back = w.Bring(c.foe, 2.2f);
+        Enemy& back = Bring(w, c.foe, 2.2f);
         back.GetRigidbody()->SetKinematic(false);
         w.Seconds(2.0f);
         EXPECT_EQ(back.touchingEnemy, c.queues);
@@ -130,7 +148,7 @@ TEST(SlimeContacts, TheBodyNeverHurtsTheHeroAndOnceItTouchedTheHeroItsBlowIsIgno
         // Walking into the hero with its bite held back: the body marks the touch, deals nothing.
         EnemyWorld w;
         w.PlaceHero(0.0f);
-        Enemy& e = w.Bring(test::kSlime, 2.0f);
+        Enemy& e = Bring(w, kSlime, 2.0f);
         e.attackCooldown = e.atkCD = 100.0f;
         e.atkDist = 0.0f;
         w.Seconds(2.0f);
@@ -142,7 +160,7 @@ TEST(SlimeContacts, TheBodyNeverHurtsTheHeroAndOnceItTouchedTheHeroItsBlowIsIgno
         SCOPED_TRACE(dealt ? "after a touch" : "no touch yet");
         EnemyWorld w;
         w.PlaceHero(0.0f);
-        Enemy& e = w.Bring(test::kJumpingSlime, 3.0f);
+        Enemy& e = Bring(w, kJumpingSlime, 3.0f);
         HoldStill(e);
         Slime& s = AsSlime(e);
         s.dealtDamage = dealt;
@@ -158,13 +176,13 @@ TEST(SlimeContacts, TheBodyNeverHurtsTheHeroAndOnceItTouchedTheHeroItsBlowIsIgno
     {
         // Only the ground ends a jump.
         EnemyWorld w;
-        Enemy& e = w.Bring(test::kJumpingSlime, 3.0f);
+        Enemy& e = Bring(w, kJumpingSlime, 3.0f);
         Slime& s = AsSlime(e);
         GameObject* ground = w.engine().FindWithTag("Ground");
         ASSERT_NE(ground, nullptr);
         s.jumping = true;
         Contact bump;
-        bump.other = &w.Bring(test::kSlime, 5.0f).gameObject();
+        bump.other = &Bring(w, kSlime, 5.0f).gameObject();
         s.OnCollisionEnter(bump);
         EXPECT_TRUE(s.jumping);
         EXPECT_FALSE(s.touchingEnemy);
@@ -183,7 +201,7 @@ TEST(SlimeKing, BelowHalfHealthHisSecondBlowComesThreeTimesInFiveInsteadOfTwo) {
         SCOPED_TRACE(c.share);
         EnemyWorld w(false, 7);
         w.PlaceHero(0.0f);
-        BossSlime& king = AsKing(w.Bring(test::kSlimeKing, 2.5f));
+        BossSlime& king = AsKing(Bring(w, kSlimeKing, 2.5f));
         HoldStill(king);
         king.health = static_cast<int>(static_cast<float>(king.totalHealth) * c.share);
         int charges = 0, first = 0, second = 0;
@@ -214,7 +232,7 @@ TEST(SlimeKing, HisSpitFliesOnlyIfTheHeroIsStillOnTheSideItWasWhenTheSpecialBega
         SCOPED_TRACE(crosses ? "the hero crosses" : "the hero stays");
         EnemyWorld w;
         w.PlaceHero(-6.0f);
-        BossSlime& king = AsKing(w.Bring(test::kSlimeKing, 3.0f));
+        BossSlime& king = AsKing(Bring(w, kSlimeKing, 3.0f));
         HoldStill(king);
         king.health = king.totalHealth / 4;
         for (int i = 0; i < 600 && !king.specialAttack; ++i) {
@@ -242,9 +260,9 @@ TEST(SlimeKing, HisSpitFliesOnlyIfTheHeroIsStillOnTheSideItWasWhenTheSpecialBega
 TEST(SlimeKing, WhenHeDiesEveryOtherFoeDiesInTheSameFrameAndDropsItsGold) {
     EnemyWorld w;
     w.PlaceHero(-8.0f);
-    Enemy& king = w.Bring(test::kSlimeKing, 4.0f);
+    Enemy& king = Bring(w, kSlimeKing, 4.0f);
     Enemy& brute = w.Bring(test::kBrute, 0.0f);
-    Enemy& slime = w.Bring(test::kSlime, 7.0f);
+    Enemy& slime = Bring(w, kSlime, 7.0f);
     Enemy& bat = w.Bring(test::kBat, -3.0f);
     w.Frames(2);
     king.TakeDamage(king.health, glm::vec2(0.0f));
