@@ -1,10 +1,13 @@
 // Per-frame cost of enemy logic and physics in the arena for 10, 50 and 200 brutes that walk in
 // from both sides, queue behind each other and strike at the hero. Drawing is left out: the time
 // counted is that of the physics steps, the first frames, the enemies' work, their routines and
-// their animators (the engine's own phase clocks), not the late and drawing phases.
+// their animators (the engine's own phase clocks), not the late and drawing phases. The second
+// benchmark puts every skill on a wave of 50: all ten are cast again every second, so every
+// missile, beam, chain, cloud and blast is alive and touching the foes while the frames count.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/systems.h"
 #include "enemies/arena_director.h"
@@ -82,5 +85,53 @@ static void BM_EnemiesFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_EnemiesFrame)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+static void BM_EnemiesFrameWithSkills(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    EngineConfig c;
+    c.data = GameData();
+    Engine engine(c);
+    InstallSystems(engine);
+    engine.StartScene(engine.data().SceneIndex("arena"));
+    engine.Frame(1.0f / 60.0f);
+    GameObject* floor = engine.CreateObject("LongGround");
+    floor->tag = "Ground";
+    floor->layer = 8;
+    floor->transform.SetPosition({0.0f, -4.0f, 0.0f});
+    floor->AddComponent<BoxShape>()->size = {400.0f, 1.0f};
+    Player* hero = engine.FindObjectOfType<Player>();
+    hero->magicDamage = 40;
+    ArenaDirector* arena = engine.FindObjectOfType<ArenaDirector>();
+    std::vector<Enemy*> foes;
+    for (int i = 0; i < n; ++i) {
+        GameObject* body = arena->Summon(0);
+        const float side = (i % 2) ? 1.0f : -1.0f;
+        body->transform.SetPosition({side * (1.6f + 0.3f * static_cast<float>(i / 2)), -3.5f, 0.0f});
+        foes.push_back(body->GetComponent<Enemy>());
+    }
+    int frame = 0;
+    auto step = [&] {
+        hero->curHealth = hero->maxHealth = 1e9f;
+        for (Enemy* e : foes) e->health = e->totalHealth = 1000000000;
+        // Every skill again each second, facing each way in turn.
+        if (frame % 60 == 0) {
+            hero->facingRight = (frame / 60) % 2 == 0;
+            for (const TemplateRef& t : hero->skills)
+                engine.Instantiate(t, hero->transform().position(), hero->transform().rotation(),
+                                   &hero->gameObject());
+        }
+        ++frame;
+        engine.input.BeginFrame();
+        engine.Frame(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 240; ++i) step();
+    for (auto _ : state) {
+        step();
+        state.SetIterationTime(LogicMs(engine) / 1000.0);
+    }
+    state.counters["components"] = static_cast<double>(engine.FindObjectsOfType<Component>().size());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EnemiesFrameWithSkills)->Arg(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace rw
