@@ -67,8 +67,8 @@ void LevelManager::Start() {
     countingDown = t = skipWait = playingSound = false;
 
     circles = gameManager ? gameManager->enterWave / kWavesPerRealm : 0;  // 2
+    gameMode = gameManager ? gameManager->gameMode : 0;                   // 4, before the realm's lookup
     PrepareRealm();                                                       // 3
-    gameMode = gameManager ? gameManager->gameMode : 0;                   // 4
 
     w = 0;  // 5
     if (!wn.empty() && wn[0]) {
@@ -86,7 +86,7 @@ void LevelManager::Start() {
 }
 
 // Live copies of the current realm's wave templates, inactive, at the sequencer's own pose. A
-// realm index without an entry leaves the lists empty: no wave runs any more.
+// realm index without an entry (see RealmSlot) leaves the lists empty: no wave runs any more.
 void LevelManager::PrepareRealm() {
     const std::size_t count = wave.size();
     wave.clear();
@@ -94,14 +94,21 @@ void LevelManager::PrepareRealm() {
     active.assign(0, false);
     wn.reserve(count);
     active.reserve(count);
-    if (circles < 0 || circles >= static_cast<int>(realms.size()) || !realms[circles]) return;
-    for (GameObject* tpl : realms[circles]->children()) {
+    const int slot = RealmSlot(circles, static_cast<int>(realms.size()), gameMode);
+    if (slot < 0 || !realms[slot]) return;
+    for (GameObject* tpl : realms[slot]->children()) {
         wave.emplace_back(tpl);
         GameObject* copy = CopySceneObject(engine(), *tpl, transform().position(), transform().rotation());
         if (copy) copy->SetActive(false);
         wn.emplace_back(copy);
         active.push_back(false);
     }
+}
+
+int LevelManager::RealmSlot(int realm, int realmCount, int mode) {
+    if (realm < 0 || realmCount <= 0) return -1;
+    if (realm < realmCount) return realm;
+    return mode == 1 ? realm % realmCount : -1;
 }
 
 void LevelManager::Update() {

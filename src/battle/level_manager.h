@@ -63,6 +63,11 @@ class LevelManager : public Component {
     // The wave number shown, recorded and scaled by.
     int AbsoluteWave() const { return actualWaveNumber + kWavesPerRealm * circles; }
 
+    // The entry of `realms` that realm index `realm` plays, or -1 when there is none. A normal
+    // run has no realm past the authored ones; the abyss goes round the authored realms again,
+    // so it never runs out.
+    static int RealmSlot(int realm, int realmCount, int mode);
+
   private:
     void PrepareRealm();
     void Countdown(float dt);

@@ -6,7 +6,7 @@
 namespace rw {
 
 RW_COMPONENT(InitialScene) {
-    t.Op("ChangeScene", &InitialScene::ChangeScene);
+    RW_OP(ChangeScene);
 }
 
 void InitialScene::Update() {

@@ -30,12 +30,12 @@ const char* const kTipsPt[] = {
 }  // namespace
 
 RW_COMPONENT(SceneLoading) {
-    t.Field("progressBar", &SceneLoading::progressBar);
-    t.Field("percentageText", &SceneLoading::percentageText);
-    t.Field("tipText", &SceneLoading::tipText);
-    t.Field("tipEng", &SceneLoading::tipEng);
-    t.Field("tipPor", &SceneLoading::tipPor);
-    t.Field("gm", &SceneLoading::gm);
+    RW_FIELD(progressBar);
+    RW_FIELD(percentageText);
+    RW_FIELD(tipText);
+    RW_FIELD(tipEng);
+    RW_FIELD(tipPor);
+    RW_FIELD(gm);
 }
 
 int SceneLoading::TargetScene(bool haveGameState) {

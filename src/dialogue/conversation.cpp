@@ -48,9 +48,7 @@ bool Codec<ConversationRef>::Read(const Json& j, ConversationRef& out, DecodeCon
     if (!ctx.data) return true;
     out.convo = ctx.data->Get<Conversation>(out.name);
     if (!out.convo) {
-        const std::string hint = ClosestName(out.name, ctx.data->Names<Conversation>());
-        ctx.Fail(path, "unknown conversation \"" + out.name + "\"" +
-                           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        ctx.Fail(path, UnknownName("conversation", out.name, ctx.data->Names<Conversation>()));
         return false;
     }
     return true;
@@ -70,9 +68,7 @@ struct Reader {
             bool ok = false;
             for (const auto& n : known) ok = ok || n == k;
             if (ok) continue;
-            const std::string hint = ClosestName(k, known);
-            Fail(path + "/" + k,
-                 "unknown entry \"" + k + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            Fail(path + "/" + k, UnknownName("entry", k, known));
         }
     }
 };
@@ -252,9 +248,7 @@ RW_DATA_LOADER(LoadConversations) {
                 if (it == sheet->speakers.end()) {
                     std::vector<std::string> known;
                     for (const auto& [k, v] : sheet->speakers) known.push_back(k);
-                    const std::string hint = ClosestName(sid, known);
-                    r.Fail(path + "/speaker", "unknown speaker \"" + sid + "\"" +
-                                                  (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+                    r.Fail(path + "/speaker", UnknownName("speaker", sid, known));
                 } else {
                     speaker = &it->second;
                 }

@@ -103,15 +103,15 @@ RW_DATA_LOADER(LoadDialogueTable) {
 }
 
 RW_COMPONENT(ConversationStarter) {
-    t.Field("convs", &ConversationStarter::convs);
-    t.Field("convsPt", &ConversationStarter::convsPt);
-    t.Field("dM", &ConversationStarter::dM);
+    RW_FIELD(convs);
+    RW_FIELD(convsPt);
+    RW_FIELD(dM);
 }
 
 RW_COMPONENT(Tester) {
-    t.Field("gameManager", &Tester::gameManager);
-    t.Field("convo", &Tester::convo);
-    t.Field("convoPt", &Tester::convoPt);
+    RW_FIELD(gameManager);
+    RW_FIELD(convo);
+    RW_FIELD(convoPt);
 }
 
 }  // namespace rw

@@ -36,11 +36,11 @@ void DialogueBoxMotion::Update() {
 }
 
 RW_COMPONENT(DialogueBoxMotion) {
-    t.Field("placements", &DialogueBoxMotion::placements);
-    t.Field("closedPosition", &DialogueBoxMotion::closedPosition);
-    t.Field("slideSeconds", &DialogueBoxMotion::slideSeconds);
-    t.Field("target", &DialogueBoxMotion::target);
-    t.Op("SlideTo", &DialogueBoxMotion::SlideTo);
+    RW_FIELD(placements);
+    RW_FIELD(closedPosition);
+    RW_FIELD(slideSeconds);
+    RW_FIELD(target);
+    RW_OP(SlideTo);
 }
 
 }  // namespace rw

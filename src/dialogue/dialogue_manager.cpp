@@ -192,19 +192,19 @@ Routine DialogueManager::Type(std::string text) {
 }
 
 RW_COMPONENT(DialogueManager) {
-    t.Field("speakerName", &DialogueManager::speakerName);
-    t.Field("dialogue", &DialogueManager::dialogue);
-    t.Field("navButtonText", &DialogueManager::navButtonText);
-    t.Field("speakerSprite", &DialogueManager::speakerSprite);
-    t.Field("namePlate", &DialogueManager::namePlate);
-    t.Field("currentIndex", &DialogueManager::currentIndex);
-    t.Field("currentConvo", &DialogueManager::currentConvo);
-    t.Field("anim", &DialogueManager::anim);
-    t.Field("skip", &DialogueManager::skip);
-    t.Field("navButton", &DialogueManager::navButton);
-    t.Field("isOpen", &DialogueManager::isOpen);
-    t.Op("ReadNext", &DialogueManager::ReadNext);
-    t.Op("SkipConversation", &DialogueManager::SkipConversation);
+    RW_FIELD(speakerName);
+    RW_FIELD(dialogue);
+    RW_FIELD(navButtonText);
+    RW_FIELD(speakerSprite);
+    RW_FIELD(namePlate);
+    RW_FIELD(currentIndex);
+    RW_FIELD(currentConvo);
+    RW_FIELD(anim);
+    RW_FIELD(skip);
+    RW_FIELD(navButton);
+    RW_FIELD(isOpen);
+    RW_OP(ReadNext);
+    RW_OP(SkipConversation);
     t.OpWith("NextRect", ArgKind::None, [](DialogueManager&, const OpArg&) { DialogueManager::NextRect(); });
 }
 

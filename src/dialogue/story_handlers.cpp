@@ -34,19 +34,19 @@ void PunctuationsHandler::Show(const TemplateRef& mark, const glm::vec3& positio
 }
 
 RW_COMPONENT(TimeEventHandler) {
-    t.Field("darkScreen", &TimeEventHandler::darkScreen);
+    RW_FIELD(darkScreen);
 }
 
 RW_COMPONENT(PunctuationsHandler) {
-    t.Field("exclamation", &PunctuationsHandler::exclamation);
-    t.Field("interrogation", &PunctuationsHandler::interrogation);
-    t.Field("ellipsis", &PunctuationsHandler::ellipsis);
-    t.Field("exclamationPos", &PunctuationsHandler::exclamationPos);
-    t.Field("interrogationPos", &PunctuationsHandler::interrogationPos);
-    t.Field("ellipsisPos", &PunctuationsHandler::ellipsisPos);
-    t.Op("ShowExclamation", &PunctuationsHandler::ShowExclamation);
-    t.Op("ShowInterrogation", &PunctuationsHandler::ShowInterrogation);
-    t.Op("ShowEllipsis", &PunctuationsHandler::ShowEllipsis);
+    RW_FIELD(exclamation);
+    RW_FIELD(interrogation);
+    RW_FIELD(ellipsis);
+    RW_FIELD(exclamationPos);
+    RW_FIELD(interrogationPos);
+    RW_FIELD(ellipsisPos);
+    RW_OP(ShowExclamation);
+    RW_OP(ShowInterrogation);
+    RW_OP(ShowEllipsis);
 }
 
 }  // namespace rw

@@ -8,34 +8,34 @@
 namespace rw {
 
 RW_COMPONENT(Achievements) {
-    t.Field("log", &Achievements::log);
-    t.Field("panel", &Achievements::panel);
-    t.Field("rows", &Achievements::rows);
-    t.Op("ShowAchievementsUI", &Achievements::ShowAchievementsUI);
-    t.Op("HideAchievementsUI", &Achievements::HideAchievementsUI);
-    t.Op("GrantAchievement", &Achievements::GrantAchievement);
+    RW_FIELD(log);
+    RW_FIELD(panel);
+    RW_FIELD(rows);
+    RW_OP(ShowAchievementsUI);
+    RW_OP(HideAchievementsUI);
+    RW_OP(GrantAchievement);
 }
 
 RW_COMPONENT(Leaderboards) {
-    t.Field("panel", &Leaderboards::panel);
-    t.Field("bestText", &Leaderboards::bestText);
-    t.Field("whoText", &Leaderboards::whoText);
-    t.Op("ShowLeaderboardUI", &Leaderboards::ShowLeaderboardUI);
-    t.Op("HideLeaderboardUI", &Leaderboards::HideLeaderboardUI);
-    t.Op("LeaderboardPost", &Leaderboards::LeaderboardPost);
+    RW_FIELD(panel);
+    RW_FIELD(bestText);
+    RW_FIELD(whoText);
+    RW_OP(ShowLeaderboardUI);
+    RW_OP(HideLeaderboardUI);
+    RW_OP(LeaderboardPost);
 }
 
 RW_STRUCT(ProgressRule) {
-    t.Field("field", &ProgressRule::field);
-    t.Field("atLeast", &ProgressRule::atLeast);
-    t.Field("achievement", &ProgressRule::achievement);
-    t.Field("leaderboard", &ProgressRule::leaderboard);
+    RW_FIELD(field);
+    RW_FIELD(atLeast);
+    RW_FIELD(achievement);
+    RW_FIELD(leaderboard);
 }
 
 RW_COMPONENT(ProgressRewards) {
-    t.Field("rules", &ProgressRewards::rules);
-    t.Field("achievements", &ProgressRewards::achievements);
-    t.Field("leaderboards", &ProgressRewards::leaderboards);
+    RW_FIELD(rules);
+    RW_FIELD(achievements);
+    RW_FIELD(leaderboards);
 }
 
 namespace {

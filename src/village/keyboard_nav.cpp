@@ -11,9 +11,9 @@
 namespace rw {
 
 RW_COMPONENT(KeyboardNavigator) {
-    t.Field("layers", &KeyboardNavigator::layers);
-    t.Field("extras", &KeyboardNavigator::extras);
-    t.Field("startUI", &KeyboardNavigator::startUI);
+    RW_FIELD(layers);
+    RW_FIELD(extras);
+    RW_FIELD(startUI);
 }
 
 namespace {

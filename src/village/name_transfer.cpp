@@ -6,14 +6,14 @@
 namespace rw {
 
 RW_COMPONENT(NameTransfer) {
-    t.Field("gm", &NameTransfer::gm);
-    t.Field("inputPanel", &NameTransfer::inputPanel);
-    t.Field("name_", &NameTransfer::name_);
-    t.Field("inputField", &NameTransfer::inputField);
-    t.Field("textDisplay", &NameTransfer::textDisplay);
-    t.Field("hintText", &NameTransfer::hintText);
-    t.Op("ShowInputPanel", &NameTransfer::ShowInputPanel);
-    t.Op("StoreName", &NameTransfer::StoreName);
+    RW_FIELD(gm);
+    RW_FIELD(inputPanel);
+    RW_FIELD(name_);
+    RW_FIELD(inputField);
+    RW_FIELD(textDisplay);
+    RW_FIELD(hintText);
+    RW_OP(ShowInputPanel);
+    RW_OP(StoreName);
 }
 
 namespace {

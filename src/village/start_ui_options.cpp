@@ -229,9 +229,9 @@ void StartUI::SetDeskMenuItemWMouse(int index) {
 // ---- the sound switches and the menu's pointer helper ------------------------------------------
 
 RW_COMPONENT(MuteAudio) {
-    t.Field("gm", &MuteAudio::gm);
-    t.Op("MuteBGMToggle", &MuteAudio::MuteBGMToggle);
-    t.Op("MuteSFXToggle", &MuteAudio::MuteSFXToggle);
+    RW_FIELD(gm);
+    RW_OP(MuteBGMToggle);
+    RW_OP(MuteSFXToggle);
 }
 
 void MuteAudio::Start() {
@@ -257,8 +257,8 @@ void MuteAudio::MuteSFXToggle(bool notMuted) {
 }
 
 RW_COMPONENT(OnMouseOverHelper) {
-    t.Field("startUI", &OnMouseOverHelper::startUI);
-    t.Field("index", &OnMouseOverHelper::index);
+    RW_FIELD(startUI);
+    RW_FIELD(index);
 }
 
 void OnMouseOverHelper::Awake() {

@@ -3,9 +3,12 @@
 #include "audio/audio_manager.h"
 #include "core/general_game_manager.h"
 #include "platform/engine.h"
+#include "platform/required_names.h"
 #include "village/start_ui.h"
 
 namespace rw {
+
+RW_REQUIRED_NAMES(portalSounds, "sound", "audio/sound_catalogue", "StartUI", {"battleBGM"});
 
 namespace {
 constexpr int kWavesPerRealm = 10;

@@ -9,44 +9,47 @@
 #include "hero/player_stats.h"
 #include "platform/engine.h"
 #include "platform/render/effects.h"
+#include "platform/required_names.h"
 #include "village/start_ui.h"
 
 namespace rw {
 
+RW_REQUIRED_NAMES(upgradeSounds, "sound", "audio/sound_catalogue", "UpgradeManager", {"SageUp", "SmithUp"});
+
 RW_COMPONENT(UpgradeManager) {
-    t.Field("gameManager", &UpgradeManager::gameManager);
-    t.Field("lvScaling", &UpgradeManager::lvScaling);
-    t.Field("equipment", &UpgradeManager::equipment);
-    t.Field("stats", &UpgradeManager::stats);
-    t.Field("ui", &UpgradeManager::ui);
-    t.Field("audioManager", &UpgradeManager::audioManager);
-    t.Field("statsPanels", &UpgradeManager::statsPanels);
-    t.Field("equipPanels", &UpgradeManager::equipPanels);
-    t.Field("goldText", &UpgradeManager::goldText);
-    t.Field("panelButtons", &UpgradeManager::panelButtons);
-    t.Field("values", &UpgradeManager::values);
-    t.Field("eValues", &UpgradeManager::eValues);
-    t.Field("smithEffect", &UpgradeManager::smithEffect);
-    t.Field("sageEffect", &UpgradeManager::sageEffect);
-    t.Field("plusOne", &UpgradeManager::plusOne);
-    t.Op("IncreaseSTR", &UpgradeManager::IncreaseSTR);
-    t.Op("IncreaseINT", &UpgradeManager::IncreaseINT);
-    t.Op("IncreaseVIT", &UpgradeManager::IncreaseVIT);
-    t.Op("IncreaseDEX", &UpgradeManager::IncreaseDEX);
-    t.Op("IncreaseAGI", &UpgradeManager::IncreaseAGI);
-    t.Op("RefineSword", &UpgradeManager::RefineSword);
-    t.Op("RefineBow", &UpgradeManager::RefineBow);
-    t.Op("RefineArmor", &UpgradeManager::RefineArmor);
-    t.Op("LastPressedSTR", &UpgradeManager::LastPressedSTR);
-    t.Op("LastPressedINT", &UpgradeManager::LastPressedINT);
-    t.Op("LastPressedVIT", &UpgradeManager::LastPressedVIT);
-    t.Op("LastPressedDEX", &UpgradeManager::LastPressedDEX);
-    t.Op("LastPressedAGI", &UpgradeManager::LastPressedAGI);
-    t.Op("LastPressedSword", &UpgradeManager::LastPressedSword);
-    t.Op("LastPressedBow", &UpgradeManager::LastPressedBow);
-    t.Op("LastPressedArmor", &UpgradeManager::LastPressedArmor);
-    t.Op("SageEffect", &UpgradeManager::SageEffect);
-    t.Op("SmithEffect", &UpgradeManager::SmithEffect);
+    RW_FIELD(gameManager);
+    RW_FIELD(lvScaling);
+    RW_FIELD(equipment);
+    RW_FIELD(stats);
+    RW_FIELD(ui);
+    RW_FIELD(audioManager);
+    RW_FIELD(statsPanels);
+    RW_FIELD(equipPanels);
+    RW_FIELD(goldText);
+    RW_FIELD(panelButtons);
+    RW_FIELD(values);
+    RW_FIELD(eValues);
+    RW_FIELD(smithEffect);
+    RW_FIELD(sageEffect);
+    RW_FIELD(plusOne);
+    RW_OP(IncreaseSTR);
+    RW_OP(IncreaseINT);
+    RW_OP(IncreaseVIT);
+    RW_OP(IncreaseDEX);
+    RW_OP(IncreaseAGI);
+    RW_OP(RefineSword);
+    RW_OP(RefineBow);
+    RW_OP(RefineArmor);
+    RW_OP(LastPressedSTR);
+    RW_OP(LastPressedINT);
+    RW_OP(LastPressedVIT);
+    RW_OP(LastPressedDEX);
+    RW_OP(LastPressedAGI);
+    RW_OP(LastPressedSword);
+    RW_OP(LastPressedBow);
+    RW_OP(LastPressedArmor);
+    RW_OP(SageEffect);
+    RW_OP(SmithEffect);
 }
 
 namespace {

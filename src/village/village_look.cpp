@@ -11,27 +11,27 @@
 namespace rw {
 
 RW_COMPONENT_BASE(SkinFrame, ui::Graphic) {
-    t.Field("focused", &SkinFrame::focused);
-    t.Field("pixel", &SkinFrame::pixel);
-    t.Field("outline", &SkinFrame::outline);
-    t.Field("hoverRim", &SkinFrame::hoverRim);
-    t.Field("bevel", &SkinFrame::bevel);
+    RW_FIELD(focused);
+    RW_FIELD(pixel);
+    RW_FIELD(outline);
+    RW_FIELD(hoverRim);
+    RW_FIELD(bevel);
 }
 
 RW_COMPONENT_BASE(ShadowText, ui::Text) {
-    t.Field("shadowColor", &ShadowText::shadowColor);
-    t.Field("shadowOffset", &ShadowText::shadowOffset);
+    RW_FIELD(shadowColor);
+    RW_FIELD(shadowOffset);
 }
 
 RW_COMPONENT(LocalizedText) {
-    t.Field("en", &LocalizedText::en);
-    t.Field("pt", &LocalizedText::pt);
-    t.Field("enTouch", &LocalizedText::enTouch);
-    t.Field("ptTouch", &LocalizedText::ptTouch);
+    RW_FIELD(en);
+    RW_FIELD(pt);
+    RW_FIELD(enTouch);
+    RW_FIELD(ptTouch);
 }
 
 RW_COMPONENT(ParallaxLayer) {
-    t.Field("factor", &ParallaxLayer::factor);
+    RW_FIELD(factor);
 }
 
 namespace {

@@ -10,36 +10,36 @@
 namespace rw {
 
 RW_COMPONENT(SpriteCycle) {
-    t.Field("frames", &SpriteCycle::frames);
-    t.Field("frameTime", &SpriteCycle::frameTime);
-    t.Field("phase", &SpriteCycle::phase);
+    RW_FIELD(frames);
+    RW_FIELD(frameTime);
+    RW_FIELD(phase);
 }
 
 RW_COMPONENT(VillageSpot) {
-    t.Field("radius", &VillageSpot::radius);
-    t.Field("offer", &VillageSpot::offer);
+    RW_FIELD(radius);
+    RW_FIELD(offer);
 }
 
 RW_COMPONENT(VillageWalker) {
-    t.Field("speed", &VillageWalker::speed);
-    t.Field("minX", &VillageWalker::minX);
-    t.Field("maxX", &VillageWalker::maxX);
-    t.Field("cameraMinX", &VillageWalker::cameraMinX);
-    t.Field("cameraMaxX", &VillageWalker::cameraMaxX);
-    t.Field("idleFrames", &VillageWalker::idleFrames);
-    t.Field("walkFrames", &VillageWalker::walkFrames);
-    t.Field("frameTime", &VillageWalker::frameTime);
-    t.Field("startUI", &VillageWalker::startUI);
+    RW_FIELD(speed);
+    RW_FIELD(minX);
+    RW_FIELD(maxX);
+    RW_FIELD(cameraMinX);
+    RW_FIELD(cameraMaxX);
+    RW_FIELD(idleFrames);
+    RW_FIELD(walkFrames);
+    RW_FIELD(frameTime);
+    RW_FIELD(startUI);
 }
 
 RW_COMPONENT(FloatUp) {
-    t.Field("speed", &FloatUp::speed);
-    t.Field("life", &FloatUp::life);
+    RW_FIELD(speed);
+    RW_FIELD(life);
 }
 
 RW_COMPONENT(Blink) {
-    t.Field("period", &Blink::period);
-    t.Field("lowest", &Blink::lowest);
+    RW_FIELD(period);
+    RW_FIELD(lowest);
 }
 
 namespace {

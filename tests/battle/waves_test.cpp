@@ -92,6 +92,8 @@ TEST(Waves, RecordsOfTheTenthWaveInNormalAndAbyssMode) {
         o.gameMode = mode;
         o.defeated1Boss = true;  // the boss is one beaten before: the run goes on
         o.nBossesDefeated = 1;
+        // The abyss goes round the realms again: a waiting foe in realm 1 holds the run there.
+        o.realms = {Realm{}, Realm{{Foe{0, 100.0f}}}};
         BattleWorld w(o);
         w.Frames(30);  // empty waves clear one after the other
         EXPECT_EQ(w.level().circles, 1);

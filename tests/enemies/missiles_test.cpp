@@ -106,6 +106,18 @@ TEST(MagicMissile, ALeftFacingCircleGoesOnItsFirstFadingFrameARightFacingOneAfte
     }
 }
 
+TEST(MagicMissile, TheCirclesOwnAnimationFiresItsMissileAndShrinksItAway) {
+    EnemyWorld w;
+    GameObject* circle =
+        w.engine().Instantiate(Template(w, "enemies/magic_circle"), glm::vec3(3.0f, 0.0f, 0.0f));
+    circle->transform.SetLocalScale(glm::vec3(5.0f));
+    const Ref<GameObject> held(circle);
+    w.Seconds(0.7f);
+    EXPECT_EQ(w.Count<Projectile>(), 1);
+    w.Seconds(1.0f);
+    EXPECT_FALSE(held);
+}
+
 TEST(Blasts, GrowthEndsTheBlastUnlessItSlowsAndFadesAndJustDieOnlyLivesOut) {
     struct Case {
         const char* what;

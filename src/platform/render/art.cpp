@@ -115,23 +115,23 @@ struct ArtSprite {
 };
 
 RW_STRUCT(ArtShape) {
-    t.Field("rect", &ArtShape::rect);
-    t.Field("circle", &ArtShape::circle);
-    t.Field("ellipse", &ArtShape::ellipse);
-    t.Field("line", &ArtShape::line);
-    t.Field("polygon", &ArtShape::polygon);
-    t.Field("color", &ArtShape::color);
-    t.Field("width", &ArtShape::width);
+    RW_FIELD(rect);
+    RW_FIELD(circle);
+    RW_FIELD(ellipse);
+    RW_FIELD(line);
+    RW_FIELD(polygon);
+    RW_FIELD(color);
+    RW_FIELD(width);
 }
 
 RW_STRUCT(ArtSprite) {
-    t.Field("rows", &ArtSprite::rows);
-    t.Field("size", &ArtSprite::size);
-    t.Field("shapes", &ArtSprite::shapes);
-    t.Field("scale", &ArtSprite::scale);
-    t.Field("pivot", &ArtSprite::pivot);
-    t.Field("palette", &ArtSprite::palette);
-    t.Field("pixelsPerUnit", &ArtSprite::pixelsPerUnit);
+    RW_FIELD(rows);
+    RW_FIELD(size);
+    RW_FIELD(shapes);
+    RW_FIELD(scale);
+    RW_FIELD(pivot);
+    RW_FIELD(palette);
+    RW_FIELD(pixelsPerUnit);
 }
 
 struct Ctx {

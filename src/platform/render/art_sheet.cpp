@@ -63,14 +63,14 @@ struct ArtSheet {
 };
 
 RW_STRUCT(ArtSheet) {
-    t.Field("cell", &ArtSheet::cell);
-    t.Field("gap", &ArtSheet::gap);
-    t.Field("pivot", &ArtSheet::pivot);
-    t.Field("pixelsPerUnit", &ArtSheet::pixelsPerUnit);
-    t.Field("palette", &ArtSheet::palette);
-    t.Field("frames", &ArtSheet::frames);
-    t.Field("aliases", &ArtSheet::aliases);
-    t.Field("rows", &ArtSheet::rows);
+    RW_FIELD(cell);
+    RW_FIELD(gap);
+    RW_FIELD(pivot);
+    RW_FIELD(pixelsPerUnit);
+    RW_FIELD(palette);
+    RW_FIELD(frames);
+    RW_FIELD(aliases);
+    RW_FIELD(rows);
 }
 
 constexpr int kMaxSheetSide = 4096;
