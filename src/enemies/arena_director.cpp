@@ -12,7 +12,8 @@
 namespace rw {
 
 namespace {
-constexpr Key kFoeKeys[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5};
+constexpr Key kDigitKeys[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5,
+                              Key::Alpha6, Key::Alpha7, Key::Alpha8, Key::Alpha9};
 constexpr int kWavesPerRealm = 10;
 }  // namespace
 
@@ -20,6 +21,7 @@ RW_COMPONENT(ArenaDirector) {
     RW_FIELD(foes);
     RW_FIELD(foeNames);
     RW_FIELD(heights);
+    RW_FIELD(foeKeys);
     RW_FIELD(wave);
     RW_FIELD(panel);
     RW_FIELD(waveNumber);
@@ -43,14 +45,26 @@ void ArenaDirector::Start() {
 
 void ArenaDirector::Update() {
     const Input& in = engine().input;
-    for (std::size_t i = 0; i < std::size(kFoeKeys); ++i)
-        if (in.GetKeyDown(kFoeKeys[i])) Summon(static_cast<int>(i));
+    for (std::size_t i = 0; i < foes.size(); ++i) {
+        const Key k = FoeKey(i);
+        if (k != Key::None && in.GetKeyDown(k)) Summon(static_cast<int>(i));
+    }
     if (in.GetKeyDown(Key::Period)) SetWave(waveNumber + 1);
     if (in.GetKeyDown(Key::Comma)) SetWave(waveNumber - 1);
     if (in.GetKeyDown(Key::Alpha0)) Clear();
     // Scripts may set the wave number directly.
     if (waveNumber != shownWave_) SetWave(waveNumber);
     ShowPanel();
+}
+
+Key ArenaDirector::FoeKey(std::size_t index) const {
+    if (index < foeKeys.size() && !foeKeys[index].empty()) {
+        const std::string& name = foeKeys[index];
+        // Digits are written as themselves; the key table names them "Alpha1" and so on.
+        if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return KeyFromName("Alpha" + name);
+        return KeyFromName(name);
+    }
+    return index < std::size(kDigitKeys) ? kDigitKeys[index] : Key::None;
 }
 
 void ArenaDirector::SetWave(int n) {
@@ -94,8 +108,13 @@ void ArenaDirector::ShowPanel() {
     shownGold_ = gold;
     if (goldLabel) goldLabel->SetText(std::to_string(gold));
     std::string text = "WAVE " + std::to_string(waveNumber) + "   (, .)\n";
-    for (std::size_t i = 0; i < foeNames.size() && i < std::size(kFoeKeys); ++i)
-        text += std::to_string(i + 1) + "  " + foeNames[i] + "\n";
+    for (std::size_t i = 0; i < foeNames.size(); ++i) {
+        const Key k = FoeKey(i);
+        if (k == Key::None) continue;
+        std::string key = KeyName(k);
+        if (key.rfind("Alpha", 0) == 0) key = key.substr(5);
+        text += key + "  " + foeNames[i] + "\n";
+    }
     text += "0  clear the field";
     if (panel) panel->SetText(text);
 }

@@ -1,6 +1,7 @@
 // The arena: a field where any foe can be put in front of the hero at a chosen wave number, to
-// play-test and to test the enemies without the waves. Keys 1 to 5 bring in the foe of that
-// entry of `foes` (placed as the battle's spawner places enemies: at its entry point, then handed
+// play-test and to test the enemies without the waves. Each entry of `foes` has its key in
+// `foeKeys` (a key name: "1", "F2", "Q"; foes without one get 1, 2, ... by position) and is brought in
+// by it (placed as the battle's spawner places enemies: at its entry point, then handed
 // to the physics); "." and "," step the wave number up and down, 0 clears the field. The panel
 // shows the wave, the foes on the keys and the gold of the run.
 #pragma once
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/reflect.h"
 
 namespace rw {
@@ -25,6 +27,7 @@ class ArenaDirector : public Component {
     std::vector<TemplateRef> foes;      // enemy holders, one per key from 1
     std::vector<std::string> foeNames;  // shown on the panel
     std::vector<float> heights;         // above the ground, per foe (flyers)
+    std::vector<std::string> foeKeys;   // key names, per foe
     Ref<GameObject> wave;               // the holders' parent, as a wave object is in battle
     Ref<ui::Text> panel;
     Ref<ui::Text> goldLabel;  // beside the gold counter
@@ -41,6 +44,9 @@ class ArenaDirector : public Component {
     GameObject* Summon(int index);
     void Clear();
     void SetWave(int n);
+
+    // The key that brings in foe `index`: its `foeKeys` entry, else the digit of its position.
+    Key FoeKey(std::size_t index) const;
 
   private:
     void ShowPanel();
