@@ -168,8 +168,10 @@ RW_COMPONENT(Enemy) {
 
 void Enemy::Start() {
     Engine& e = engine();
-    er = gameObject().GetComponent<EnemyReferences>();
     player = e.FindObjectOfType<Player>();
+    anim = gameObject().GetComponent<Animator>();
+    Creation();
+    er = gameObject().GetComponent<EnemyReferences>();
     uiManager = e.FindObjectOfType<UIManager>();
     lvManager = e.FindObjectOfType<LevelManager>();
     lvScaling = e.FindObjectOfType<LevelScaling>();

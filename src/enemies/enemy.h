@@ -144,6 +144,9 @@ class Enemy : public Component {
     virtual void BehaviourBoss();
     virtual void BehaviourDead() {}
     virtual glm::vec3 AdaptSpawnPos(glm::vec3 pos) { return pos; }
+    // A kind's own creation step: sets its defaults before the first-frame set-up, which then
+    // scales them by wave.
+    virtual void Creation() {}
 
     // The entry point of all damage to enemies: d (0 counts as 1) and a push direction.
     void TakeDamage(int d, glm::vec2 dir);
@@ -193,6 +196,9 @@ class Enemy : public Component {
     void SetBool(const char* name, bool v);
     void PlayState(const char* state);
     void Play(const char* sound);
+    // A boss's death takes the wave with it: once, every enemy active in the scene (this one too)
+    // is left at no health and dead, without the death sequence; they still drop and vanish.
+    void KillTheWave();
 
   private:
     void FindAnimator();

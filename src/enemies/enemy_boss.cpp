@@ -29,6 +29,15 @@ constexpr float kLaserRate = 0.1f;  // seconds between two burns
 constexpr float kBurstLife = 1.0f;
 }  // namespace
 
+void Enemy::KillTheWave() {
+    if (died) return;
+    for (Enemy* other : engine().FindObjectsOfType<Enemy>()) {
+        other->health = 0;
+        other->dead = true;
+    }
+    died = true;
+}
+
 void Enemy::BehaviourBoss() {
     Engine& e = engine();
     const bool busy = InState("Attack2") || InState("Attack") || InState("Special");
