@@ -11,6 +11,7 @@
 #include "core/general_game_manager.h"
 #include "core/systems.h"
 #include "platform/render/text.h"
+#include "platform/renderer_setting.h"
 
 namespace rw {
 
@@ -70,12 +71,9 @@ int Game::Init(const Options& options) {
     bo.screenshotPath = options.screenshot;
     bo.renderer = options.renderer;
     if (bo.renderer.empty()) {
-        bo.renderer = store_ ? store_->GetString(kRendererSetting, "auto") : "auto";
-        if (bo.renderer != "auto" && bo.renderer != "gpu" && bo.renderer != "software") {
-            std::fprintf(stderr, "realmwave: the stored setting \"%s\" is \"%s\"; using auto\n",
-                         kRendererSetting, bo.renderer.c_str());
-            bo.renderer = "auto";
-        }
+        std::string complaint;
+        bo.renderer = StoredRenderer(store_.get(), complaint);
+        if (!complaint.empty()) std::fprintf(stderr, "realmwave: %s\n", complaint.c_str());
     }
     if (options.dt) {
         bo.fixedFrameTime = *options.dt;

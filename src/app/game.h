@@ -31,9 +31,6 @@ class Game {
     // The game's data folder: --game-data, $REALMWAVE_DATA, next to the program, or the source tree.
     static std::string FindGameData(const std::string& given);
 
-    // The stored setting that picks the renderer when the command line does not.
-    static constexpr const char* kRendererSetting = "renderer";
-
   private:
     void Step(const char* what);  // --log-startup: the time since the last step
 

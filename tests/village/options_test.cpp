@@ -1,10 +1,14 @@
 // Options, the keyboard menu, Escape, the developer keys, the note panel, deleting the save and
 // quitting.
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/renderer_setting.h"
 #include "platform/ui/ui_system.h"
 #include "village/keyboard_nav.h"
+#include "village/renderer_option.h"
 #include "village_world.h"
 
 namespace rw {
@@ -108,6 +112,74 @@ TEST(Options, SoundSwitchesSetTheMixerAndAreSaved) {
     ASSERT_TRUE(mixer->GetFloat("bgmVol", db));
     EXPECT_EQ(db, 0.0f);
     EXPECT_FALSE(v.Stored().bgmMuted);
+}
+
+// The renderer buttons write the stored setting that the next start reads (the window is made
+// before any scene, so the choice cannot apply at once), and the chosen one is tinted.
+TEST(Options, RendererChoiceIsStoredForTheNextStart) {
+    test::Village v;
+    SettingsStore& store = v.engine().settings();
+    v.ui().OpenOptions();
+    v.Frames(1);
+    const std::string row = "Canvas/Options Panel/Renderer/";
+    auto tint = [&](const char* button) {
+        return v.Object(row + button)->GetComponent<ui::Graphic>()->color;
+    };
+    EXPECT_EQ(tint("Auto"), v.ui().selecColor) << "nothing stored is auto";
+    EXPECT_EQ(tint("Software"), glm::vec4(1.0f));
+    EXPECT_TRUE(v.Shown(row + "Next Start"));
+
+    std::string complaint;
+    for (const char* kind : {"Software", "GPU", "Auto"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(v.Click(row + kind));
+        v.Frames(1);
+        std::string name = kind;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(store.GetString(kRendererSetting), name);
+        EXPECT_EQ(StoredRenderer(&store, complaint), name);
+        EXPECT_EQ(complaint, "");
+        EXPECT_EQ(tint(kind), v.ui().selecColor);
+        for (const char* other : {"Software", "GPU", "Auto"}) {
+            if (std::string(other) != kind) {
+                EXPECT_EQ(tint(other), glm::vec4(1.0f)) << other;
+            }
+        }
+    }
+
+    // Not a renderer: nothing is written.
+    auto* option = v.Object(row.substr(0, row.size() - 1))->GetComponent<RendererOption>();
+    ASSERT_NE(option, nullptr);
+    option->SetRenderer("vulkan");
+    EXPECT_EQ(store.GetString(kRendererSetting), "auto");
+}
+
+// What the switch shows when the panel first opens: the stored choice; a stored value from
+// elsewhere (an older build, a hand edit) is auto, which is also what the start uses, saying why.
+TEST(Options, TheSwitchShowsTheStoredRenderer) {
+    std::string complaint;
+    EXPECT_EQ(StoredRenderer(nullptr, complaint), "auto") << "no store yet";
+    EXPECT_EQ(complaint, "");
+    const struct {
+        const char* stored;
+        const char* shown;
+        const char* complaint;
+    } cases[] = {
+        {"gpu", "GPU", ""},
+        {"software", "Software", ""},
+        {"opengl", "Auto", "the stored setting \"renderer\" is \"opengl\"; using auto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::Village v;
+        v.engine().settings().Set(kRendererSetting, c.stored);
+        EXPECT_NE(StoredRenderer(&v.engine().settings(), complaint), "");
+        EXPECT_EQ(complaint, c.complaint);
+        v.ui().OpenOptions();
+        v.Frames(1);
+        const std::string button = std::string("Canvas/Options Panel/Renderer/") + c.shown;
+        EXPECT_EQ(v.Object(button)->GetComponent<ui::Graphic>()->color, v.ui().selecColor);
+    }
 }
 
 TEST(Options, AMutedRecordShowsItsSwitchesOff) {
