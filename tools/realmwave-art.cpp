@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game.h"
 #include "platform/data.h"
 #include "platform/render/art.h"

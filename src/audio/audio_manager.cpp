@@ -1,5 +1,7 @@
 #include "audio/audio_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data.h"
 #include "platform/required_names.h"
 
@@ -20,8 +22,8 @@ bool CatalogueSounds(const DataSet& data, const std::string& owner, NameSource& 
     const ObjectDef* def = data.FindTemplate(owner);
     const ComponentDef* manager = def ? FindManager(*def) : nullptr;
     if (!manager) return false;
-    if (const auto sounds = manager->fields.find("sounds");
-        sounds != manager->fields.end() && sounds->is_array())
+    if (const auto sounds = manager->fields->find("sounds");
+        sounds != manager->fields->end() && sounds->is_array())
         for (const auto& s : *sounds)
             if (s.is_object() && s.contains("name") && s["name"].is_string()) out.names.push_back(s["name"]);
     out.file = def->file;

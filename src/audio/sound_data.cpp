@@ -2,6 +2,8 @@
 // Every recipe is checked at load; its samples are synthesised the first time the clip is needed.
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/synth.h"
 #include "audio/synth_loudness.h"
 #include "platform/audio/audio_clip.h"

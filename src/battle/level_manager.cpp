@@ -1,10 +1,14 @@
 #include "battle/level_manager.h"
 
+#include <algorithm>
+
 #include "audio/audio_manager.h"
+#include "battle/enemy_entry.h"
 #include "battle/scene_tools.h"
 #include "battle/ui_manager.h"
 #include "core/general_game_manager.h"
 #include "core/save_manager.h"
+#include "enemies/enemy.h"
 #include "hero/player.h"
 #include "platform/engine.h"
 
@@ -94,15 +98,48 @@ void LevelManager::PrepareRealm() {
     active.assign(0, false);
     wn.reserve(count);
     active.reserve(count);
-    const int slot = RealmSlot(circles, static_cast<int>(realms.size()), gameMode);
-    if (slot < 0 || !realms[slot]) return;
-    for (GameObject* tpl : realms[slot]->children()) {
+    const Makeup m = RealmMakeup(circles, static_cast<int>(realms.size()), gameMode);
+    if (m.source < 0 || !realms[m.source]) return;
+    const GameObject* partner = m.partner >= 0 ? realms[m.partner].get() : nullptr;
+    for (GameObject* tpl : realms[m.source]->children()) {
+        const std::size_t k = wave.size();
         wave.emplace_back(tpl);
         GameObject* copy = CopySceneObject(engine(), *tpl, transform().position(), transform().rotation());
-        if (copy) copy->SetActive(false);
+        if (copy) {
+            copy->SetActive(false);
+            if (partner && m.extra > 0 && static_cast<int>(k) != kBossWave)
+                if (const GameObject* pw = partner->Child(k)) JoinPartner(*copy, *pw, m.extra);
+        }
         wn.emplace_back(copy);
         active.push_back(false);
     }
+}
+
+// `extra` holders of the partner's wave, picked evenly through it, join the live copy with their
+// own wait times, entering at the other edge. The copy is still inactive, so the holders set
+// their enemies up with the rest of the wave when it starts.
+void LevelManager::JoinPartner(GameObject& copy, const GameObject& partnerWave, int extra) {
+    const auto& holders = partnerWave.children();
+    const int n = static_cast<int>(holders.size());
+    for (int j = 0; j < std::min(extra, n); ++j) {
+        const ObjectDef* def = SceneDefinitionOf(engine(), *holders[static_cast<std::size_t>(j * n / extra)]);
+        GameObject* h = def ? engine().Instantiate(*def, &copy) : nullptr;
+        EnemyEntry* entry = h ? h->GetComponent<EnemyEntry>() : nullptr;
+        if (!entry) continue;
+        entry->side = entry->side == 0 ? 1 : 0;
+        if (GameObject* body = h->Child(0))
+            if (Enemy* e = body->GetComponent<Enemy>()) e->side = entry->side;
+    }
+}
+
+LevelManager::Makeup LevelManager::RealmMakeup(int realm, int realmCount, int mode) {
+    Makeup m;
+    m.source = RealmSlot(realm, realmCount, mode);
+    if (m.source < 0 || realm < realmCount || realmCount < 2) return m;
+    const int round = realm / realmCount;  // 1 the first time round the authored realms
+    m.partner = (m.source + 1 + (round - 1) % (realmCount - 1)) % realmCount;
+    m.extra = round;
+    return m;
 }
 
 int LevelManager::RealmSlot(int realm, int realmCount, int mode) {

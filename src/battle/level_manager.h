@@ -68,8 +68,22 @@ class LevelManager : public Component {
     // so it never runs out.
     static int RealmSlot(int realm, int realmCount, int mode);
 
+    // How a realm is made from the authored ones. An abyss realm past them plays the waves of
+    // `source` (its RealmSlot) with, in each of its first nine waves, `extra` foes of the same
+    // wave of realm `partner` joining from the other edge; `extra` grows by one each time the
+    // abyss goes round the authored realms (capped by the partner wave's foes), and the partner
+    // moves on each time too. The boss wave stays the source's. Any other realm is its slot as
+    // it is (`partner` -1, `extra` 0).
+    struct Makeup {
+        int source = -1;
+        int partner = -1;
+        int extra = 0;
+    };
+    static Makeup RealmMakeup(int realm, int realmCount, int mode);
+
   private:
     void PrepareRealm();
+    void JoinPartner(GameObject& copy, const GameObject& partnerWave, int extra);
     void Countdown(float dt);
     void DeveloperKeys();
     void WaveClearedStep();

@@ -6,6 +6,7 @@
 #include "core/general_game_manager.h"
 #include "hero/player.h"
 #include "platform/engine.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace rw {
 
@@ -23,6 +24,13 @@ RW_COMPONENT(ScenaryManager) {
     RW_FIELD(n);
     RW_FIELD(lastN);
     RW_OP(SetSprites);
+}
+
+RW_COMPONENT(AbyssScenery) {
+    RW_FIELD(levelManager);
+    RW_FIELD(looks);
+    RW_FIELD(tint);
+    RW_FIELD(shown);
 }
 
 RW_COMPONENT(RealmLayer) {
@@ -62,6 +70,36 @@ void ScenaryManager::SetSprites() {
         else
             g->SetActive(false);
     }
+}
+
+void AbyssScenery::Start() {
+    if (!levelManager) levelManager = engine().FindObjectOfType<LevelManager>();
+    for (const Ref<GameObject>& look : looks) {
+        if (!look) continue;
+        std::vector<SpriteRenderer*> sprites;
+        look->GetComponentsInChildren(sprites, true);
+        for (SpriteRenderer* s : sprites) s->color *= tint;
+    }
+    Show(Wanted());
+}
+
+void AbyssScenery::Update() {
+    const int want = Wanted();
+    if (want != shown) Show(want);
+}
+
+// The authored realm the current abyss realm's waves come from.
+int AbyssScenery::Wanted() const {
+    const LevelManager* lm = levelManager.get();
+    if (!lm) return looks.empty() ? -1 : 0;
+    const int slot = LevelManager::RealmSlot(lm->circles, static_cast<int>(lm->realms.size()), 1);
+    return slot < static_cast<int>(looks.size()) ? slot : -1;
+}
+
+void AbyssScenery::Show(int look) {
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        if (GameObject* g = looks[i].get()) g->SetActive(static_cast<int>(i) == look);
+    shown = look;
 }
 
 void RealmLayer::Start() {

@@ -40,6 +40,25 @@ class ScenaryManager : public Component {
     int Index();
 };
 
+// The abyss background (the abyss entry of `Scenaries`): an abyss realm is made from the waves of
+// an authored realm, so it shows that realm's place, darkened and re-hued by `tint`, with the
+// abyss's own drifting motes over it. `looks` holds one look per authored realm (entry k: realm
+// k's); `shown` is the entry on show, -1 before the first frame.
+class AbyssScenery : public Component {
+  public:
+    Ref<LevelManager> levelManager;
+    std::vector<Ref<GameObject>> looks;
+    glm::vec4 tint{1.0f};  // multiplied into every sprite of the looks once, on the first frame
+    int shown = -1;
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    int Wanted() const;
+    void Show(int look);
+};
+
 // A layer of a realm background. The battle camera stands still, so depth comes from the hero:
 // a layer slides against the hero's walk by a share of it (farther layers less), and may drift
 // on its own (clouds), wrapping round.

@@ -359,7 +359,11 @@ std::string UIManager::BossName() const {
     if (!b) return {};
     const GeneralGameManager* gm = gmManager.get();
     const auto& names = gm && gm->systemLanguage == 1 ? b->bossNamesPT : b->bossNames;
-    return circles >= 0 && circles < static_cast<int>(names.size()) ? names[circles] : std::string();
+    // An abyss realm's boss is the one of the realm its waves are made from, and bears its name.
+    const LevelManager* lm = lvManager.get();
+    const int entry =
+        lm ? LevelManager::RealmSlot(circles, static_cast<int>(lm->realms.size()), lm->gameMode) : circles;
+    return entry >= 0 && entry < static_cast<int>(names.size()) ? names[entry] : std::string();
 }
 
 void UIManager::ComboDisplay(float dt) {

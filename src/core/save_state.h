@@ -107,7 +107,7 @@ template <>
 struct Codec<std::optional<std::string>> {
     static bool Read(const Json& j, std::optional<std::string>& out, DecodeContext& ctx,
                      const std::string& path) {
-        if (j.is_null()) {
+        if (IsNull(j)) {
             out.reset();
             return true;
         }
@@ -116,7 +116,13 @@ struct Codec<std::optional<std::string>> {
         out = std::move(s);
         return true;
     }
-    static Json Write(const std::optional<std::string>& v) { return v ? Json(*v) : Json(); }
+    static void Write(const std::optional<std::string>& v, Json& out) {
+        if (v) {
+            Codec<std::string>::Write(*v, out);
+        } else {
+            WriteNull(out);
+        }
+    }
     static std::string Name() { return "a string or null"; }
 };
 

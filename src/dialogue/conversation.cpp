@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "dialogue/event_manager.h"
 #include "platform/data.h"
 #include "platform/engine.h"

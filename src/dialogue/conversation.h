@@ -79,7 +79,7 @@ struct ConversationRef {
 template <>
 struct Codec<ConversationRef> {
     static bool Read(const Json& j, ConversationRef& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const ConversationRef& v) { return v.name.empty() ? Json() : Json(v.name); }
+    static void Write(const ConversationRef& v, Json& out) { WriteNameOrNull(v.name, out); }
     static std::string Name() { return "a conversation name (\"en/<id>\" or \"pt/<id>\")"; }
 };
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "core/general_game_manager.h"
 #include "dialogue/dialogue_manager.h"
 #include "platform/data.h"

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/reflect.h"
 
 namespace rw {
@@ -53,6 +55,9 @@ const ObjectDef* ObjectDef::FindChild(const std::string& path) const {
     }
     return cur;
 }
+
+DataSet::DataSet() = default;
+DataSet::~DataSet() = default;
 
 bool DataSet::Load(const std::string& dir, DataErrors& errors) {
     return Load(std::vector<std::string>{dir}, errors);
@@ -283,8 +288,8 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 }
                 ComponentDef cd;
                 cd.type = t;
-                cd.fields = c;
-                cd.fields.erase(typeKey);
+                Json fields = c;
+                fields.erase(typeKey);
                 if (auto en = c.find("enabled"); en != c.end()) {
                     if (!en->is_boolean()) {
                         errors.Add(file, cp + "/enabled", "expected a boolean, found " + en->dump());
@@ -292,8 +297,9 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                     } else {
                         cd.enabled = en->get<bool>();
                     }
-                    cd.fields.erase("enabled");
+                    fields.erase("enabled");
                 }
+                cd.fields = std::make_shared<const Json>(std::move(fields));
                 cd.jsonPath = cp;
                 out.components.push_back(std::move(cd));
             }
@@ -369,7 +375,7 @@ void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDe
             return false;
         };
         auto probe = cd.type->create();
-        ReadFields(*cd.type, FieldTarget(probe.get()), cd.fields, ctx, cd.jsonPath);
+        ReadFields(*cd.type, FieldTarget(probe.get()), *cd.fields, ctx, cd.jsonPath);
     }
     for (const auto& c : def.children) CheckFields(c, roots, instance, errors);
 }

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/data_errors.h"
 
@@ -54,9 +54,11 @@ inline bool IsInstancePath(const std::string& path) {
 
 struct ComponentDef {
     const TypeInfo* type = nullptr;
-    Json fields = Json::object();  // without "type" and "enabled"
-    bool enabled = true;           // "enabled": false starts the component switched off
-    std::string jsonPath;          // where the entry stands, for messages
+    // The entry's fields, without "type" and "enabled" (an object; shared by the copies of the
+    // definition, never changed once read).
+    std::shared_ptr<const Json> fields;
+    bool enabled = true;   // "enabled": false starts the component switched off
+    std::string jsonPath;  // where the entry stands, for messages
 };
 
 struct ObjectDef {
@@ -110,6 +112,11 @@ struct GameDataKindsList {
 
 class DataSet {
   public:
+    DataSet();
+    ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
     // Reads every file under `dir` (file names in messages are "data/<relative path>").
     bool Load(const std::string& dir, DataErrors& errors);
     // The same over several folders, as if they were one: a later folder's scenes.json adds its

@@ -109,7 +109,7 @@ GameObject* Engine::BuildObject(const ObjectDef& def, GameObject* parent, Build&
         ctx.data = data_.get();
         ctx.self = raw;
         ctx.pending = &b.pending;
-        ReadFields(*cd.type, FieldTarget(c.get()), cd.fields, ctx, cd.jsonPath);
+        ReadFields(*cd.type, FieldTarget(c.get()), *cd.fields, ctx, cd.jsonPath);
         raw->components_.push_back(std::move(c));
     }
     for (const auto& child : def.children) BuildObject(child, raw, b);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data.h"
 #include "platform/reflect.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data.h"
 #include "platform/engine.h"
 
@@ -320,15 +322,6 @@ bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& c
         ok = f->read(obj, it.value(), ctx, fieldPath) && ok;
     }
     return ok;
-}
-
-Json WriteFields(const TypeInfo& type, const void* obj) {
-    Json out = Json::object();
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = &type; t; t = t->base) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const auto& f : (*it)->fields) out[f.name] = f.write(obj);
-    return out;
 }
 
 }  // namespace rw

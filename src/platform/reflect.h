@@ -12,6 +12,11 @@
 //
 // The same registry builds objects from data, binds events by name and dumps state as JSON.
 // Type descriptions are static facts of the program; a duplicate data name is a start-up error.
+//
+// The JSON library is only declared here: every step that reads or writes a JSON value is a
+// function in reflect.cpp, so a file with a description block does not compile the library.
+// Codecs write into a value they are given (`Write(v, out)`); a file that works with JSON values
+// itself includes <nlohmann/json.hpp>.
 #pragma once
 
 #include <functional>
@@ -27,7 +32,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/component.h"
 #include "platform/data_errors.h"
@@ -85,11 +90,18 @@ void AddEnumNames(const std::type_index& type, EnumNames names);
 bool ReadNamedValue(const Json& j, int& out, const EnumNames& names, bool inRange, DecodeContext& ctx,
                     const std::string& path);
 
+// A field's writer: `write(obj)` gives the value (where the JSON library is included),
+// `write.into(obj, out)` writes it into `out`.
+struct FieldWriter {
+    std::function<void(const void* obj, Json& out)> into;
+    Json operator()(const void* obj) const;
+};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<bool(void* obj, const Json& value, DecodeContext& ctx, const std::string& path)> read;
-    std::function<Json(const void* obj)> write;
+    FieldWriter write;
     // Value names when the field is an enumeration or a number with named values (else null).
     std::function<const EnumNames*()> names;
 };
@@ -144,6 +156,11 @@ class Registry {
     std::vector<std::string> duplicates_;
 };
 
+// Lets a number field be written by the names of its values as well (TypeBuilder::Named).
+void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::string> names);
+// An operation's arguments: false with a fault unless `args` is a list of `count`.
+bool ExpectArgs(const Json& args, std::size_t count, DecodeContext& ctx, const std::string& path);
+
 // Checks a TypeInfo call with the right pointer: components are passed as Component*.
 inline void* FieldTarget(Component* c) {
     return static_cast<void*>(c);
@@ -151,61 +168,82 @@ inline void* FieldTarget(Component* c) {
 
 // ---- field codecs --------------------------------------------------------------------------
 
+// The JSON steps the codec templates are built from (reflect.cpp).
+// A list: its size, or a fault "expected a list of <what>" when `j` is not one.
+bool ReadListSize(const Json& j, std::size_t& size, DecodeContext& ctx, const std::string& path,
+                  const std::string& what);
+// An object: false with "expected <what>, found ..." when `j` is not one.
+bool ExpectObject(const Json& j, DecodeContext& ctx, const std::string& path, const std::string& what);
+// Each member of an object, in order; false when any `read` is.
+bool ReadMembers(const Json& j, const std::function<bool(const std::string& key, const Json& value)>& read);
+const Json& ItemOf(const Json& list, std::size_t i);
+bool IsNull(const Json& j);
+void WriteNull(Json& out);
+// `out` becomes a list of `size` nulls / an empty object; the slots are then written in place.
+void WriteList(Json& out, std::size_t size);
+Json& ItemOf(Json& list, std::size_t i);
+void WriteObject(Json& out);
+Json& MemberOf(Json& object, const std::string& key);
+// A value with names, written by name when it has one (else as its number).
+void WriteNamedValue(int v, const EnumNames* names, Json& out);
+// A name, or null when empty: how named assets (templates, clips, conversations...) are written.
+void WriteNameOrNull(const std::string& name, Json& out);
+
 template <class T, class = void>
 struct Codec {
     // Any class without its own codec must be a registered struct.
     static bool Read(const Json& j, T& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const T& v);
+    static void Write(const T& v, Json& out);
     static std::string Name();
 };
 
 template <>
 struct Codec<bool> {
     static bool Read(const Json& j, bool& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const bool& v) { return v; }
+    static void Write(const bool& v, Json& out);
     static std::string Name() { return "a boolean"; }
 };
 template <>
 struct Codec<int> {
     static bool Read(const Json& j, int& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const int& v) { return v; }
+    static void Write(const int& v, Json& out);
     static std::string Name() { return "an integer"; }
 };
 template <>
 struct Codec<float> {
     static bool Read(const Json& j, float& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const float& v) { return v; }
+    static void Write(const float& v, Json& out);
     static std::string Name() { return "a number"; }
 };
 template <>
 struct Codec<double> {
     static bool Read(const Json& j, double& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const double& v) { return v; }
+    static void Write(const double& v, Json& out);
     static std::string Name() { return "a number"; }
 };
 template <>
 struct Codec<std::string> {
     static bool Read(const Json& j, std::string& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const std::string& v) { return v; }
+    static void Write(const std::string& v, Json& out);
     static std::string Name() { return "a string"; }
 };
 template <>
 struct Codec<glm::vec2> {
     static bool Read(const Json& j, glm::vec2& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const glm::vec2& v) { return Json::array({v.x, v.y}); }
+    static void Write(const glm::vec2& v, Json& out);
     static std::string Name() { return "[x, y]"; }
 };
 template <>
 struct Codec<glm::vec3> {
     static bool Read(const Json& j, glm::vec3& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static void Write(const glm::vec3& v, Json& out);
     static std::string Name() { return "[x, y, z]"; }
 };
 // Colours and other 4-vectors: [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct Codec<glm::vec4> {
     static bool Read(const Json& j, glm::vec4& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static void Write(const glm::vec4& v, Json& out);
     static std::string Name() { return "[r, g, b, a] or \"#RRGGBB\""; }
 };
 // An enumeration with registered names is read by name or number and written by name; one
@@ -220,11 +258,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         out = static_cast<E>(v);
         return true;
     }
-    static Json Write(const E& v) {
-        const EnumNames* names = FindEnumNames(typeid(E));
-        const auto i = static_cast<std::size_t>(v);
-        if (names && i < names->names.size()) return names->names[i];
-        return static_cast<int>(v);
+    static void Write(const E& v, Json& out) {
+        WriteNamedValue(static_cast<int>(v), FindEnumNames(typeid(E)), out);
     }
     static std::string Name() {
         const EnumNames* names = FindEnumNames(typeid(E));
@@ -234,7 +269,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct Codec<TemplateRef> {
     static bool Read(const Json& j, TemplateRef& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const TemplateRef& v) { return v.name.empty() ? Json() : Json(v.name); }
+    static void Write(const TemplateRef& v, Json& out);
     static std::string Name() { return "a template name"; }
 };
 
@@ -243,6 +278,8 @@ bool ReadObjectPath(const Json& j, DecodeContext& ctx, const std::string& path,
                     const std::type_info* componentType, const std::string& expected,
                     std::function<bool(GameObject*)> assign);
 std::string ObjectPathOf(const GameObject* go);
+// The object's path, or null for none.
+void WriteObjectPath(const GameObject* go, Json& out);
 
 template <class T>
 struct Codec<Ref<T>> {
@@ -262,12 +299,11 @@ struct Codec<Ref<T>> {
             });
         }
     }
-    static Json Write(const Ref<T>& v) {
-        if (!v) return nullptr;
+    static void Write(const Ref<T>& v, Json& out) {
         if constexpr (std::is_same_v<T, GameObject>) {
-            return ObjectPathOf(v.get());
+            WriteObjectPath(v ? v.get() : nullptr, out);
         } else {
-            return ObjectPathOf(&v->gameObject());
+            WriteObjectPath(v ? &v->gameObject() : nullptr, out);
         }
     }
     static std::string Name();
@@ -276,22 +312,18 @@ struct Codec<Ref<T>> {
 template <class T>
 struct Codec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, DecodeContext& ctx, const std::string& path) {
-        if (!j.is_array()) {
-            ctx.Fail(path,
-                     "expected a list of " + Codec<T>::Name() + ", found " + std::string(j.type_name()));
-            return false;
-        }
+        std::size_t size = 0;
+        if (!ReadListSize(j, size, ctx, path, Codec<T>::Name())) return false;
         out.clear();
-        out.resize(j.size());
+        out.resize(size);
         bool ok = true;
-        for (std::size_t i = 0; i < j.size(); ++i)
-            ok = Codec<T>::Read(j[i], out[i], ctx, path + "/" + std::to_string(i)) && ok;
+        for (std::size_t i = 0; i < size; ++i)
+            ok = Codec<T>::Read(ItemOf(j, i), out[i], ctx, path + "/" + std::to_string(i)) && ok;
         return ok;
     }
-    static Json Write(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::Write(e));
-        return a;
+    static void Write(const std::vector<T>& v, Json& out) {
+        WriteList(out, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) Codec<T>::Write(v[i], ItemOf(out, i));
     }
     static std::string Name() { return "a list"; }
 };
@@ -301,13 +333,19 @@ template <class T>
 struct Codec<std::optional<T>> {
     static bool Read(const Json& j, std::optional<T>& out, DecodeContext& ctx, const std::string& path) {
         out.reset();
-        if (j.is_null()) return true;
+        if (IsNull(j)) return true;
         T v{};
         if (!Codec<T>::Read(j, v, ctx, path)) return false;
         out = std::move(v);
         return true;
     }
-    static Json Write(const std::optional<T>& v) { return v ? Codec<T>::Write(*v) : Json(); }
+    static void Write(const std::optional<T>& v, Json& out) {
+        if (v) {
+            Codec<T>::Write(*v, out);
+        } else {
+            WriteNull(out);
+        }
+    }
     static std::string Name() { return Codec<T>::Name(); }
 };
 
@@ -316,21 +354,18 @@ template <class T>
 struct Codec<std::map<std::string, T>> {
     static bool Read(const Json& j, std::map<std::string, T>& out, DecodeContext& ctx,
                      const std::string& path) {
-        if (!j.is_object()) {
-            ctx.Fail(path, "expected an object of " + Codec<T>::Name() + " by name, found " +
-                               std::string(j.type_name()));
-            return false;
-        }
+        if (!ExpectObject(j, ctx, path, "an object of " + Codec<T>::Name() + " by name")) return false;
         out.clear();
         bool ok = true;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            ok = Codec<T>::Read(it.value(), out[it.key()], ctx, path + "/" + it.key()) && ok;
+        ReadMembers(j, [&](const std::string& key, const Json& value) {
+            ok = Codec<T>::Read(value, out[key], ctx, path + "/" + key) && ok;
+            return true;
+        });
         return ok;
     }
-    static Json Write(const std::map<std::string, T>& v) {
-        Json o = Json::object();
-        for (const auto& [k, e] : v) o[k] = Codec<T>::Write(e);
-        return o;
+    static void Write(const std::map<std::string, T>& v, Json& out) {
+        WriteObject(out);
+        for (const auto& [k, e] : v) Codec<T>::Write(e, MemberOf(out, k));
     }
     static std::string Name() { return "an object by name"; }
 };
@@ -340,6 +375,7 @@ struct Codec<std::map<std::string, T>> {
 bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& ctx, const std::string& path,
                 const std::vector<std::string>& skipKeys = {});
 Json WriteFields(const TypeInfo& type, const void* obj);
+void WriteFields(const TypeInfo& type, const void* obj, Json& out);
 
 // Reads a whole data file (its "format" aside) into a registered struct; a check pass for the
 // rules across fields follows in the file's loader.
@@ -356,10 +392,7 @@ bool ReadDataFile(const Json& json, T& out, const std::string& file, DataErrors&
         ctx.Fail("", "internal: " + std::string(typeid(T).name()) + " is not a registered struct");
         return false;
     }
-    if (!json.is_object()) {
-        ctx.Fail("", "expected an object, found " + std::string(json.type_name()));
-        return false;
-    }
+    if (!ExpectObject(json, ctx, "", "an object")) return false;
     return ReadFields(*info, &out, json, ctx, "", {"format"}) && errors.size() == before;
 }
 
@@ -370,16 +403,17 @@ bool Codec<T, V>::Read(const Json& j, T& out, DecodeContext& ctx, const std::str
         ctx.Fail(path, "internal: type without a codec or registration");
         return false;
     }
-    if (!j.is_object()) {
-        ctx.Fail(path, "expected an object (" + info->name + "), found " + std::string(j.type_name()));
-        return false;
-    }
+    if (!ExpectObject(j, ctx, path, "an object (" + info->name + ")")) return false;
     return ReadFields(*info, &out, j, ctx, path);
 }
 template <class T, class V>
-Json Codec<T, V>::Write(const T& v) {
+void Codec<T, V>::Write(const T& v, Json& out) {
     const TypeInfo* info = Registry::Get().Find(std::type_index(typeid(T)));
-    return info ? WriteFields(*info, &v) : Json();
+    if (info) {
+        WriteFields(*info, &v, out);
+    } else {
+        WriteNull(out);
+    }
 }
 template <class T, class V>
 std::string Codec<T, V>::Name() {
@@ -425,7 +459,7 @@ class TypeBuilder {
         f.read = [member](void* obj, const Json& j, DecodeContext& ctx, const std::string& path) {
             return Codec<M>::Read(j, Cast(obj)->*member, ctx, path);
         };
-        f.write = [member](const void* obj) { return Codec<M>::Write(Cast(obj)->*member); };
+        f.write.into = [member](const void* obj, Json& out) { Codec<M>::Write(Cast(obj)->*member, out); };
         if constexpr (std::is_enum_v<M>) f.names = [] { return FindEnumNames(typeid(M)); };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -435,15 +469,7 @@ class TypeBuilder {
     // Any number is still read, and the field is written (dumped) as its number.
     //   RW_FIELD(type).Named("skill type", {"Offensive", "Defensive", "BuffAura"});
     TypeBuilder& Named(const std::string& what, std::vector<std::string> names) {
-        FieldInfo& f = info_.fields.back();
-        auto table = std::make_shared<const EnumNames>(EnumNames{what, std::move(names)});
-        f.read = [table, plain = std::move(f.read)](void* obj, const Json& j, DecodeContext& ctx,
-                                                    const std::string& path) {
-            if (!j.is_string()) return plain(obj, j, ctx, path);
-            int v = 0;
-            return ReadNamedValue(j, v, *table, false, ctx, path) && plain(obj, Json(v), ctx, path);
-        };
-        f.names = [table] { return table.get(); };
+        NameFieldValues(info_.fields.back(), what, std::move(names));
         return *this;
     }
 
@@ -536,11 +562,7 @@ class TypeBuilder {
         });
         info_.ops.back().callWithArgs = [invoke](void* obj, const Json& args, DecodeContext& ctx,
                                                  const std::string& path) {
-            if (!args.is_array() || args.size() != n) {
-                ctx.Fail(path, "expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
-                                   ", found " + std::to_string(args.is_array() ? args.size() : 1));
-                return false;
-            }
+            if (!ExpectArgs(args, n, ctx, path)) return false;
             std::tuple<std::decay_t<A>...> v{};
             if (!ReadArgs(args, v, ctx, path, std::index_sequence_for<A...>{})) return false;
             std::apply([&](auto&... x) { invoke(Cast(obj), x...); }, v);
@@ -552,7 +574,7 @@ class TypeBuilder {
     static bool ReadArgs(const Json& args, Tuple& v, DecodeContext& ctx, const std::string& path,
                          std::index_sequence<I...>) {
         bool ok = true;
-        ((ok = Codec<std::tuple_element_t<I, Tuple>>::Read(args[I], std::get<I>(v), ctx,
+        ((ok = Codec<std::tuple_element_t<I, Tuple>>::Read(ItemOf(args, I), std::get<I>(v), ctx,
                                                            path + "/" + std::to_string(I)) &&
                ok),
          ...);

@@ -1,5 +1,7 @@
 #include "services/achievements.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/general_game_manager.h"
 #include "platform/engine.h"
 #include "services/game_services.h"

@@ -38,7 +38,7 @@ const Skill* TemplateRecord(const TemplateRef& t) {
     e.name = t.name;
     e.record = std::make_unique<Skill>();
     DecodeContext ctx;  // the data was checked when it loaded
-    ReadFields(*found->type, FieldTarget(e.record.get()), found->fields, ctx, found->jsonPath);
+    ReadFields(*found->type, FieldTarget(e.record.get()), *found->fields, ctx, found->jsonPath);
     return e.record.get();
 }
 

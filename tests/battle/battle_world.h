@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/audio_manager.h"
 #include "battle/level_manager.h"
 #include "battle/ui_manager.h"

@@ -1,6 +1,7 @@
 // Pointer routing, buttons and their usable flag, bound events from data, toggles, text input,
 // the joystick and the runner's click and type commands.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/render_system.h"
 #include "platform/script_commands.h"

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/animator.h"
 #include "platform/render/image.h"
 #include "platform/required_names.h"
@@ -96,7 +98,7 @@ struct Codec<AnimNumber> {
         }
         return Codec<double>::Read(j, out.value, ctx, path);
     }
-    static Json Write(const AnimNumber& v) { return v.value; }
+    static void Write(const AnimNumber& v, Json& out) { out = v.value; }
     static std::string Name() { return "a number"; }
 };
 
@@ -109,7 +111,7 @@ struct Codec<FrameFile> {
         ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
         return false;
     }
-    static Json Write(const FrameFile& v) { return v.sprite; }
+    static void Write(const FrameFile& v, Json& out) { out = v.sprite; }
     static std::string Name() { return "a sprite name or {\"sprite\": name, \"duration\": seconds}"; }
 };
 
@@ -125,7 +127,13 @@ struct Codec<ParamFile> {
         ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
         return false;
     }
-    static Json Write(const ParamFile& v) { return v.type ? Codec<AnimParamType>::Write(*v.type) : Json(); }
+    static void Write(const ParamFile& v, Json& out) {
+        if (v.type) {
+            Codec<AnimParamType>::Write(*v.type, out);
+        } else {
+            out = nullptr;
+        }
+    }
     static std::string Name() { return "a parameter type or {\"type\", \"default\"}"; }
 };
 
@@ -141,7 +149,7 @@ struct Codec<ConditionFile> {
         ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
         return false;
     }
-    static Json Write(const ConditionFile& v) { return v.param; }
+    static void Write(const ConditionFile& v, Json& out) { out = v.param; }
     static std::string Name() {
         return "\"Param\", \"!Param\" or {\"param\": name, \"greater\"|\"less\"|\"equals\"|\"notEqual\": n}";
     }

@@ -125,7 +125,7 @@ struct AnimControllerName {
 template <>
 struct Codec<AnimControllerName> {
     static bool Read(const Json& j, AnimControllerName& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const AnimControllerName& v) { return v.name; }
+    static void Write(const AnimControllerName& v, Json& out) { Codec<std::string>::Write(v.name, out); }
     static std::string Name() { return "an animation controller name"; }
 };
 

@@ -57,7 +57,7 @@ struct AudioClipRef {
 template <>
 struct Codec<AudioClipRef> {
     static bool Read(const Json& j, AudioClipRef& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const AudioClipRef& v) { return v.name.empty() ? Json() : Json(v.name); }
+    static void Write(const AudioClipRef& v, Json& out) { WriteNameOrNull(v.name, out); }
     static std::string Name() { return "a sound clip name"; }
 };
 

@@ -9,6 +9,7 @@
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -59,7 +59,7 @@ struct MixerGroupName {
 template <>
 struct Codec<MixerGroupName> {
     static bool Read(const Json& j, MixerGroupName& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const MixerGroupName& v) { return v.name; }
+    static void Write(const MixerGroupName& v, Json& out) { Codec<std::string>::Write(v.name, out); }
     static std::string Name() { return "a mixer group name"; }
 };
 

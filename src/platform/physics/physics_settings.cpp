@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data.h"
 #include "platform/physics/physics.h"
 #include "platform/reflect.h"
@@ -57,7 +59,13 @@ struct Codec<LayerName> {
         ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
         return false;
     }
-    static Json Write(const LayerName& v) { return v.number >= 0 ? Json(v.number) : Json(v.name); }
+    static void Write(const LayerName& v, Json& out) {
+        if (v.number >= 0) {
+            out = v.number;
+        } else {
+            out = v.name;
+        }
+    }
     static std::string Name() { return "a layer name or a number from 0 to 31"; }
 };
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data.h"
 #include "platform/render/art.h"
 #include "platform/render/art_read.h"
@@ -67,14 +69,13 @@ bool Codec<ArtPalette>::Read(const Json& j, ArtPalette& out, DecodeContext& ctx,
     return ctx.errors->size() == before;
 }
 
-Json Codec<ArtPalette>::Write(const ArtPalette& v) {
-    Json out = Json::object();
+void Codec<ArtPalette>::Write(const ArtPalette& v, Json& out) {
+    out = Json::object();
     for (const auto& [k, c] : v.colours) {
         char hex[10];
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
         out[std::string(1, k)] = hex;
     }
-    return out;
 }
 
 std::string ArtRowLengthFault(std::size_t expected, std::size_t found) {

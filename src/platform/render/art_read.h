@@ -12,7 +12,7 @@ namespace rw {
 template <>
 struct Codec<ArtPalette> {
     static bool Read(const Json& j, ArtPalette& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const ArtPalette& v);
+    static void Write(const ArtPalette& v, Json& out);
     static std::string Name() { return "a palette"; }
 };
 

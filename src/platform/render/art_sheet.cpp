@@ -5,6 +5,8 @@
 #include <memory>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data.h"
 #include "platform/reflect.h"
 #include "platform/render/art.h"
@@ -42,10 +44,9 @@ struct Codec<FrameAliases> {
         }
         return ok;
     }
-    static Json Write(const FrameAliases& v) {
-        Json out = Json::object();
+    static void Write(const FrameAliases& v, Json& out) {
+        out = Json::object();
         for (const auto& [alias, frame] : v.entries) out[alias] = frame;
-        return out;
     }
     static std::string Name() { return "aliases"; }
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "platform/reflect.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data.h"
 #include "platform/engine.h"
 
@@ -170,8 +172,8 @@ bool Codec<EventCall>::Read(const Json& j, EventCall& out, DecodeContext& ctx, c
     return ok;
 }
 
-Json Codec<EventCall>::Write(const EventCall& v) {
-    Json j = Json::object();
+void Codec<EventCall>::Write(const EventCall& v, Json& j) {
+    j = Json::object();
     j["target"] = v.target;
     j["component"] = v.component;
     j["op"] = v.op;
@@ -183,7 +185,6 @@ Json Codec<EventCall>::Write(const EventCall& v) {
         Json operator()(const std::string& s) const { return s; }
     };
     if (!std::holds_alternative<std::monostate>(v.arg)) j["arg"] = std::visit(V{}, v.arg);
-    return j;
 }
 
 bool Codec<BoundEvent>::Read(const Json& j, BoundEvent& out, DecodeContext& ctx, const std::string& path) {

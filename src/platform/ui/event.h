@@ -69,14 +69,14 @@ const OpInfo* FindOperation(const std::string& componentType, const std::string&
 template <>
 struct Codec<EventCall> {
     static bool Read(const Json& j, EventCall& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const EventCall& v);
+    static void Write(const EventCall& v, Json& out);
     static std::string Name() { return "an event call {target, component, op, arg}"; }
 };
 
 template <>
 struct Codec<BoundEvent> {
     static bool Read(const Json& j, BoundEvent& out, DecodeContext& ctx, const std::string& path);
-    static Json Write(const BoundEvent& v) { return Codec<std::vector<EventCall>>::Write(v.calls); }
+    static void Write(const BoundEvent& v, Json& out) { Codec<std::vector<EventCall>>::Write(v.calls, out); }
     static std::string Name() { return "a list of event calls"; }
 };
 
