@@ -14,6 +14,7 @@
 #include "enemies/scaling.h"
 #include "enemies/skeleton.h"
 #include "enemies/skeleton_mage.h"
+#include "enemies/slime.h"
 #include "hero/attack.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -141,6 +142,7 @@ RW_COMPONENT(Enemy) {
     RW_FIELD(dis);
     RW_FIELD(createdNormaly);
     RW_FIELD(shootRight);
+    RW_FIELD(slime);
     RW_FIELD(died);
     RW_FIELD(timeStopped);
     RW_OP(RemoveKinematic);
@@ -206,6 +208,7 @@ void Enemy::Start() {
         sr->color = glm::vec4(r, g, b, 1.0f);
     }
     c = glm::vec4(1.0f);
+    if (enemyName == Enemies::Slime) slime = gameObject().GetComponent<Slime>();
     specialCooldown = 0.0f;
     KindDefaults();
     if (lvManager && lvManager->gameMode == kAbyssMode) waitTime *= kAbyssWait;

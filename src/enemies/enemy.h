@@ -28,6 +28,7 @@ class LevelScaling;
 class Player;
 class Skeleton;
 class SkeletonMage;
+class Slime;
 class SpriteRenderer;
 class UIManager;
 
@@ -129,6 +130,7 @@ class Enemy : public Component {
     glm::vec2 projectileDir{1.0f, 0.0f};
     Ref<Skeleton> skeleton;  // the kind parts, found on the first frame when the kind matches
     Ref<SkeletonMage> skellyMage;
+    Ref<Slime> slime;
     float dis = 0.0f;
     bool createdNormaly = true;  // false for an enemy hatched from a missile
     bool shootRight = false;
