@@ -44,6 +44,7 @@ class Canvas:
     def __init__(self):
         self.m = [[None] * W for _ in range(H)]  # materials, y from the bottom
         self.d = {}  # details: (x, y) -> palette key, painted after shading
+        self.fx = {}  # loose light (glows, swipes): painted last, with no outline
 
     def set(self, x, y, mat):
         x, y = int(round(x)), int(round(y))
@@ -94,6 +95,32 @@ class Canvas:
         if 0 <= x < W and 0 <= y < H:
             self.d[(x, y)] = key
 
+    def loose(self, x, y, key):
+        x, y = int(round(x)), int(round(y))
+        if 0 <= x < W and 0 <= y < H and self.m[y][x] is None:
+            self.fx[(x, y)] = key
+
+    def swipe(self, cx, cy, r, a0, a1, width=2):
+        """A claw's arc of light from angle a0 to a1 (degrees), bright inside, fading at its tail."""
+        steps = int(abs(a1 - a0) / 4) + 1
+        for i in range(steps):
+            a = math.radians(a0 + (a1 - a0) * i / (steps - 1))
+            tail = i / (steps - 1)
+            for w in range(width + (1 if tail < 0.6 else 0)):
+                key = "O" if w == 0 else "G" if w == 1 else "e"
+                if tail > 0.8 and (i + w) % 2:
+                    continue
+                self.loose(cx + (r - w) * math.cos(a), cy + (r - w) * math.sin(a), key)
+
+    def ragged(self, mats, seed, share):
+        """Eats into the edge of the given materials, for a cloud's frayed rim."""
+        rnd = random.Random(seed)
+        edge = [(x, y) for y in range(H) for x in range(W) if self.m[y][x] in mats and
+                any(self.get(x + dx, y + dy) is None for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+        for x, y in edge:
+            if rnd.random() < share:
+                self.m[y][x] = None
+
     def render(self):
         out = [["."] * W for _ in range(H)]
         for y in range(H):
@@ -138,6 +165,9 @@ class Canvas:
                          if 0 <= x + dx < W and 0 <= y + dy < H]
                 if any(c != "." for c in drawn):
                     ring[y][x] = "n" if any(m in ("mist", "mistdark") for m in mats) else "k"
+        for (x, y), key in self.fx.items():
+            if ring[y][x] == ".":
+                ring[y][x] = key
         return ["".join(ring[H - 1 - y]) for y in range(H)]  # rows from the top
 
 
@@ -224,30 +254,50 @@ def figure(c, bob=0, sway=0, lean=0, front=None, back=None, skirt=0, head_tilt=0
 
 
 def aura(c, strength, seed):
-    """A flickering red ring of blood glow around her."""
+    """A flickering ring of blood light two pixels out from her, and drops rising off it."""
     rnd = random.Random(seed)
     for y in range(H):
         for x in range(W):
             if c.m[y][x] is not None:
                 continue
-            near = any(c.get(x + dx, y + dy) not in (None, "glow")
-                       for dx in (-2, -1, 0, 1, 2) for dy in (-2, -1, 0, 1, 2))
-            if near and rnd.random() < strength:
-                c.detail(x, y, "G" if rnd.random() < 0.6 else "e")
+            near2 = any(c.get(x + dx, y + dy) is not None for dx in (-2, -1, 0, 1, 2) for dy in (-2, -1, 0, 1, 2))
+            near1 = any(c.get(x + dx, y + dy) is not None for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+            if near2 and not near1 and rnd.random() < strength:
+                c.loose(x, y, "G" if rnd.random() < 0.7 else "e")
+    for _ in range(int(strength * 30)):
+        x, y = rnd.randrange(6, W - 6), rnd.randrange(20, H - 2)
+        if c.m[y][x] is None:
+            c.loose(x, y, "O")
+            c.loose(x, y - 1, "G")
 
 
 def puff_cloud(c, puffs, seed, eyes=None, sparks=0):
     rnd = random.Random(seed)
     for (x, y, r, dark) in puffs:
         c.ellipse(x, y, r, r * 0.8, "mistdark" if dark else "mist")
+    c.ragged(("mist", "mistdark"), seed, 0.45)
+    # trailing wisps off both ends, and a few swirls of light inside
+    xs = [x for (x, _, _, _) in puffs]
+    ys = [y for (_, y, _, _) in puffs]
+    if xs:
+        lo, hi, mid = min(xs), max(xs), sum(ys) / len(ys)
+        for k in range(3):
+            y = mid - 3 + k * 3 + rnd.randrange(-1, 2)
+            for i in range(rnd.randrange(3, 7)):
+                if i % 2 == 0 or i < 2:
+                    c.loose(lo - 5 - i, y - i * 0.2, "r" if i < 3 else "q")
+                    c.loose(hi + 5 + i, y + i * 0.2, "r" if i < 3 else "q")
     for _ in range(sparks):
         x, y = rnd.randrange(W), rnd.randrange(H)
         if c.get(x, y) == "mist":
             c.detail(x, y, "G")
+            if c.get(x + 1, y) == "mist":
+                c.detail(x + 1, y, "R")
     if eyes:
         ex, ey = eyes
-        c.detail(ex, ey, "e")
-        c.detail(ex + 3, ey, "e")
+        for dx in (0, 3):
+            c.detail(ex + dx, ey, "e")
+            c.detail(ex + dx, ey + 1, "O")
 
 
 def cloud(phase, cx=CX + 2, base_y=26):
@@ -279,44 +329,51 @@ def pose(name):
         figure(c, bob=bob, sway=sway, skirt=[0, 1, 2, 1][i], front=[(2 + swing, -7), (3 + swing * 2, -12)],
                back=[(-1 - swing, -7), (-swing * 2, -12)])
     elif name == "atk_0":  # wind-up: the clawed hand drawn back and up
-        figure(c, lean=-1, front=[(-3, 5), (-7, 10)], back=arm_rest_b)
-    elif name == "atk_1":
-        figure(c, lean=0, front=[(3, 6), (4, 12)], back=[(-2, -6), (-2, -12)])
-    elif name == "atk_2":  # the blow: arm flung forward
-        figure(c, lean=2, front=[(7, 1), (15, -2)], back=[(-3, -6), (-4, -11)], skirt=1)
-        for i in range(6):
-            c.detail(CX + 20 - i // 2, 52 - i * 2 - 6, "O" if i < 2 else "G")
-    elif name == "atk_3":  # recovery, arm low and across
-        figure(c, lean=1, front=[(6, -5), (10, -10)], back=arm_rest_b)
+        figure(c, lean=-1, front=[(-3, 6), (-6, 12)], back=arm_rest_b)
+    elif name == "atk_1":  # over her head and forward
+        figure(c, lean=0, front=[(3, 7), (7, 12)], back=[(-2, -6), (-2, -12)])
+        c.swipe(CX + 10, 46, 14, 110, 70, width=1)
+    elif name == "atk_2":  # the blow: raked down at the hero before her
+        figure(c, lean=2, front=[(6, -4), (12, -12)], back=[(-3, -6), (-4, -11)], skirt=1)
+        c.swipe(CX + 8, 40, 16, 75, -45)
+    elif name == "atk_3":  # recovery, the hand low
+        figure(c, lean=1, front=[(4, -7), (7, -14)], back=arm_rest_b)
+        c.swipe(CX + 8, 40, 16, -20, -50, width=1)
     elif name == "slash_0":  # the heavy second blow: both hands high
         figure(c, lean=-2, front=[(1, 7), (-1, 14)], back=[(-3, 7), (-5, 13)])
     elif name == "slash_1":
-        figure(c, lean=-1, front=[(4, 8), (9, 13)], back=[(-1, 8), (2, 14)], glow_hands=True)
-    elif name == "slash_2":  # both claws come down in a red arc
-        figure(c, lean=3, front=[(7, 0), (14, -6)], back=[(5, 1), (12, -9)], skirt=2)
-        for i in range(9):
-            a = math.radians(80 - i * 14)
-            c.detail(CX + 16 + math.cos(a) * 10, 40 + math.sin(a) * 12, "G" if i % 3 else "O")
+        figure(c, lean=-1, front=[(4, 8), (9, 13)], back=[(1, 8), (5, 14)], glow_hands=True)
+    elif name == "slash_2":  # both claws come down in a great red arc
+        figure(c, lean=3, front=[(6, -3), (13, -10)], back=[(5, -1), (12, -7)], skirt=2)
+        c.swipe(CX + 8, 40, 18, 85, -50, width=3)
+        c.swipe(CX + 8, 40, 14, 80, -40)
     elif name == "slash_3":
-        figure(c, lean=2, front=[(6, -4), (11, -11)], back=[(4, -4), (8, -11)], skirt=1)
+        figure(c, lean=2, front=[(5, -6), (9, -13)], back=[(4, -5), (7, -12)], skirt=1)
+        c.swipe(CX + 8, 40, 18, -25, -55, width=1)
     elif name == "end_0":
         figure(c, lean=1, front=[(4, -6), (6, -12)], back=[(0, -7), (1, -13)])
     elif name == "end_1":
         figure(c, lean=0, front=[(3, -7), (4, -13)], back=[(-1, -7), (0, -13)], bob=-1)
-    elif name.startswith("cast_"):  # ranged: a blood orb gathers at her outstretched hand
+    elif name.startswith("cast_"):  # ranged: blood gathers into an orb before her, at the hero's height
         i = int(name[-1])
+        orb = (CX + 18, 19)
         if i == 0:
-            figure(c, front=[(4, -1), (8, 2)], back=arm_rest_b)
+            figure(c, lean=-1, front=[(-2, -6), (-4, -12)], back=arm_rest_b)
         elif i == 1:
-            figure(c, front=[(5, 2), (10, 4)], back=[(-2, -5), (-3, -10)], glow_hands=True)
+            figure(c, front=[(5, -4), (11, -9)], back=[(-2, -5), (-3, -10)], glow_hands=True)
+            c.ellipse(orb[0], orb[1], 1.6, 1.6, "glow")
+            for k in range(1, 5):
+                c.loose(CX + 15 + k * 0.4, 33 - k * 3, "G" if k % 2 else "e")
         elif i == 2:
-            figure(c, lean=1, front=[(6, 2), (13, 3)], back=[(-2, -5), (-3, -10)])
-            c.ellipse(CX + 20, 53, 3.2, 3.2, "glow")
-            c.detail(CX + 19, 54, "x")
+            figure(c, lean=1, front=[(6, -4), (12, -10)], back=[(-2, -5), (-3, -10)])
+            c.ellipse(orb[0], orb[1], 3.2, 3.0, "glow")
+            c.detail(orb[0] - 1, orb[1] + 1, "x")
+            for k in range(1, 4):
+                c.loose(CX + 16 + k * 0.3, 33 - k * 3, "G")
         else:
-            figure(c, lean=1, front=[(6, 1), (13, 0)], back=arm_rest_b)
-            for i2 in range(4):
-                c.detail(CX + 21 + i2, 51, "G" if i2 % 2 else "O")
+            figure(c, lean=1, front=[(6, -5), (12, -11)], back=arm_rest_b)
+            for k in range(6):
+                c.loose(orb[0] + 2 + k, orb[1] + (k % 2), "G" if k % 2 else "O")
     elif name.startswith("mistin_"):  # she comes apart from the hem up into the cloud
         i = int(name[-1])
         if i < 2:
@@ -355,10 +412,10 @@ def pose(name):
     elif name == "die_1":  # sinking to her knees
         figure(c, bob=-10, lean=-1, front=[(4, -4), (7, -8)], back=[(-3, -4), (-5, -8)], skirt=3,
                cut=lambda x, y: True)
-    elif name == "die_2":  # crumbling into blood mist
+    elif name == "die_2":  # crumbling into blood mist from the head down
         figure(c, bob=-14, front=[(4, -3), (7, -6)], back=[(-3, -3), (-5, -6)], skirt=3,
-               cut=lambda x, y: y < 30 or (x + y) % 3 != 0)
-        puff_cloud(c, cloud(4, base_y=8)[:6], seed=61, sparks=8)
+               cut=lambda x, y: y < 36)
+        puff_cloud(c, cloud(4, base_y=38)[:7], seed=61, sparks=8)
     elif name == "die_3":  # all that is left: the gown in a pool of blood
         c.ellipse(CX + 2, 2, 18, 2.6, "red")
         c.poly([(CX - 10, 1), (CX + 12, 1), (CX + 6, 7), (CX - 6, 8)], "black")
@@ -457,9 +514,9 @@ def main():
         },
         "sprites": {
             "enemies/blood_glow": {"size": [24, 24], "pivot": [0.5, 0.5], "shapes": [
-                {"circle": [12, 12, 11], "color": "#ff2a3e28"},
-                {"circle": [12, 12, 7], "color": "#ff4a5c50"},
-                {"circle": [12, 12, 4], "color": "#ffb0b880"}]},
+                {"circle": [12, 12, 7], "color": "#ff2a3e20"},
+                {"circle": [12, 12, 5], "color": "#ff4a5c40"},
+                {"circle": [12, 12, 3], "color": "#ffb0b870"}]},
             "enemies/blood_burst": {"size": [24, 24], "pivot": [0.5, 0.5], "shapes": [
                 {"circle": [12, 12, 10], "color": "#9c183060"},
                 {"circle": [12, 12, 10], "width": 2, "color": "#ff4a5cc0"},

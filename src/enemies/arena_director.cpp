@@ -44,6 +44,10 @@ void ArenaDirector::Start() {
 }
 
 void ArenaDirector::Update() {
+    for (const Ref<GameObject>& body : entering_)
+        if (body)
+            if (Enemy* foe = body->GetComponent<Enemy>()) foe->RemoveKinematic();
+    entering_.clear();
     const Input& in = engine().input;
     for (std::size_t i = 0; i < foes.size(); ++i) {
         const Key k = FoeKey(i);
@@ -91,9 +95,11 @@ GameObject* ArenaDirector::Summon(int index) {
     GameObject* body = holder ? holder->Child(0) : nullptr;
     Enemy* foe = body ? body->GetComponent<Enemy>() : nullptr;
     if (!foe) return body;
-    body->transform.SetPosition(foe->AdaptSpawnPos(entry));
+    const glm::vec3 at = foe->AdaptSpawnPos(entry);
+    body->transform.SetPosition(at);
     foe->RemoveKinematic();
     foe->created = true;
+    if (at != entry) entering_.emplace_back(body);
     return body;
 }
 

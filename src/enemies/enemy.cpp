@@ -12,6 +12,9 @@
 #include "enemies/drop.h"
 #include "enemies/enemy_references.h"
 #include "enemies/scaling.h"
+#include "enemies/skeleton.h"
+#include "enemies/skeleton_mage.h"
+#include "enemies/slime.h"
 #include "hero/attack.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -139,6 +142,7 @@ RW_COMPONENT(Enemy) {
     RW_FIELD(dis);
     RW_FIELD(createdNormaly);
     RW_FIELD(shootRight);
+    RW_FIELD(slime);
     RW_FIELD(died);
     RW_FIELD(timeStopped);
     RW_OP(RemoveKinematic);
@@ -204,6 +208,7 @@ void Enemy::Start() {
         sr->color = glm::vec4(r, g, b, 1.0f);
     }
     c = glm::vec4(1.0f);
+    if (enemyName == Enemies::Slime) slime = gameObject().GetComponent<Slime>();
     specialCooldown = 0.0f;
     KindDefaults();
     if (lvManager && lvManager->gameMode == kAbyssMode) waitTime *= kAbyssWait;
@@ -249,9 +254,32 @@ void Enemy::KindDefaults() {
         layerMask = kLaserLayerMask;
         return;
     }
-    // A skeleton's and a mage's kind part is the record itself: their values stay as set.
-    if (enemyName == Enemies::Skeleton || enemyName == Enemies::SkeletonMage || enemyName == Enemies::Slime)
+    // A skeleton and a mage take their values from their kind part, which is normally the record
+    // itself: then the values of its creation step simply stay.
+    if (type == kMelee && enemyName == Enemies::Skeleton) {
+        skeleton = gameObject().GetComponent<Skeleton>();
+        if (Skeleton* part = skeleton.get(); part && part != this) {
+            health = part->health;
+            moveSpeed = part->moveSpeed;
+            dmg = part->dmg;
+            atkDist = part->atkDist;
+            atkDuration = part->atkDuration;
+        }
         return;
+    }
+    if (type == kRanged && enemyName == Enemies::SkeletonMage) {
+        skellyMage = gameObject().GetComponent<SkeletonMage>();
+        if (SkeletonMage* part = skellyMage.get(); part && part != this) {
+            health = part->health;
+            moveSpeed = part->moveSpeed;
+            atkDist = part->atkDist;
+            atkDuration = part->atkDuration;
+            baseProjectileCD = part->baseProjectileCD;
+            dmg = part->dmg;
+        }
+        return;
+    }
+    if (enemyName == Enemies::Slime) return;
     for (const KindDefault& k : kKindDefaults) {
         if (k.type != type || (!k.anyKind && k.kind != enemyName)) continue;
         if (k.health >= 0) health = k.health;
@@ -455,7 +483,17 @@ Body* Enemy::GetRigidbody() {
 }
 
 // The skeleton kind takes its movement and attack state from here; other kinds need nothing.
-void Enemy::SendVariables() {}
+// When the skeleton part is this record (as it is for every skeleton of the game) each value is
+// handed onto itself.
+void Enemy::SendVariables() {
+    if (enemyName != Enemies::Skeleton) return;
+    if (!skeleton) skeleton = gameObject().GetComponent<Skeleton>();
+    Skeleton* part = skeleton.get();
+    if (!part) return;
+    part->GetVariablesFromEnemy(dis, attackCooldown, attackTime, inicialAtkTime, atkDuration, attacking,
+                                playerAtRight, touchingEnemy, otherEnemyInverseToPlayer, moving, canMove,
+                                createdAttack, inicialScale, attackPosition, atkObj, attackObj);
+}
 
 void Enemy::FindAnimator() {
     anim = gameObject().GetComponent<Animator>();

@@ -26,6 +26,9 @@ class GeneralGameManager;
 class LevelManager;
 class LevelScaling;
 class Player;
+class Skeleton;
+class SkeletonMage;
+class Slime;
 class SpriteRenderer;
 class UIManager;
 
@@ -125,6 +128,9 @@ class Enemy : public Component {
     float laserCollisionTime = 0.0f;
     bool dmgFromParry = false;  // the hit being taken is a parry counter
     glm::vec2 projectileDir{1.0f, 0.0f};
+    Ref<Skeleton> skeleton;  // the kind parts, found on the first frame when the kind matches
+    Ref<SkeletonMage> skellyMage;
+    Ref<Slime> slime;
     float dis = 0.0f;
     bool createdNormaly = true;  // false for an enemy hatched from a missile
     bool shootRight = false;
@@ -189,6 +195,9 @@ class Enemy : public Component {
     void FaceRight(bool right);
     void FaceHero() { FaceRight(playerAtRight); }
     void WalkStep(float s);
+    // The ranged pattern: walk in while out of reach or beyond `innerEdge` from the field's middle,
+    // then fire when the missile clock allows; `noteSide` keeps the hero's side in `shootRight`.
+    void RangedStep(float innerEdge, bool noteSide);
     void ArmHitObject(float offset);
     bool RunAttackClock();  // true when the clock ran out this frame
     bool InState(const char* state) const;

@@ -92,11 +92,15 @@ void Enemy::BehaviourMelee() {
 // ---- ranged ------------------------------------------------------------------------------------
 
 void Enemy::BehaviourRanged() {
+    RangedStep(kRangedInnerEdge, true);
+}
+
+void Enemy::RangedStep(float innerEdge, bool noteSide) {
     const bool busy =
         InState("Attack2") || InState("Attack") || InState("SpecialAttack") || InState("Damage");
     if (!attacking && !busy) FaceHero();
     const float x = transform().position().x;
-    const bool outOfRange = dis > atkDist || x < -kRangedInnerEdge || x > kRangedInnerEdge;
+    const bool outOfRange = dis > atkDist || x < -innerEdge || x > innerEdge;
     if (outOfRange && !InState("Attack")) {
         const float heroX = player->transform().position().x;
         if (heroX > x) {
@@ -113,7 +117,7 @@ void Enemy::BehaviourRanged() {
     if (moving) return;
     projectileCD -= engine().time.deltaTime;
     if (projectileCD > 0.0f) return;
-    shootRight = playerAtRight;
+    if (noteSide) shootRight = playerAtRight;
     projectileDir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
     PlayState("Attack");
     projectileCD = baseProjectileCD;

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "enemies/enemy.h"
 #include "enemies/missiles.h"
+#include "enemies/slime.h"
 #include "hero/attack.h"
 #include "hero/player.h"
 #include "platform/engine.h"
@@ -39,9 +40,12 @@ void Player::OnTriggerEnter(const Contact& contact) {
     // switched off between blows is not there, so touching the body alone does not hurt.
     if (!blow && !missile && other->parent() && other->name != "EnemyObj")
         blow = other->parent()->GetComponentInChildren<Attack>();
+    // A slime that has bumped into the hero during its jump has dealt its blow: its hit object
+    // is ignored until the jump is over.
+    const Slime* slime = other->parent() ? other->parent()->GetComponent<Slime>() : nullptr;
     if (!blow && !missile) return;
 
-    if (blow && blow->atkType == Attack::kEnemyMelee && canTakeDamage) {
+    if (blow && (!slime || !slime->dealtDamage) && blow->atkType == Attack::kEnemyMelee && canTakeDamage) {
         const float attackerX =
             blow->creator ? blow->creator->transform.position().x : blow->transform().position().x;
         const bool attackerLeft = transform().position().x > attackerX;

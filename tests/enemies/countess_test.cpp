@@ -8,6 +8,7 @@
 #include "enemies/missiles.h"
 #include "enemies/undead_boss.h"
 #include "enemy_world.h"
+#include "hero/attack.h"
 
 namespace rw {
 namespace {
@@ -152,6 +153,34 @@ TEST(UndeadBoss, InTheSecondPhaseEveryBlowIsDoubleAndBulletsComeThreeTimesInFive
     }
 }
 
+TEST(UndeadBoss, TheHeavySecondBlowOfTheSecondPhaseStrikesForTwiceHerDamage) {
+    EnemyWorld w;
+    w.PlaceHero(-8.0f);
+    Player& p = w.hero();
+    p.maxHealth = p.curHealth = 10000.0f;
+    UndeadBoss& b = BringCountess(w, 8.0f);
+    b.GetRigidbody()->SetKinematic(true);
+    b.mistCD = b.rangedCD = b.specialCooldown = 100.0f;
+    b.transform().SetPosition(glm::vec3(1.5f, EnemyWorld::kGroundY, 0.0f));
+    w.PlaceHero(0.0f);
+    b.health = b.totalHealth / 2;
+    b.atkCD = 0.0f;
+    auto* hit = b.attackObj->GetComponent<Attack>();
+    auto* shape = b.attackObj->GetComponent<Collider>();
+    int first = -1, heavy = -1;
+    bool cleared = false;  // the heavy blow's clip ends the double attack, and its doubling
+    for (int i = 0; i < 120; ++i) {
+        w.Frames(1);
+        if (heavy >= 0 && !b.attack2 && b.dmgMultiplier == 1.0f) cleared = true;
+        if (!shape->enabled()) continue;
+        if (b.anim->IsState("Attack")) first = hit->dmg;
+        if (b.anim->IsState("Attack2")) heavy = hit->dmg;
+    }
+    EXPECT_EQ(first, b.dmg);
+    EXPECT_EQ(heavy, 2 * b.dmg);
+    EXPECT_TRUE(cleared);
+}
+
 TEST(UndeadBoss, BulletsLeaveOnlyWhileTheHeroIsOnTheSideSheAimedAtAndExtraOnesInPhaseTwo) {
     EnemyWorld w;
     w.PlaceHero(-8.0f);
@@ -173,6 +202,22 @@ TEST(UndeadBoss, BulletsLeaveOnlyWhileTheHeroIsOnTheSideSheAimedAtAndExtraOnesIn
     b.ShootAdditionalBullets();
     w.Frames(1);
     EXPECT_EQ(w.Count<Projectile>(), 2);
+}
+
+TEST(UndeadBoss, HerBulletFliesAtTheHerosHeightAndHitsHim) {
+    EnemyWorld w;
+    w.PlaceHero(-4.0f);
+    Player& p = w.hero();
+    p.maxHealth = p.curHealth = 100.0f;
+    UndeadBoss& b = BringCountess(w, 4.0f);
+    b.moveSpeed = 0.0f;
+    b.rangedCD = b.mistCD = 100.0f;
+    w.Frames(1);
+    b.shootingRight = b.playerAtRight;
+    b.ShootBloodBullet();
+    w.Seconds(2.0f);
+    EXPECT_FLOAT_EQ(p.curHealth, 100.0f - static_cast<float>(b.dmg));
+    EXPECT_EQ(w.Count<Projectile>(), 0);
 }
 
 TEST(BloodLightHoming, TakesFivePercentWhateverGuardsTheHeroAndHealsHerOnlyOnArrival) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/level_manager.h"
 #include "battle/ui_manager.h"
@@ -70,6 +71,18 @@ class EnemyWorld {
         body->transform.SetPosition(glm::vec3(x, kGroundY, 0.0f));
         Frames(1);
         return *body->GetComponent<Enemy>();
+    }
+    // The arena's foe of template `name` ("enemies/skeleton"), brought in at `x` like the others.
+    template <class T = Enemy>
+    T& Bring(const std::string& name, float x) {
+        const std::vector<TemplateRef>& foes = arena().foes;
+        int index = -1;
+        for (std::size_t i = 0; i < foes.size(); ++i)
+            if (foes[i].name == name) index = static_cast<int>(i);
+        EXPECT_GE(index, 0) << name << " is not one of the arena's foes";
+        T* foe = dynamic_cast<T*>(&Bring(static_cast<Foe>(index), x));
+        EXPECT_NE(foe, nullptr);
+        return *foe;
     }
     void PlaceHero(float x) {
         hero().transform().SetPosition(glm::vec3(x, hero().transform().position().y, 0.0f));
