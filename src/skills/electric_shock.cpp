@@ -150,10 +150,14 @@ void ElectricShock::ChainTick() {
     }
     const float magic = player ? static_cast<float>(player->magicDamage) : 0.0f;
     const int c = static_cast<int>(multiplier * magic * m / kShare);
-    const std::size_t n = hit.size();
-    const std::size_t times = b ? 2 * n : n;
+    // Every chained foe takes c once for each foe in the chain (twice that when blessed). The
+    // hits land together, so they are dealt as one: a wave of fifty would otherwise throw 2,500
+    // numbers, flashes and cries into a single frame. A hit of 0 still counts 1, as each would.
+    const int n = static_cast<int>(hit.size());
+    const int times = b ? 2 * n : n;
+    const int each = c == 0 ? 1 : c;
     for (Enemy* e : hit) {
-        for (std::size_t k = 0; k < times; ++k) e->TakeDamage(c, glm::vec2(0.0f));
+        e->TakeDamage(each * times, glm::vec2(0.0f));
         e->canMove = false;
     }
     dmgTime = kTick;

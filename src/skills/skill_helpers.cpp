@@ -30,6 +30,12 @@ Enemy* EnemyOf(const Contact& c) {
     return c.other ? c.other->GetComponent<Enemy>() : nullptr;
 }
 
+bool PartOfPlayerSkill(const GameObject& o) {
+    for (const GameObject* g = &o; g; g = g->parent())
+        if (g->CompareTag("PlayerSkill")) return true;
+    return false;
+}
+
 void RestartContacts(GameObject& go) {
     for (Collider* col : go.GetComponents<Collider>()) {
         if (!col->enabled()) continue;

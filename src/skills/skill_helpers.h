@@ -27,6 +27,9 @@ inline constexpr float kBlessedFactor = 1.5f;
 bool Blessed(const Player* hero);
 // The enemy carried by the object a contact is with (not by its parent or its parts).
 Enemy* EnemyOf(const Contact& c);
+// Whether `o` is part of the hero's own magic: it, or an object it hangs from, is tagged
+// "PlayerSkill" (missiles, blasts, beams and clouds of the skills).
+bool PartOfPlayerSkill(const GameObject& o);
 // Switches every contact shape of `go` off and on again, so whatever is inside is touched anew.
 void RestartContacts(GameObject& go);
 // The squared distance in x and y only.

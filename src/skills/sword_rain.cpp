@@ -102,6 +102,9 @@ void SwordProjectile::Update() {
 
 void SwordProjectile::OnTriggerEnter(const Contact& c) {
     if (done_ || !c.other) return;
+    // The hero's own magic is no target: a sword bursting on another sword, or on a blast (its
+    // own among them, made right at its tip), would burst again on the blast it just made.
+    if (skills::PartOfPlayerSkill(*c.other)) return;
     const glm::vec3 at = tip ? tip->transform.position() : transform().position();
     GameObject* blast = explosion ? engine().Instantiate(explosion, at, transform().rotation()) : nullptr;
     Explosion* e = blast ? blast->GetComponent<Explosion>() : nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/damage_text.h"
 #include "platform/render/sprite_renderer.h"
 #include "skill_world.h"
 
@@ -17,12 +18,13 @@ TEST(ElectricShock, TheChainHitsEveryElectrocutedEnemyOncePerEnemyEachSecond) {
     struct Case {
         bool blessed;
         int enemies;
+        int magic;
         int perTick;
-    } cases[] = {{false, 3, 60}, {true, 3, 180}, {false, 1, 20}};
+    } cases[] = {{false, 3, 20, 60}, {true, 3, 20, 180}, {false, 1, 20, 20}, {false, 3, 0, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.perTick);
         SkillWorld w;
-        w.Hero(20, 0, c.blessed);
+        w.Hero(c.magic, 0, c.blessed);
         w.hero().facingRight = false;  // the beam runs away from the foes
         std::vector<Enemy*> foes;
         for (int k = 0; k < c.enemies; ++k) {
@@ -37,6 +39,8 @@ TEST(ElectricShock, TheChainHitsEveryElectrocutedEnemyOncePerEnemyEachSecond) {
         for (Enemy* e : foes) EXPECT_EQ(w.Lost(*e), 0);
         w.Seconds(0.2f);
         for (Enemy* e : foes) EXPECT_EQ(w.Lost(*e), c.perTick);
+        // One number a foe shows the tick's whole damage.
+        EXPECT_EQ(w.Count<DamageText>(), c.enemies);
         // The links join neighbours only.
         EXPECT_EQ(w.Count<LineController>() > 0, c.enemies > 1);
         w.Seconds(1.0f);

@@ -104,6 +104,31 @@ TEST(SwordRain, ASwordOnAnEnemyLeavesABlastOfHalfItsHit) {
     EXPECT_GE(w.Lost(e), 45);  // the blast may add its own
 }
 
+TEST(SwordRain, SwordsPassThroughTheHerosOwnMagicWithoutBursting) {
+    // Two rains cast facing each way cross their swords in the air, and a sword may dive through a
+    // blast or a vortex: none of that is a target. Bursting there once made a blast at the tip, the
+    // sword met its own blast, burst again, and crossing swords fed each other a growing heap.
+    SkillWorld w;
+    w.Hero(25);
+    const glm::vec3 air = w.hero().transform().position() + glm::vec3(0.0f, 5.0f, 0.0f);
+    for (float tilt : {-40.0f, -140.0f}) {
+        GameObject* s = w.engine().Instantiate(std::string("skills/sword"), air);
+        s->transform.SetEulerZ(tilt);
+        auto* sword = s->GetComponent<SwordProjectile>();
+        sword->multiplier = 1.0f;
+        sword->speed = 20.0f;
+        sword->waitTime = 0.1f;
+    }
+    w.engine().Instantiate(std::string("skills/sword_blast"), air);
+    std::size_t most = 0;
+    for (int f = 0; f < 12; ++f) {
+        w.Frames(1);
+        most = std::max(most, w.engine().FindObjectsOfType<Explosion>().size());
+    }
+    EXPECT_EQ(w.Count<SwordProjectile>(), 2);  // still flying, nothing hit yet
+    EXPECT_LE(most, 1u);                       // only the blast put there by hand
+}
+
 TEST(HomingOrbs, WithNoEnemyNearTheOrbsFlyToTheGroundPoints) {
     SkillWorld w;
     w.Hero(10);
