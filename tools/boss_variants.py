@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes the bosses of realms 3 to 9 that fight as the Undead Countess or the Slime King do:
+each is that boss's whole sheet with its palette re-hued for its realm (every frame kept), a
+controller playing the same clips on the new frames, and a template with values of its own.
+
+    data/art/realm_boss_variants.json          the re-hued sheets
+    data/anim/enemies/boss_realmN.json         the controllers
+    data/templates/enemies/boss_realmN.json    the templates
+
+The bosses of the other realms (the stone warden's, on the laser) are not touched. Run from the
+repository's root, then lay the files out:
+
+    python3 tools/boss_variants.py && build/default/realmwave-data fmt data
+"""
+
+import colorsys
+import json
+import os
+import re
+import textwrap
+
+ART_OUT = "data/art/realm_boss_variants.json"
+WARDENS = "data/art/realm_bosses.json"  # the stone warden repainted for the realms fighting on the laser
+
+# realm: (base boss, its art file, hue turn in degrees, saturation and lightness factors,
+#         the look in words, template values of its own)
+VARIANTS = {
+    3: ("countess", "countess", 200, 0.9, 0.95, "Horaing", "a cave wraith in cold blue and ice",
+        {"goldValue": 175, "attackTime": 0.45, "atkDuration": 0.3}),
+    5: ("slime_king", "slimes", 170, 0.8, 1.05, "Ult", "a frost king of pale ice",
+        {"goldValue": 250}),
+    6: ("countess", "countess", 140, 0.6, 0.9, "Afirmaen", "a drowned lady in sea green",
+        {"goldValue": 275, "attackTime": 0.4, "atkDuration": 0.3}),
+    8: ("slime_king", "slimes", 235, 0.7, 0.8, "Oehsard", "a storm king of slate and violet",
+        {"goldValue": 325}),
+}
+# Kept as they are: the outline's darkest tone and pure white highlights.
+KEEP = {"#ffffff"}
+
+
+def strip_comments(text):
+    return "\n".join(line for line in text.split("\n") if not re.match(r"\s*//", line))
+
+
+def load(path):
+    with open(path) as f:
+        return json.loads(strip_comments(f.read()))
+
+
+def rehue(colour, turn, sat, light):
+    c = colour.lstrip("#")
+    a = c[6:8] if len(c) == 8 else ""
+    r, g, b = (int(c[i : i + 2], 16) / 255 for i in (0, 2, 4))
+    h, lum, s = colorsys.rgb_to_hls(r, g, b)
+    if s < 0.08:  # greys stay grey, only their lightness follows
+        s2, h2 = s, h
+    else:
+        h2, s2 = (h + turn / 360) % 1.0, min(1.0, s * sat)
+    r, g, b = colorsys.hls_to_rgb(h2, min(1.0, lum * light), s2)
+    return "#%02x%02x%02x%s" % (round(r * 255), round(g * 255), round(b * 255), a)
+
+
+def rename(value, old, new):
+    if isinstance(value, str):
+        if value == "enemies/" + old:
+            return "enemies/" + new
+        if value.startswith("enemies/%s/" % old):
+            return "enemies/%s/" % new + value[len("enemies/%s/" % old):]
+        return value
+    if isinstance(value, list):
+        return [rename(v, old, new) for v in value]
+    if isinstance(value, dict):
+        return {k: rename(v, old, new) for k, v in value.items()}
+    return value
+
+
+def main():
+    sheets = {}
+    done = []
+    for realm, (base, art, turn, sat, light, name, look, values) in sorted(VARIANTS.items()):
+        new = "boss_realm%d" % realm
+        if not os.path.exists("data/templates/enemies/%s.json" % base):
+            continue  # that boss is not in the game yet: the realm keeps the boss it has
+        done.append(realm)
+        src = load("data/art/%s.json" % art)
+        sheet = dict(src["sheets"]["enemies/" + base])
+        palette = dict(src.get("palette", {}))
+        palette.update(sheet.get("palette", {}))
+        darkest = min(palette, key=lambda k: sum(int(palette[k].lstrip("#")[i : i + 2], 16) for i in (0, 2, 4)))
+        sheet["palette"] = {k: (v if k in (darkest, "k") or v.lower() in KEEP else rehue(v, turn, sat, light))
+                            for k, v in palette.items()}
+        sheet["frames"] = rename(sheet["frames"], base, new)
+        if "aliases" in sheet:
+            sheet["aliases"] = {rename(k, base, new): rename(v, base, new) for k, v in sheet["aliases"].items()}
+        sheets["enemies/" + new] = sheet
+
+        anim = rename(load("data/anim/enemies/%s.json" % base), base, new)
+        with open("data/anim/enemies/%s.json" % new, "w") as f:
+            f.write("// %s, realm %d's boss: the clips of the %s on %s's own frames. Written by\n"
+                    "// tools/boss_variants.py.\n" % (name, realm, base.replace("_", " "), name))
+            json.dump(anim, f)
+            f.write("\n")
+
+        tpl = load("data/templates/enemies/%s.json" % base)
+        obj = rename(tpl["object"], base, new)
+        obj["name"] = "BossRealm%dHolder" % realm
+        for comp in obj["children"][0]["components"]:
+            if comp.get("component") or comp.get("type") in ("UndeadBoss", "BossSlime"):
+                comp.update(values)
+        with open("data/templates/enemies/%s.json" % new, "w") as f:
+            text = ("The boss of realm %d, named %s on the boss panel: %s, fighting as the %s does (its "
+                    "values set as that boss's are, and by the wave), with gold and timing of its own. Written by "
+                    "tools/boss_variants.py." % (realm, name, look, base.replace("_", " ")))
+            for line in textwrap.wrap(text, 96):
+                f.write("// " + line + "\n")
+            json.dump({"format": 1, "object": obj}, f)
+            f.write("\n")
+
+    with open(ART_OUT, "w") as f:
+        f.write("// The bosses of realms %s: the Undead Countess's and the Slime King's sheets, every\n"
+                "// pose kept, re-hued for their realms. Written by tools/boss_variants.py.\n"
+                % ", ".join(str(r) for r in done))
+        json.dump({"format": 1, "pixelsPerUnit": 16, "sheets": sheets}, f)
+        f.write("\n")
+
+    # The stone warden's repainted sheets of the realms whose bosses now fight otherwise go.
+    with open(WARDENS) as f:
+        text = f.read()
+    head = "".join(line + "\n" for line in text.split("\n") if re.match(r"\s*//", line))
+    wardens = json.loads(strip_comments(text))
+    for realm in done:
+        wardens["sheets"].pop("enemies/boss_realm%d" % realm, None)
+    with open(WARDENS, "w") as f:
+        f.write(head)
+        json.dump(wardens, f)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
