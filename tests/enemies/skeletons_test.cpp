@@ -164,6 +164,34 @@ TEST(SkeletonBow, TheArrowFliesOnlyIfTheHeroIsStillOnTheSideNotedAtTheDraw) {
     }
 }
 
+TEST(SkeletonFrost, AFrozenSkeletonHoldsItsPoseAndTakesUpItsWeaponSetAgainWhenItThaws) {
+    struct Case {
+        const char* foe;
+        const char* after;
+    };
+    for (const Case& c : {Case{kArcher, "BowIdle"}, Case{kMage, "Idle"}}) {
+        SCOPED_TRACE(c.foe);
+        EnemyWorld w;
+        w.PlaceHero(-6.0f);
+        Enemy& e = w.Bring(c.foe, 3.0f);
+        e.atkCD = 100.0f;
+        e.projectileCD = 100.0f;
+        w.Frames(5);
+        e.frozen = true;
+        w.Frames(3);
+        EXPECT_TRUE(e.anim->IsState("Frozen"));
+        EXPECT_TRUE(e.anim->GetBool("Frozen"));
+        const std::string pose = e.anim->frame;
+        w.Seconds(1.0f);
+        EXPECT_EQ(e.anim->frame, pose);
+        w.Seconds(e.ifreeze - 0.9f);
+        EXPECT_FALSE(e.frozen);
+        EXPECT_TRUE(e.anim->IsState(c.after) ||
+                    e.anim->IsState(std::string(c.after) == "Idle" ? "Walk" : "BowWalk"))
+            << e.anim->state;
+    }
+}
+
 TEST(SkeletonQueue, ASkeletonThatWalksIntoAnotherWaitsBehindIt) {
     EnemyWorld w;
     w.PlaceHero(-7.0f);

@@ -91,6 +91,33 @@ TEST(DrawList, PivotScaleFlipAndRotation) {
     EXPECT_FLOAT_EQ(w.Build().items[0].rotation, -90.0f);  // counter-clockwise in the world
 }
 
+TEST(DrawList, ASpriteTurnedOutOfTheScreensPlaneIsSeenForeshortened) {
+    World w;  // 108 pixels per unit; the box is one unit by half a unit about its centre
+    SpriteRenderer* sr = w.Sprite("a", {1, 0, 2});
+    sr->transform().SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+    const DrawList& list = w.Build();
+    ASSERT_EQ(list.items.size(), 1u);
+    const DrawItem& it = list.items[0];
+    ASSERT_EQ(it.kind, DrawItem::Kind::Triangles);
+    ASSERT_EQ(it.vertexCount, 6u);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (std::uint32_t i = 0; i < it.vertexCount; ++i) {
+        const DrawVertex& v = list.vertices[it.firstVertex + i];
+        lo = glm::min(lo, v.pos);
+        hi = glm::max(hi, v.pos);
+        EXPECT_EQ(v.colour, sr->color);
+    }
+    EXPECT_NEAR(hi.x - lo.x, 54.0f, 0.01f);  // cos 60 of its 108 pixels
+    EXPECT_NEAR(hi.y - lo.y, 54.0f, 0.01f);  // its height is untouched
+    EXPECT_NEAR((hi.x + lo.x) / 2.0f, 960.0f + 108.0f, 0.01f);
+    // Mirrored, the picture's left edge (u = 0) lies on the right.
+    sr->flipX = true;
+    const DrawList& mirrored = w.Build();
+    const DrawVertex& first = mirrored.vertices[mirrored.items[0].firstVertex];
+    EXPECT_FLOAT_EQ(first.uv.x, 0.0f);
+    EXPECT_GT(first.pos.x, 960.0f + 108.0f);
+}
+
 TEST(DrawList, HiddenAndOffCameraItemsAreNotDrawn) {
     World w;
     w.Sprite("shown", {0, 0, 0});

@@ -45,10 +45,64 @@ struct Builder {
         depth.push_back(z);
     }
 
+    // True when the object is turned out of the screen's plane (its x or y axis has a depth part).
+    static bool Tilted(const Transform& t) {
+        constexpr float kTilt = 1e-4f;
+        const glm::mat4 m = t.WorldMatrix();
+        return std::abs(m[0].z) > kTilt * glm::length(glm::vec3(m[0])) ||
+               std::abs(m[1].z) > kTilt * glm::length(glm::vec3(m[1]));
+    }
+
+    // A sprite turned out of the screen's plane (a circle standing toward someone) is drawn as its
+    // picture's corners seen straight on: two triangles, foreshortened as the turn makes them.
+    void TiltedSprite(const SpriteRenderer& sr, const SpriteAsset& s) {
+        const Transform& t = sr.transform();
+        const glm::vec2 size = s.WorldSize();
+        glm::vec2 lo = -s.pivot * size;
+        glm::vec2 hi = (glm::vec2(1.0f) - s.pivot) * size;
+        // Mirroring flips about the pivot.
+        if (sr.flipX) {
+            lo.x = -lo.x;
+            hi.x = -hi.x;
+        }
+        if (sr.flipY) {
+            lo.y = -lo.y;
+            hi.y = -hi.y;
+        }
+        const glm::vec3 corner[4] = {
+            t.TransformPoint({lo.x, hi.y, 0.0f}), t.TransformPoint({hi.x, hi.y, 0.0f}),
+            t.TransformPoint({lo.x, lo.y, 0.0f}), t.TransformPoint({hi.x, lo.y, 0.0f})};
+        glm::vec2 at[4];
+        glm::vec2 mid(0.0f);
+        for (int i = 0; i < 4; ++i) mid += (at[i] = ToCanvas(corner[i])) / 4.0f;
+        float reach = 0.0f;
+        for (const glm::vec2& p : at) reach = std::max(reach, glm::length(p - mid));
+        if (reach <= 0.0f || OffCanvas(mid, reach)) return;
+        const float iw = static_cast<float>(s.image->width), ih = static_cast<float>(s.image->height);
+        const float u0 = static_cast<float>(s.x) / iw, u1 = static_cast<float>(s.x + s.width) / iw;
+        const float v0 = static_cast<float>(s.y) / ih, v1 = static_cast<float>(s.y + s.height) / ih;
+        const DrawVertex tl{at[0], {u0, v0}, sr.color}, tr{at[1], {u1, v0}, sr.color};
+        const DrawVertex bl{at[2], {u0, v1}, sr.color}, br{at[3], {u1, v1}, sr.color};
+        DrawItem it;
+        it.kind = DrawItem::Kind::Triangles;
+        it.image = s.image.get();
+        it.colour = sr.color;
+        it.flatTint = sr.flatTint;
+        it.firstVertex = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), {tl, bl, tr, tr, bl, br});
+        it.vertexCount = 6;
+        const glm::vec3 centre = (corner[0] + corner[1] + corner[2] + corner[3]) / 4.0f;
+        Push(it, centre.z, SortingLayerIndex(data, sr.sortingLayerName), sr.sortingOrder, "sprite");
+    }
+
     void Sprite(const SpriteRenderer& sr) {
         const SpriteAsset* s = FindSprite(data, sr.sprite);
         if (!s || sr.color.a <= 0.0f) return;
         const Transform& t = sr.transform();
+        if (Tilted(t)) {
+            TiltedSprite(sr, *s);
+            return;
+        }
         const glm::vec3 scale = t.lossyScale();
         const glm::vec2 size = s->WorldSize();
         // The object's position sits on the pivot; a mirrored sprite mirrors about it.
