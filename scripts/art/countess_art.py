@@ -34,8 +34,8 @@ TONES = {
     "hair": ("B", "b", "n"),
     "lining": ("r", "q", "q"),
     "gold": ("Y", "y", "y"),
-    "mist": ("R", "q", "n"),
-    "mistdark": ("b", "n", "n"),
+    "mist": ("r", "q", "n"),
+    "mistdark": ("q", "b", "n"),
     "glow": ("O", "G", "e"),
 }
 

@@ -30,6 +30,8 @@ constexpr float kRateGain = 1000.0f;  // gold per second added to the counting s
 constexpr int kHealthPotion = 1;
 constexpr int kManaPotion = 2;
 constexpr int kBossWaveNumber = 10;
+constexpr int kAbyssMode = 1;  // LevelManager::gameMode of an abyss run
+constexpr int kEarlyRealmsDone = 3;
 constexpr const char* kHitSuffix = "<size=30%> HIT<size=100%>";
 
 void SetText(const Ref<ui::Text>& t, const std::string& s) {
@@ -52,10 +54,13 @@ ui::RectTransform* GoldIcon(const Ref<GameObject>& panel) {
 
 void UIManager::Start() {
     Engine& e = engine();
-    realmsDone = 3;  // 1
     player = e.FindObjectOfType<Player>();
     gmManager = GeneralGameManager::gmmInstance;
     lvManager = e.FindObjectOfType<LevelManager>();
+    // Every authored realm is finished now, so the notice counts them rather than the three of
+    // early builds; with no sequencer it keeps that count.
+    realmsDone = lvManager && !lvManager->realms.empty() ? static_cast<int>(lvManager->realms.size())
+                                                         : kEarlyRealmsDone;  // 1
     am = AudioManager::instance;
     boss = e.FindObjectOfType<Boss>();
     playerGold = 0;
@@ -124,7 +129,9 @@ void UIManager::Update() {
         waveNumber = lvManager->actualWaveNumber + circles * LevelManager::kWavesPerRealm;
     }
     const bool dev = gm ? gm->isDevBuild : engine().devBuild;
-    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev);                         // 5
+    // The abyss makes its realms from the authored ones: none of them is unfinished.
+    const bool abyss = lvManager && lvManager->gameMode == kAbyssMode;
+    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev && !abyss);               // 5
     SetText(goldText, GeneralGameManager::SimplifiedValue(static_cast<int>(showedGold)));  // 6
     EndTexts();                                                                            // 7
     Bars();                                                                                // 8

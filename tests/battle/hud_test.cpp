@@ -265,5 +265,28 @@ TEST(Hud, PortugueseTextsOnTheTouchBuildOnly) {
     }
 }
 
+TEST(Hud, TheUnfinishedRealmNoticeShowsOnlyPastTheAuthoredRealmsOfANormalRun) {
+    struct Case {
+        int enterWave;
+        int gameMode;
+        bool dev;
+        bool shown;
+    };
+    // Two authored realms: realm 1 is finished, realm 2 is past them.
+    for (const Case& c : {Case{11, 0, false, false}, Case{21, 0, false, true}, Case{21, 0, true, false},
+                          Case{21, 1, false, false}}) {
+        SCOPED_TRACE(c.enterWave * 10 + c.gameMode);
+        BattleOptions o;
+        o.realms = {Realm{{Foe{0, 1000.0f}}}, Realm{{Foe{0, 1000.0f}}}};
+        o.enterWave = c.enterWave;
+        o.gameMode = c.gameMode;
+        o.dev = c.dev;
+        BattleWorld w(o);
+        w.gm->isDevBuild = c.dev;
+        w.Frames(2);
+        EXPECT_EQ(w.Shown("HUD/UnderDevelopmentPanel"), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace rw
