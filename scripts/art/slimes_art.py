@@ -8,6 +8,7 @@ import json
 import math
 
 BANDS = 8  # frames per band of a sheet
+OUT = "data/art/slimes.json"
 
 
 class Canvas:
@@ -48,7 +49,7 @@ class Canvas:
         return ["".join(r) for r in self.px]
 
 
-def dome(cv, cx, base, w, h, tones, lean=0.0, bottom=4.0, top=2.2, shine=True, bubbles=()):
+def dome(cv, cx, base, w, h, tones, lean=0.0, bottom=4.0, top=2.2, shine=True, bubbles=(), dither=1):
     """A slime body: a rounded top, a flat spreading bottom on row `base`, leaning forward by
     `lean` (pixels at the top). tones: (light, base, shadow, deep)."""
     light, mid, shadow, deep = tones
@@ -63,14 +64,21 @@ def dome(cv, cx, base, w, h, tones, lean=0.0, bottom=4.0, top=2.2, shine=True, b
             if abs(dx) ** 2.0 + abs(dy) ** p > 1.0:
                 continue
             lit = -0.6 * dx + 0.8 * dy
+            # a checker where two tones meet, and a few specks, so no band reads as one flat colour
+            checker = (x + y) % 2 == 0
+            if abs(lit - 0.45) < 0.06 * dither:
+                lit += 0.1 if checker else -0.1
+            elif abs(lit + 0.35) < 0.06 * dither:
+                lit += 0.1 if checker else -0.1
+            speck = (x * 7 + y * 13) % 29 == 0
             if y <= base + 0:
                 c = deep
             elif lit > 0.45:
                 c = light
             elif lit > -0.35:
-                c = mid
+                c = shadow if speck else mid
             else:
-                c = shadow
+                c = deep if speck and dither > 1 else shadow
             cv.put(x, y, c)
     for bx, by in bubbles:
         x, y = round(cx + bx * rx), round(base + by * h)
@@ -79,13 +87,16 @@ def dome(cv, cx, base, w, h, tones, lean=0.0, bottom=4.0, top=2.2, shine=True, b
             if cv.solid(x + 1, y + 1):
                 cv.put(x + 1, y + 1, mid)
     if shine:
+        # a curved glint on the upper left and a dot under it
         sx = round(cx + lean * 0.6 - rx * 0.45)
         sy = round(base + h * 0.78)
-        for x, y in ((sx, sy), (sx + 1, sy + 1), (sx + 2, sy + 1), (sx - 1, sy - 1)):
+        arc = max(2, round(w / 10))
+        pts = [(sx - 1, sy - 1)] + [(sx + i, sy + (1 if i > 0 else 0)) for i in range(arc)]
+        pts += [(sx - 1, sy - 2)] if arc > 3 else []
+        pts += [(sx - 2, sy - 3 - arc // 3)]
+        for x, y in pts:
             if cv.solid(x, y):
                 cv.put(x, y, "e")
-        if cv.solid(sx - 1, sy - 3):
-            cv.put(sx - 1, sy - 3, "e")
     return cy
 
 
@@ -102,29 +113,47 @@ def eyes(cv, cx, y, gap, size, style, look=1):
                 cv.put(ex + i, y + i, "k")
                 cv.put(ex + i, y + ew - i, "k")
             continue
+        big = ew >= 5
+        corners = {(0, 0), (ew - 1, 0), (0, eh - 1), (ew - 1, eh - 1)} if big else set()
         for i in range(ew):
             for j in range(eh):
-                cv.put(ex + i, y + j, "w")
-        px = ex + ew - 1 if look > 0 else ex
+                if (i, j) not in corners:
+                    cv.put(ex + i, y + j, "w")
+        if big:  # a dark rim around the white, so the eye reads on the light side of the body
+            for i in range(-1, ew + 1):
+                for j in range(-1, eh + 1):
+                    inner = 0 <= i < ew and 0 <= j < eh and (i, j) not in corners
+                    if not inner and any(0 <= i + a < ew and 0 <= j + b < eh and (i + a, j + b) not in corners
+                                         for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                        cv.put(ex + i, y + j, "k")
+        pw = 3 if big else (2 if ew > 2 else 1)
+        px = ex + ew - pw if look > 0 else ex
         ph = eh - 1 if style != "wide" else max(1, eh - 2)
-        for j in range(ph):
-            cv.put(px, y + j, "p")
-            if ew > 2:
-                cv.put(px - look, y + j, "p")
-        cv.put(px - (1 if ew > 2 else 0) * look, y + ph - 1, "x") if ew > 2 else None
+        if big:
+            ph = eh - 2 if style != "wide" else eh - 4
+        for i in range(pw):
+            for j in range(ph):
+                if (px - ex + i, j) not in corners:
+                    cv.put(px + i, y + j + (1 if big else 0), "p")
+        if ew > 2:
+            cv.put(px, y + ph - (0 if big else 1), "x")
         if style == "angry":
             for i in range(ew + 1):
                 cv.put(ex - 1 + i, y + eh + (i if ex > cx else ew - i) // 2, "k")
 
 
 def mouth(cv, x, y, w, h, teeth=False):
+    """A mouth, drawn only where the body is (a lunge must not bite past its own outline)."""
+    def put(px, py, c):
+        if cv.solid(px, py) and cv.solid(px + 1, py) and cv.solid(px, py - 1):
+            cv.put(px, py, c)
     for i in range(w):
         for j in range(h):
-            cv.put(x + i, y + j, "m")
+            put(x + i, y + j, "m")
     for i in range(w):
-        cv.put(x + i, y + h - 1, "k" if not teeth or i % 2 else "w")
+        put(x + i, y + h - 1, "k" if not teeth or i % 2 else "w")
         if teeth and h > 2 and i % 2 == 0:
-            cv.put(x + i, y, "w")
+            put(x + i, y, "w")
 
 
 def ball_in(cv, x, y, r, tones):
@@ -240,7 +269,7 @@ def small_slime(kind, pose, t, name):
     mx = round(cx + lean * 0.4 + w * 0.25)
     my = round(base + h * 0.25)
     if mo == "bite":
-        mouth(cv, mx - 2, my - 1, 6, 3, teeth=True)
+        mouth(cv, mx - 4, my - 1, 7, 3, teeth=True)
     elif mo == "small":
         mouth(cv, mx, my, 2, 1)
     elif mo == "puff":
@@ -340,15 +369,15 @@ def crown(cv, cx, y, w, tilt=0, fallen=False):
 
 def king_face(cv, cx, y, w, style, mouth_style=None, look=1):
     gap = max(6, w // 8)
-    eyes(cv, round(cx + w * 0.08), y, gap, (5, 6), style, look)
+    eyes(cv, round(cx + w * 0.08), y, gap, (6, 8), style, look)
     # heavy brows
     if style in ("open", "angry", "wide"):
         for side in (-1, 1):
             bx = round(cx + w * 0.08 + side * (gap // 2 + 3)) - (5 if side < 0 else 0)
             for i in range(7):
                 dip = (i if side < 0 else 6 - i) // 3 if style == "angry" else 0
-                cv.put(bx + i, y + 8 - dip, "k")
-                cv.put(bx + i, y + 9 - dip, "k")
+                cv.put(bx + i, y + 10 - dip, "k")
+                cv.put(bx + i, y + 11 - dip, "k")
     mx, my = round(cx + w * 0.1), y - 9
     if mouth_style == "roar":
         mouth(cv, mx - 6, my - 4, 14, 7, teeth=True)
@@ -419,7 +448,7 @@ def king(pose, t):
             crown(cv, cx - 30, 2, 26, tilt=-4)
         cv.outline("k")
         return cv
-    dome(cv, cx, base, w, h, KING_TONES, lean=lean, bubbles=bub, top=2.0, bottom=5.0)
+    dome(cv, cx, base, w, h, KING_TONES, lean=lean, bubbles=bub, top=2.0, bottom=5.0, dither=2)
     fy = round(base + h * 0.52)
     king_face(cv, cx + lean * 0.5, fy, w, eye, mo)
     crown(cv, cx + lean * 0.9 - 2, base + h - 3, 34, tilt=tilt)
@@ -428,11 +457,13 @@ def king(pose, t):
         ball_in(cv, mx + spit, my, spit, ("C", "c", "g", "g"))
     if (pose == "slam" and t == 3) or (pose == "leap" and t in (3, 4)):
         # the shockwave of the landing, rolling out along the ground
+        room = min(cx, KCW - 1 - cx) - 2
         for side in (-1, 1):
             for k in range(3):
-                x = round(cx + side * (w / 2 + 3 + k * 4))
-                for y in range(0, 4 - k):
-                    cv.put(x, y, "C" if y == 0 else "c")
+                x = round(cx + side * min(w / 2 - 2 + k * 3, room - (2 - k) * 2))
+                for y in range(0, 5 - k):
+                    for dx in (0, side):
+                        cv.put(x + dx, y + (1 if dx else 0), "C" if y == 0 else "c")
     cv.outline("k")
     return cv
 
@@ -482,7 +513,7 @@ def main():
             "// stretched for every pose, lit from the upper left, outlined in its own darkest hue. Melee slimes\n"
             "// are green and wide, the ball spitter violet with a mouth that spits, the jumper orange on\n"
             "// springy legs; the Slime King is a great teal dome with a crown, a slam, a leap and a spit.\n")
-    with open("data/art/slimes.json", "w") as f:
+    with open(OUT, "w") as f:
         f.write(head + json.dumps(doc, indent=1) + "\n")
 
 
