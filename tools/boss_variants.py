@@ -22,17 +22,21 @@ import textwrap
 ART_OUT = "data/art/realm_boss_variants.json"
 WARDENS = "data/art/realm_bosses.json"  # the stone warden repainted for the realms fighting on the laser
 
-# realm: (base boss, its art file, hue turn in degrees, saturation and lightness factors,
-#         the look in words, template values of its own)
+# The base bosses: template (and controller) name, art file, sheet and the prefix of its frames.
+BASES = {
+    "countess": ("countess", "enemies/countess", "enemies/countess/"),
+    "slime_king": ("slimes", "slimes/king", "slimes/king/"),
+}
+# realm: (base boss, hue turn in degrees, saturation and lightness factors, name on the boss
+#         panel, the look in words, template values of its own)
 VARIANTS = {
-    3: ("countess", "countess", 200, 0.9, 0.95, "Horaing", "a cave wraith in cold blue and ice",
+    3: ("countess", 200, 0.9, 0.95, "Horaing", "a cave wraith in cold blue and ice",
         {"goldValue": 175, "attackTime": 0.45, "atkDuration": 0.3}),
-    5: ("slime_king", "slimes", 170, 0.8, 1.05, "Ult", "a frost king of pale ice",
-        {"goldValue": 250}),
-    6: ("countess", "countess", 140, 0.6, 0.9, "Afirmaen", "a drowned lady in sea green",
+    5: ("slime_king", 80, 0.55, 1.1, "Ult", "a king of deep indigo under a jade crown", {"goldValue": 250, "attackTime": 0.95}),
+    6: ("countess", 140, 0.6, 0.9, "Afirmaen", "a drowned lady in sea green",
         {"goldValue": 275, "attackTime": 0.4, "atkDuration": 0.3}),
-    8: ("slime_king", "slimes", 235, 0.7, 0.8, "Oehsard", "a storm king of slate and violet",
-        {"goldValue": 325}),
+    8: ("slime_king", 150, 0.5, 0.8, "Oehsard", "a storm king of dusky violet",
+        {"goldValue": 325, "attackTime": 0.9}),
 }
 # Kept as they are: the outline's darkest tone and pure white highlights.
 KEEP = {"#ffffff"}
@@ -60,41 +64,43 @@ def rehue(colour, turn, sat, light):
     return "#%02x%02x%02x%s" % (round(r * 255), round(g * 255), round(b * 255), a)
 
 
-def rename(value, old, new):
+def rename(value, names):
+    """Every string naming the base boss's controller or one of its frames, renamed."""
     if isinstance(value, str):
-        if value == "enemies/" + old:
-            return "enemies/" + new
-        if value.startswith("enemies/%s/" % old):
-            return "enemies/%s/" % new + value[len("enemies/%s/" % old):]
+        for old, new in names:
+            if value == old or (old.endswith("/") and value.startswith(old)):
+                return new + value[len(old):]
         return value
     if isinstance(value, list):
-        return [rename(v, old, new) for v in value]
+        return [rename(v, names) for v in value]
     if isinstance(value, dict):
-        return {k: rename(v, old, new) for k, v in value.items()}
+        return {k: rename(v, names) for k, v in value.items()}
     return value
 
 
 def main():
     sheets = {}
     done = []
-    for realm, (base, art, turn, sat, light, name, look, values) in sorted(VARIANTS.items()):
+    for realm, (base, turn, sat, light, name, look, values) in sorted(VARIANTS.items()):
         new = "boss_realm%d" % realm
         if not os.path.exists("data/templates/enemies/%s.json" % base):
             continue  # that boss is not in the game yet: the realm keeps the boss it has
         done.append(realm)
+        art, sheet_name, prefix = BASES[base]
+        names = [("enemies/" + base, "enemies/" + new), (prefix, "enemies/%s/" % new)]
         src = load("data/art/%s.json" % art)
-        sheet = dict(src["sheets"]["enemies/" + base])
+        sheet = dict(src["sheets"][sheet_name])
         palette = dict(src.get("palette", {}))
         palette.update(sheet.get("palette", {}))
         darkest = min(palette, key=lambda k: sum(int(palette[k].lstrip("#")[i : i + 2], 16) for i in (0, 2, 4)))
         sheet["palette"] = {k: (v if k in (darkest, "k") or v.lower() in KEEP else rehue(v, turn, sat, light))
                             for k, v in palette.items()}
-        sheet["frames"] = rename(sheet["frames"], base, new)
+        sheet["frames"] = rename(sheet["frames"], names)
         if "aliases" in sheet:
-            sheet["aliases"] = {rename(k, base, new): rename(v, base, new) for k, v in sheet["aliases"].items()}
+            sheet["aliases"] = {rename(k, names): rename(v, names) for k, v in sheet["aliases"].items()}
         sheets["enemies/" + new] = sheet
 
-        anim = rename(load("data/anim/enemies/%s.json" % base), base, new)
+        anim = rename(load("data/anim/enemies/%s.json" % base), names)
         with open("data/anim/enemies/%s.json" % new, "w") as f:
             f.write("// %s, realm %d's boss: the clips of the %s on %s's own frames. Written by\n"
                     "// tools/boss_variants.py.\n" % (name, realm, base.replace("_", " "), name))
@@ -102,7 +108,7 @@ def main():
             f.write("\n")
 
         tpl = load("data/templates/enemies/%s.json" % base)
-        obj = rename(tpl["object"], base, new)
+        obj = rename(tpl["object"], names)
         obj["name"] = "BossRealm%dHolder" % realm
         for comp in obj["children"][0]["components"]:
             if comp.get("component") or comp.get("type") in ("UndeadBoss", "BossSlime"):

@@ -153,7 +153,7 @@ TEST(Character, ASkillMovesBetweenSlotsAndIsNeverInTwo) {
         return v.Object("Canvas/Character Panel/Slots/" + slot + "/Icon")->GetComponent<ui::Image>()->sprite;
     };
     EXPECT_EQ(icon("Slot 0"), "ui/skill_empty");
-    EXPECT_EQ(icon("Slot 1"), "ui/skill_3");
+    EXPECT_EQ(icon("Slot 1"), "skills/icon_3");
     EXPECT_EQ(v.Stored().equippedSkill2, 3);
     EXPECT_EQ(v.Stored().equippedSkill1, 10);
 }
