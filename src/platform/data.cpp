@@ -85,7 +85,33 @@ bool DataSet::Load(const std::vector<std::string>& dirs, DataErrors& errors) {
     return Finish(errors);
 }
 
-void DataSet::AddText(const std::string& relPath, const std::string& text, DataErrors& errors) {
+std::string CharacterFilePath(const std::string& relPath) {
+    static const std::string kFolder = "characters/";
+    if (relPath.rfind(kFolder, 0) != 0) return relPath;
+    const std::string rest = relPath.substr(kFolder.size());  // <name>/<kind>.json or <name>/<kind>/<path>
+    const auto nameEnd = rest.find('/');
+    if (nameEnd == std::string::npos || nameEnd == 0) return "";
+    const std::string name = rest.substr(0, nameEnd);
+    const std::string inside = rest.substr(nameEnd + 1);
+    const auto kindEnd = inside.find('/');
+    if (kindEnd == std::string::npos) {
+        const auto dot = inside.rfind('.');
+        if (dot == std::string::npos || dot == 0) return "";
+        return inside.substr(0, dot) + "/" + name + inside.substr(dot);
+    }
+    if (kindEnd == 0) return "";
+    return inside.substr(0, kindEnd) + "/" + name + inside.substr(kindEnd);
+}
+
+void DataSet::AddText(const std::string& givenPath, const std::string& text, DataErrors& errors) {
+    const std::string relPath = CharacterFilePath(givenPath);
+    if (relPath.empty()) {
+        errors.AddLine(Label(givenPath) +
+                       ": a file in characters/ belongs in a character's folder, "
+                       "characters/<name>/");
+        return;
+    }
+    if (relPath != givenPath) errors.ReadAs(Label(relPath), Label(givenPath));
     Json j;
     try {
         j = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -113,6 +139,8 @@ void DataSet::AddText(const std::string& relPath, const std::string& text, DataE
         if (relPath == "scenes.json" && had->second.value("scenes", Json()).is_array() &&
             j.value("scenes", Json()).is_array()) {
             for (const auto& name : j["scenes"]) had->second["scenes"].push_back(name);
+        } else if (relPath != givenPath) {
+            errors.AddLine(Label(givenPath) + ": stands for " + Label(relPath) + ", which is given too");
         } else {
             errors.AddLine(Label(relPath) + ": given twice (each data folder must hold its own files)");
         }

@@ -18,6 +18,12 @@
 //   "HUD/Health"   from a root of the scene (or, for a template on its own, from its root)
 // "./" paths are checked against the instance's own definition at load.
 //
+// A character may keep its files side by side in a folder of its own, characters/<name>/; each is
+// read as if it stood where its kind is read (CharacterFilePath):
+//   characters/<name>/<kind>.json     as <kind>/<name>.json     anim.json: the controller <name>
+//   characters/<name>/<kind>/<path>   as <kind>/<name>/<path>   templates/arrow.json: "<name>/arrow"
+// Messages name the file where it stands.
+//
 // A kind of file is read into reflected structs (ReadDataFile, reflect.h) and then checked by a
 // pass for the rules across fields; enumerations are written by name (RW_ENUM_NAMES). Names the
 // code looks up at run time (states it plays, sounds, object paths) are declared next to that code
@@ -51,6 +57,10 @@ inline constexpr int kDataFormat = 1;
 inline bool IsInstancePath(const std::string& path) {
     return path.rfind("./", 0) == 0;
 }
+
+// Where a character folder's file is read (see above); any other path is read where it stands,
+// and "" is a file in characters/ outside a character's folder.
+std::string CharacterFilePath(const std::string& relPath);
 
 struct ComponentDef {
     const TypeInfo* type = nullptr;
@@ -123,8 +133,8 @@ class DataSet {
     // scenes after the table's (how tests put their fixture scenes beside the game's); any other
     // file found twice is a fault.
     bool Load(const std::vector<std::string>& dirs, DataErrors& errors);
-    // Adds one file from text (tests); call Finish after the last.
-    void AddText(const std::string& relPath, const std::string& text, DataErrors& errors);
+    // Adds one file from text (tests), by its path under data/; call Finish after the last.
+    void AddText(const std::string& givenPath, const std::string& text, DataErrors& errors);
     bool Finish(DataErrors& errors);
 
     const Json* File(const std::string& relPath) const;

@@ -6,7 +6,9 @@
 namespace rw {
 
 void DataErrors::Add(const std::string& file, const std::string& jsonPath, const std::string& message) {
-    lines_.push_back(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+    const auto shown = shownAs_.find(file);
+    lines_.push_back((shown == shownAs_.end() ? file : shown->second) + ": " +
+                     (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
 }
 
 std::string DataErrors::Joined() const {

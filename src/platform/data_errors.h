@@ -1,6 +1,7 @@
 // Collects data faults, one line each: "data/x.json: /json/path: what was expected".
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ class DataErrors {
   public:
     void Add(const std::string& file, const std::string& jsonPath, const std::string& message);
     void AddLine(std::string line) { lines_.push_back(std::move(line)); }
+    // Faults reported for `readAs` name `file` instead: a file read under another name (a
+    // character folder's files, data.h).
+    void ReadAs(const std::string& readAs, const std::string& file) { shownAs_[readAs] = file; }
     bool empty() const { return lines_.empty(); }
     std::size_t size() const { return lines_.size(); }
     const std::vector<std::string>& lines() const { return lines_; }
@@ -17,6 +21,7 @@ class DataErrors {
 
   private:
     std::vector<std::string> lines_;
+    std::map<std::string, std::string> shownAs_;
 };
 
 // The closest of `candidates` to `word` by edit distance, when close enough to be a likely typo.

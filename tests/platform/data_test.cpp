@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/animator.h"
+#include "platform/render/image.h"
 #include "platform/required_names.h"
 #include "test_support.h"
 
@@ -278,6 +280,53 @@ TEST(DataTest, AFolderReadOnTopAddsItsScenesAfterTheGames) {
     EXPECT_FALSE(twice.Load({base + "/game", base + "/extra"}, faults));
     EXPECT_EQ(faults.Joined(),
               "data/scenes/main.json: given twice (each data folder must hold its own files)\n");
+}
+
+// A character's folder holds its template, animation and art side by side; each file is read as
+// if it stood where its kind is, and faults name the file where it stands.
+TEST(DataTest, ACharacterFolderIsReadAsItsKinds) {
+    const std::pair<const char*, const char*> paths[] = {
+        {"characters/slime/anim.json", "anim/slime.json"},
+        {"characters/slime/art.json", "art/slime.json"},
+        {"characters/slime/templates/spit.json", "templates/slime/spit.json"},
+        {"characters/slime/art/gear/cap.json", "art/slime/gear/cap.json"},
+        {"anim/slime.json", "anim/slime.json"},  // elsewhere: where it stands
+        {"characters/slime.json", ""},           // outside a character's folder
+        {"characters/slime/.json", ""},
+        {"characters//anim.json", ""},
+    };
+    for (const auto& [given, read] : paths) EXPECT_EQ(CharacterFilePath(given), read) << given;
+
+    const std::string anim = R"({"format": 1, "clips": {"Idle": {"frames": ["slime/idle"]}},
+                                 "states": [{"name": "Idle", "clip": "Idle"}]})";
+    const std::string art = R"({"format": 1, "pixelsPerUnit": 16, "palette": {"k": "#1a1420"},
+        "sheets": {"slime": {"cell": [2, 1], "frames": ["slime/idle"], "rows": ["kk"]}}})";
+    auto data = test::MakeData({{"scenes.json", kTable},
+                                {"characters/slime/anim.json", anim},
+                                {"characters/slime/art.json", art},
+                                {"characters/slime/templates/spit.json", kTemplate},
+                                {"scenes/main.json", Scene(R"({"template": "slime/spit"})")}});
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data->Get<AnimController>("slime"), nullptr);
+    EXPECT_NE(FindSprite(*data, "slime/idle"), nullptr);
+    EXPECT_NE(data->FindTemplate("slime/spit"), nullptr);
+
+    const auto faults =
+        test::DataFaults({{"scenes.json", R"({"format": 1, "scenes": []})"},
+                          {"characters/slime/anim.json", R"({"format": 1, "clip": {}})"},
+                          {"characters/slime/templates/spit.json", R"({"format": 1, "object": 3})"},
+                          {"characters/slime/art.json", art},
+                          {"art/slime.json", art},
+                          {"characters/stray.json", kTemplate}});
+    ASSERT_EQ(faults.size(), 5u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0],
+              "data/characters/slime/art.json: stands for data/art/slime.json, which is given too");
+    EXPECT_EQ(faults[1],
+              "data/characters/stray.json: a file in characters/ belongs in a character's folder, "
+              "characters/<name>/");
+    EXPECT_EQ(faults[2].rfind("data/characters/slime/anim.json: /clip: ", 0), 0u) << faults[2];
+    EXPECT_EQ(faults[3].rfind("data/characters/slime/anim.json: /states: ", 0), 0u) << faults[3];
+    EXPECT_EQ(faults[4].rfind("data/characters/slime/templates/spit.json: /object: ", 0), 0u) << faults[4];
 }
 
 }  // namespace
