@@ -56,6 +56,7 @@ void Put(Image& img, int x, int y, glm::u8vec4 c) {
 }
 
 glm::u8vec4 Pixel(const SpriteAsset& s, int x, int y) {
+    s.image->Ready();
     const std::uint8_t* p = s.image->At(s.x + x, s.y + y);
     return {p[0], p[1], p[2], p[3]};
 }

@@ -25,6 +25,7 @@ std::string Art(const std::string& sheets) {
 }
 
 glm::u8vec4 Px(const SpriteAsset& s, int x, int y) {
+    s.image->Ready();
     const std::uint8_t* p = s.image->At(s.x + x, s.y + y);
     return {p[0], p[1], p[2], p[3]};
 }

@@ -277,6 +277,20 @@ void PaintShape(Image& img, const ArtShape& s, const ArtPalette& pal) {
     }
 }
 
+// The shapes in order, then the rows over them, into an image of the recipe's own size.
+void PaintRecipe(const ArtSprite& r, Image& img) {
+    for (const ArtShape& s : r.shapes) PaintShape(img, s, r.palette);
+    for (int y = 0; y < static_cast<int>(r.rows.size()); ++y) {
+        const std::string& row = r.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < img.width; ++x) {
+            const char ch = row[static_cast<std::size_t>(x)];
+            if (ch == '.' || ch == ' ') continue;
+            if (const auto it = r.palette.colours.find(ch); it != r.palette.colours.end())
+                Blend(img, x, y, it->second);
+        }
+    }
+}
+
 std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j, const ArtPalette& filePal,
                                          float ppu, DataSet& data, const Ctx& ctx, const std::string& path) {
     DecodeContext dc;
@@ -322,33 +336,35 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
         ok = CheckShape(r.shapes[i], r.palette, ctx, path + "/shapes/" + std::to_string(i)) && ok;
     if (!ok) return nullptr;
 
-    Image base(w, h);
-    for (const ArtShape& s : r.shapes) PaintShape(base, s, r.palette);
     for (int y = 0; y < static_cast<int>(r.rows.size()); ++y) {
         const std::string& row = r.rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < w; ++x) {
             const char ch = row[static_cast<std::size_t>(x)];
-            if (ch == '.' || ch == ' ') continue;
-            const auto it = r.palette.colours.find(ch);
-            if (it == r.palette.colours.end()) {
+            if (ch != '.' && ch != ' ' && r.palette.colours.count(ch) == 0) {
                 ctx.Fail(path + "/rows/" + std::to_string(y), ArtPaletteCharFault(ch, x, r.palette));
                 return nullptr;
             }
-            Blend(base, x, y, it->second);
         }
     }
 
-    auto img = std::make_shared<Image>(w * r.scale, h * r.scale);
-    for (int y = 0; y < img->height; ++y)
-        for (int x = 0; x < img->width; ++x) std::copy_n(base.At(x / r.scale, y / r.scale), 4, img->At(x, y));
-
     auto s = std::make_shared<SpriteAsset>();
     s->name = name;
-    s->image = img;
-    s->width = img->width;
-    s->height = img->height;
+    s->width = w * r.scale;
+    s->height = h * r.scale;
     s->pixelsPerUnit = unit * static_cast<float>(r.scale);
     s->pivot = r.pivot;
+    // Checked in full above; painted when first drawn.
+    s->image = std::make_shared<Image>(s->width, s->height, [r = std::move(r), w, h](Image& out) {
+        if (r.scale == 1) {
+            PaintRecipe(r, out);
+            return;
+        }
+        Image base(w, h);
+        PaintRecipe(r, base);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                std::copy_n(base.At(x / r.scale, y / r.scale), 4, out.At(x, y));
+    });
     return s;
 }
 

@@ -1,6 +1,7 @@
 // Sheet recipes (see art.h): read through the reflection registry, checked across fields, cut
 // into frames that share one image.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 
@@ -143,41 +144,67 @@ bool CheckLayout(const ArtSheet& s, Layout& l, SheetCtx& ctx) {
     return true;
 }
 
-// Paints the block; faults on unknown characters and drawn gaps. Counts each cell's pixels.
-bool Paint(const ArtSheet& s, const Layout& l, const ArtPalette& pal, Image& img, std::vector<int>& filled,
+// The palette as a table by character: colour and whether the character is in it at all.
+struct PaletteTable {
+    std::array<glm::u8vec4, 256> colour{};
+    std::array<bool, 256> known{};
+    explicit PaletteTable(const ArtPalette& pal) {
+        for (const auto& [ch, c] : pal.colours) {
+            colour[static_cast<unsigned char>(ch)] = c;
+            known[static_cast<unsigned char>(ch)] = true;
+        }
+    }
+};
+
+// Checks the block without painting it: faults on unknown characters and drawn gaps, and counts
+// each cell's pixels (a named cell must have some, an unnamed one none).
+bool Check(const ArtSheet& s, const Layout& l, const ArtPalette& pal, std::vector<int>& filled,
            SheetCtx& ctx) {
+    const PaletteTable table(pal);
     filled.assign(static_cast<std::size_t>(l.Cells()), 0);
     for (int y = 0; y < l.height; ++y) {
         const std::string& row = s.rows[y];
         for (int x = 0; x < l.width; ++x) {
             const char ch = row[x];
-            const std::string where = "/rows/" + std::to_string(y);
             if (l.InGap(x, y)) {
                 if (ch != ' ') {
-                    ctx.Fail(where, std::string("expected a space at column ") + std::to_string(x) +
-                                        " (a gap between cells), found '" + ch + "'");
+                    ctx.Fail("/rows/" + std::to_string(y), std::string("expected a space at column ") +
+                                                               std::to_string(x) +
+                                                               " (a gap between cells), found '" + ch + "'");
                     return false;
                 }
                 continue;
             }
             if (ch == '.' || ch == ' ') continue;
-            const auto it = pal.colours.find(ch);
-            if (it == pal.colours.end()) {
-                ctx.Fail(where, ArtPaletteCharFault(ch, x, pal));
+            const auto k = static_cast<unsigned char>(ch);
+            if (!table.known[k]) {
+                ctx.Fail("/rows/" + std::to_string(y), ArtPaletteCharFault(ch, x, pal));
                 return false;
             }
-            std::uint8_t* p = img.At(x, y);
-            p[0] = it->second.r;
-            p[1] = it->second.g;
-            p[2] = it->second.b;
-            p[3] = it->second.a;
-            if (it->second.a) {
+            if (table.colour[k].a) {
                 const int cell = (y / (l.cellH + l.gap)) * l.columns + x / (l.cellW + l.gap);
                 ++filled[static_cast<std::size_t>(cell)];
             }
         }
     }
     return true;
+}
+
+// Paints a block that passed Check.
+void Paint(const std::vector<std::string>& rows, const PaletteTable& table, Image& img) {
+    for (int y = 0; y < img.height; ++y) {
+        const std::string& row = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < img.width; ++x) {
+            const char ch = row[static_cast<std::size_t>(x)];
+            if (ch == '.' || ch == ' ') continue;
+            const glm::u8vec4 c = table.colour[static_cast<unsigned char>(ch)];
+            std::uint8_t* p = img.At(x, y);
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
 }
 
 // Frame names against the cells and every sprite already known; aliases against the frames.
@@ -244,11 +271,14 @@ void LoadArtSheets(DataSet& data, const std::string& file, const Json& sheets, c
             ctx.Fail("/pixelsPerUnit", "expected a number above 0, found " + std::to_string(ppu));
             continue;
         }
-        auto img = std::make_shared<Image>(l.width, l.height);
         std::vector<int> filled;
-        if (!Paint(s, l, s.palette, *img, filled, ctx)) continue;
+        if (!Check(s, l, s.palette, filled, ctx)) continue;
         CheckNames(s, l, filled, data, ctx);
         if (!ctx.ok) continue;
+        // Painted when a frame is first drawn; the rows and the palette wait in the painter.
+        auto table = std::make_shared<const PaletteTable>(s.palette);
+        auto img = std::make_shared<Image>(
+            l.width, l.height, [rows = std::move(s.rows), table](Image& out) { Paint(rows, *table, out); });
 
         std::map<std::string, std::shared_ptr<SpriteAsset>> made;
         for (std::size_t i = 0; i < s.frames.size(); ++i) {

@@ -11,12 +11,26 @@ namespace rw {
 Image::Image(int w, int h)
     : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0), id(NextImageId()) {}
 
+Image::Image(int w, int h, Painter paint)
+    : width(w), height(h), id(NextImageId()), paint_(std::move(paint)) {}
+
+void Image::Ready() const {
+    if (!paint_) return;
+    const Painter paint = std::move(paint_);
+    paint_ = nullptr;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    // An image with a painter is never a const object itself (the art makes each one with
+    // make_shared<Image>), only seen through const pointers, so the painter may write to it.
+    paint(const_cast<Image&>(*this));
+}
+
 std::uint64_t NextImageId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
 
 std::size_t Image::OpaqueCount() const {
+    Ready();
     std::size_t n = 0;
     for (std::size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] != 0;
     return n;

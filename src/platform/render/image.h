@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +18,25 @@ namespace rw {
 class DataSet;
 
 struct Image {
+    // How a picture from an art recipe is painted, once its pixels are first wanted.
+    using Painter = std::function<void(Image&)>;
+
     Image() = default;
     Image(int w, int h);
+    // A picture of known size whose pixels come later: most of the art is never drawn in a
+    // given run, so painting it all at start made the start slow and the process big.
+    Image(int w, int h, Painter paint);
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4, rows top to bottom, straight alpha
-    std::uint64_t id = 0;            // unique per image for the life of the process
-    bool smooth = false;             // filtered when scaled (text); pixel art stays sharp
+    // width * height * 4, rows top to bottom, straight alpha; empty until Ready() for a
+    // picture made with a painter (the filling-in is a cache, hence mutable).
+    mutable std::vector<std::uint8_t> rgba;
+    std::uint64_t id = 0;  // unique per image for the life of the process
+    bool smooth = false;   // filtered when scaled (text); pixel art stays sharp
+
+    // Paints the picture if it has not been yet. Everything that reads the pixels of an image it
+    // did not make itself calls this first. Game thread only (like all drawing).
+    void Ready() const;
 
     std::uint8_t* At(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
     const std::uint8_t* At(int x, int y) const {
@@ -31,6 +44,9 @@ struct Image {
     }
     // Pixels with alpha > 0.
     std::size_t OpaqueCount() const;
+
+  private:
+    mutable Painter paint_;
 };
 
 std::uint64_t NextImageId();

@@ -342,6 +342,7 @@ class SdlBackend final : public Backend {
     void SetIcon(Engine& engine) {
         const SpriteAsset* icon = FindSprite(engine.data(), "app/icon");
         if (!icon) return;
+        icon->image->Ready();
         std::vector<std::uint8_t> px(static_cast<std::size_t>(icon->width) * icon->height * 4);
         for (int y = 0; y < icon->height; ++y)
             std::copy_n(icon->image->At(icon->x, icon->y + y), static_cast<std::size_t>(icon->width) * 4,

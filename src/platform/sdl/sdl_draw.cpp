@@ -38,6 +38,7 @@ SDL_Texture* Upload(SDL_Renderer* r, const Image& img, bool flat) {
     SDL_Texture* t =
         SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) return nullptr;
+    img.Ready();
     std::vector<std::uint8_t> px(img.rgba);
     if (flat) {
         // The silhouette: white wherever the picture has coverage, tinted when drawn.
@@ -114,6 +115,7 @@ SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, g
     if (newScaled_ >= kNewScaledPerFrame) return nullptr;
     ++newScaled_;
     const Image& img = *it.image;
+    img.Ready();
     if (key.sw <= 0 || key.sh <= 0 || key.sx < 0 || key.sy < 0 || key.sx + key.sw > img.width ||
         key.sy + key.sh > img.height)
         return nullptr;
