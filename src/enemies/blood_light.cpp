@@ -15,7 +15,7 @@ namespace rw {
 namespace {
 constexpr float kFastest = 1.1f;   // flight speed factor, drawn from 1 .. this
 constexpr float kArrived = 0.1f;   // this near its target it heals
-constexpr float kFallenY = -2.2f;  // a target gone, it falls to this height below where it stood
+constexpr float kFallenY = -2.2f;  // a target gone, it ends at this height under where it last was
 constexpr float kLife = 3.0f;      // seconds before it fades unspent
 constexpr float kNumberLife = 0.75f;
 constexpr float kHealNumberLife = 0.5f;

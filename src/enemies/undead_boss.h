@@ -4,6 +4,8 @@
 // drains the hero and heals her. Her death takes every other foe of the field with her.
 #pragma once
 
+#include <initializer_list>
+
 #include <glm/glm.hpp>
 
 #include "enemies/enemy.h"

@@ -336,6 +336,59 @@ TEST(AnimatorData, FaultsNameFileAndPlace) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n--- got:\n" << all;
 }
 
+TEST(AnimatorData, AStatePlaysItsOtherClipWhenItsParameterIsSetAsItIsEntered) {
+    const char* c = R"({"format": 1,
+      "clips": {"Idle": {"loop": true, "frames": ["i0"]},
+                "Hurt": {"frameTime": 0.25, "frames": ["h0", "h1"]},
+                "HurtArmed": {"frameTime": 0.5, "frames": ["a0", "a1"], "events": [{"time": 0.5, "op": "Hit"}]}},
+      "parameters": {"Armed": "bool"},
+      "states": [{"name": "Idle", "clip": "Idle"},
+                 {"name": "Damage", "clip": "Hurt", "altClip": "HurtArmed", "altWhen": "Armed"}],
+      "transitions": [{"from": "Damage", "to": "Idle", "exitTime": 1}]})";
+    test::TestGame game(test::MakeData({{"anim/c.json", c}}));
+    std::vector<std::string> log;
+    AnimHooks::log = &log;
+    GameObject* go = game.engine->CreateObject("X");
+    go->AddComponent<SpriteRenderer>();
+    go->AddComponent<AnimHooks>();
+    Animator* anim = go->AddComponent<Animator>();
+    anim->SetController("c");
+    game.Frames(1, 0.0f);
+    anim->Play("Damage");
+    EXPECT_EQ(anim->frame, "h0");
+    game.Frames(1, 0.25f);
+    EXPECT_EQ(anim->frame, "h1");
+    game.Frames(1, 0.25f);  // the short clip is over
+    EXPECT_TRUE(anim->IsState("Idle"));
+
+    anim->SetBool("Armed", true);
+    anim->Play("Damage");
+    EXPECT_TRUE(anim->IsState("Damage"));
+    EXPECT_EQ(anim->frame, "a0");
+    game.Frames(1, 0.5f);  // its own frames, events and length
+    EXPECT_EQ(anim->frame, "a1");
+    EXPECT_EQ(log, (std::vector<std::string>{"Hit"}));
+    // The choice holds for the whole visit, whatever the parameter does meanwhile.
+    anim->SetBool("Armed", false);
+    game.Frames(1, 0.25f);
+    EXPECT_EQ(anim->frame, "a1");
+    EXPECT_TRUE(anim->IsState("Damage"));
+    game.Frames(1, 0.25f);
+    EXPECT_TRUE(anim->IsState("Idle"));
+    AnimHooks::log = nullptr;
+
+    const auto faults = test::DataFaults({{"anim/bad.json", R"({"format": 1,
+      "clips": {"A": {"frames": ["x"]}}, "parameters": {"N": "float"},
+      "states": [{"name": "S", "clip": "A", "altClip": "A"}, {"name": "T", "clip": "A", "altClip": "A", "altWhen": "N"}]})"}});
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    EXPECT_NE(all.find("data/anim/bad.json: /states/0: \"altClip\" and \"altWhen\" go together"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("data/anim/bad.json: /states/1/altWhen: expected a bool parameter"), std::string::npos)
+        << all;
+}
+
 TEST(AnimatorData, AnimatorOnATemplatePlaysItsController) {
     test::TestGame game(
         test::MakeData({{"anim/slime.json", R"({"format": 1,

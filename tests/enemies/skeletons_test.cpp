@@ -119,6 +119,34 @@ TEST(SkeletonWeapons, AtRangeItPutsTheSwordAwayDrawsTheBowAndShoots) {
     EXPECT_EQ(s.weapon, Weapons::bow);
 }
 
+TEST(SkeletonWeapons, AHitSkeletonFlinchesWithTheWeaponInHandAndGoesBackToItsSet) {
+    struct Case {
+        Weapons weapon;
+        const char* flinch;
+        const char* standing;
+        const char* walking;
+    };
+    for (const Case& c : {Case{Weapons::sword, "enemies/skeleton/hit_0", "Idle", "Walk"},
+                          Case{Weapons::bow, "enemies/skeleton/bhit_0", "BowIdle", "BowWalk"}}) {
+        SCOPED_TRACE(c.flinch);
+        EnemyWorld w;
+        w.PlaceHero(-7.0f);
+        Skeleton& s = w.Bring<Skeleton>(kSkeleton, 4.0f);
+        s.GetRigidbody()->SetKinematic(true);
+        s.canChangeWeapon = false;
+        s.weapon = c.weapon;
+        s.atkCD = 100.0f;
+        s.moveSpeed = 0.0f;
+        w.Seconds(1.0f);  // settled in the weapon's set
+        s.TakeDamage(1, glm::vec2(0.0f));
+        w.Frames(1);
+        EXPECT_TRUE(s.anim->IsState("Damage"));
+        EXPECT_EQ(s.anim->frame, c.flinch);
+        w.Seconds(0.5f);
+        EXPECT_TRUE(s.anim->IsState(c.standing) || s.anim->IsState(c.walking)) << s.anim->state;
+    }
+}
+
 TEST(SkeletonBow, FurtherOutThanEightAndAHalfItWalksOnAndDoesNotShoot) {
     for (const float heroX : {5.0f, -2.0f}) {  // within the bow's range, and beyond it
         SCOPED_TRACE(heroX);

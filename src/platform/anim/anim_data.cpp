@@ -63,6 +63,7 @@ struct StateFile {
     float speed = 1.0f;
     std::optional<bool> loop;
     std::optional<std::string> speedParameter;
+    std::optional<std::string> altClip, altWhen;
 };
 
 struct TransitionFile {
@@ -192,6 +193,8 @@ RW_REFLECT_IMPL(StateFile, void, "AnimState") {
     RW_FIELD(speed);
     RW_FIELD(loop);
     RW_FIELD(speedParameter);
+    RW_FIELD(altClip);
+    RW_FIELD(altWhen);
 }
 RW_REFLECT_IMPL(TransitionFile, void, "AnimTransition") {
     RW_FIELD(from);
@@ -401,6 +404,16 @@ struct Checker {
             if (sf.clip) {
                 s.clip = Find(c.clips, *sf.clip, "clip", path + "/clip");
                 if (s.clip >= 0) s.loop = c.clips[s.clip].loop;
+            }
+            if (sf.altClip || sf.altWhen) {
+                if (!sf.altClip || !sf.altWhen) {
+                    Fail(path, "\"altClip\" and \"altWhen\" go together");
+                } else {
+                    s.altClip = Find(c.clips, *sf.altClip, "clip", path + "/altClip");
+                    s.altWhen = Find(c.params, *sf.altWhen, "parameter", path + "/altWhen");
+                    if (s.altWhen >= 0 && c.params[s.altWhen].type != AnimParamType::Bool)
+                        Fail(path + "/altWhen", "expected a bool parameter");
+                }
             }
             s.speed = sf.speed;
             AtLeastZero(s.speed, path + "/speed");

@@ -102,8 +102,16 @@ void Animator::Restart() {
     if (!ctrl_->states.empty()) Enter(ctrl_->defaultState);
 }
 
+Animator::Playing Animator::Entering(int stateIndex) const {
+    Playing p;
+    p.state = stateIndex;
+    const AnimState& s = ctrl_->states[stateIndex];
+    p.clip = s.altClip >= 0 && s.altWhen >= 0 && params_[s.altWhen] != 0.0 ? s.altClip : s.clip;
+    return p;
+}
+
 void Animator::Enter(int stateIndex) {
-    cur_ = {stateIndex, 0.0, true};
+    cur_ = Entering(stateIndex);
     next_ = {};
     crossLeft_ = 0.0;
     Show();
@@ -151,8 +159,7 @@ const std::string& Animator::NextState() const {
 
 double Animator::Normalized(const Playing& p) const {
     if (!ctrl_ || p.state < 0) return 0.0;
-    const AnimState& s = ctrl_->states[p.state];
-    const float len = s.clip >= 0 ? ctrl_->clips[s.clip].length : 0.0f;
+    const float len = p.clip >= 0 ? ctrl_->clips[p.clip].length : 0.0f;
     return len > 0.0f ? p.time / len : 1.0;
 }
 
@@ -175,8 +182,8 @@ bool Animator::AdvanceState(Playing& p, double dt) {
     p.fresh = false;
     p.before = t0;
     p.time = t1;
-    if (s.clip < 0) return true;
-    const AnimClip& clip = ctrl_->clips[s.clip];
+    if (p.clip < 0) return true;
+    const AnimClip& clip = ctrl_->clips[p.clip];
     if (clip.events.empty()) return true;
 
     const std::uint64_t gen = generation_;
@@ -221,8 +228,7 @@ bool Animator::Holds(const AnimTransition& t) const {
         if (looping && t.exitTime < 1.0f) {
             // That point of any loop, also when a long frame stepped over it into the next loop.
             const double e = t.exitTime;
-            const AnimState& st = ctrl_->states[cur_.state];
-            const float len = st.clip >= 0 ? ctrl_->clips[st.clip].length : 0.0f;
+            const float len = cur_.clip >= 0 ? ctrl_->clips[cur_.clip].length : 0.0f;
             const double before = len > 0.0f ? cur_.before / len : 0.0;
             const bool passed = std::floor(n - e) > std::floor(before - e);
             if (n - std::floor(n) < e && !passed) return false;
@@ -275,7 +281,7 @@ void Animator::TakeTransitions() {
     for (const AnimCondition& c : taken->conditions)
         if (ctrl_->params[c.param].type == AnimParamType::Trigger) params_[c.param] = 0.0;
     if (taken->duration > 0.0f) {
-        next_ = {taken->to, 0.0, true};
+        next_ = Entering(taken->to);
         crossLeft_ = taken->duration;
         Show();
     } else {
@@ -310,8 +316,8 @@ void Animator::Show() {
     // Across a cross-over the state being passed into is the one seen.
     const Playing& seen = next_.state >= 0 ? next_ : cur_;
     const AnimState& s = ctrl_->states[seen.state];
-    if (s.clip < 0) return;
-    const std::string* f = ctrl_->clips[s.clip].FrameAt(seen.time, s.loop);
+    if (seen.clip < 0) return;
+    const std::string* f = ctrl_->clips[seen.clip].FrameAt(seen.time, s.loop);
     if (!f) return;
     frame = *f;
     if (SpriteRenderer* sr = gameObject().GetComponent<SpriteRenderer>(); sr && sr->sprite != frame)

@@ -11,6 +11,7 @@
 //    "parameters": {"Moving": "bool", "MoveSpeed": {"type": "float", "default": 1},
 //                   "Combo": "int", "Hit": "trigger"},
 //    "states": [{"name": "Idle", "clip": "Idle"},
+//               {"name": "Hurt", "clip": "Hurt", "altClip": "HurtArmed", "altWhen": "Armed"},
 //               {"name": "Run", "clip": "Run", "speed": 1.5, "speedParameter": "MoveSpeed", "loop": true}],
 //    "defaultState": "Idle",                               // else the first state
 //    "transitions": [{"from": "Idle", "to": "Run", "when": ["Moving"]},
@@ -90,6 +91,10 @@ struct AnimCondition {
 struct AnimState {
     std::string name;
     int clip = -1;
+    // The clip played instead when the bool parameter `altWhen` is set as the state is entered (a
+    // flinch with the weapon in hand); -1: none.
+    int altClip = -1;
+    int altWhen = -1;
     float speed = 1.0f;
     bool loop = false;
     int speedParam = -1;  // a float parameter multiplying `speed`
@@ -175,7 +180,9 @@ class Animator final : public Component {
         double time = 0.0;    // clip seconds played since the state was entered
         bool fresh = true;    // events at its very start are still due
         double before = 0.0;  // `time` before the last advance
+        int clip = -1;        // the state's clip, or its other clip, chosen on entering
     };
+    Playing Entering(int stateIndex) const;
     void Set(const std::string& name, double v);
     double Get(const std::string& name) const;
     void Restart();
