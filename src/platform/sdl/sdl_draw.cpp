@@ -258,18 +258,34 @@ void SdlDrawer::DrawList_(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+bool SdlDrawer::CanvasFillsOutput() const {
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer_, &vp);
+    // The viewport is in canvas units; the bars are whatever of the output it leaves uncovered.
+    return vp.x <= 0 && vp.y <= 0 && std::lround(vp.w * scaleX_) >= outW &&
+           std::lround(vp.h * scaleY_) >= outH;
+}
+
 void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
     ++frame_;
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     newScaled_ = 0;
     if (scaledPixels_ > kScaledBudget) Evict();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const glm::vec4& c = world.clearColour;
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
-    const SDL_FRect all{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
-    SDL_RenderFillRectF(renderer_, &all);
+    if (CanvasFillsOutput()) {
+        // No letterbox bars: one write of the whole window in the scene's colour.
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+        const SDL_FRect all{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
+        SDL_RenderFillRectF(renderer_, &all);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawList_(world);
     DrawList_(canvas);

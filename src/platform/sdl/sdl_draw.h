@@ -60,6 +60,8 @@ class SdlDrawer {
     SDL_Texture* TextureFor(const Image* image, bool flat);
     SDL_Texture* ScaledFor(const DrawItem& it, int w, int h, int angle, glm::ivec2& box);
     void DrawList_(const DrawList& list);
+    // Whether the canvas covers the whole output, so no letterbox bar shows.
+    bool CanvasFillsOutput() const;
     void Evict();
 
     SDL_Renderer* renderer_;
