@@ -119,6 +119,14 @@ SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, g
     if (key.sw <= 0 || key.sh <= 0 || key.sx < 0 || key.sy < 0 || key.sx + key.sw > img.width ||
         key.sy + key.sh > img.height)
         return nullptr;
+    if (img.smooth) {
+        SDL_Texture* t = SmoothCopy(key, img);
+        if (!t) return nullptr;
+        box = {w, h};
+        scaled_[key] = {t, frame_, box};
+        scaledPixels_ += static_cast<std::size_t>(w) * h;
+        return t;
+    }
     // The turned picture's bounding box, sampled back into the w x h rectangle (nearest pixel).
     const float a = glm::radians(static_cast<float>(angle));
     const float ca = std::cos(a), sa = std::sin(a);
@@ -157,6 +165,30 @@ SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, g
     return t;
 }
 
+SDL_Texture* SdlDrawer::SmoothCopy(const ScaledKey& key, const Image& img) {
+    // The picture as its texture holds it, stretched by SDL's own linear filter: the one a scaled
+    // blit of the texture runs into a scratch surface every frame before blending it, so the copy
+    // blends to the very same pixels.
+    std::vector<std::uint8_t> argb(img.rgba.size());
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), img.width, img.height, 32,
+                                                           img.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* t = nullptr;
+    const SDL_Rect region{key.sx, key.sy, key.sw, key.sh};
+    if (from && to && SDL_SoftStretchLinear(from, &region, to, nullptr) == 0) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.w, key.h);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, to->pixels, to->pitch);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_FreeSurface(to);
+    SDL_FreeSurface(from);
+    return t;
+}
+
 void SdlDrawer::Evict() {
     // Pre-scaled copies go sooner: a zooming camera leaves a trail of sizes no longer used.
     const std::int64_t idle = scaledPixels_ > kScaledBudget ? 1 : kTextureIdleFrames;
@@ -178,6 +210,15 @@ void SdlDrawer::Evict() {
             ++it;
         }
     }
+}
+
+bool SdlDrawer::SmoothCopyServes(const DrawItem& it) const {
+    // Only where the blit would stretch the whole region unclipped: a clipped scaled blit
+    // stretches the part left, which rounds differently. Turned and mirrored text draws as it did.
+    const int w = static_cast<int>(it.dst.w * scaleX_), h = static_cast<int>(it.dst.h * scaleY_);
+    return it.clip < 0 && it.rotation == 0.0f && !it.flipX && !it.flipY && !it.flatTint && it.dst.x >= 0.0f &&
+           it.dst.y >= 0.0f && it.dst.x + it.dst.w <= kCanvasWidth && it.dst.y + it.dst.h <= kCanvasHeight &&
+           (w != static_cast<int>(std::lround(it.src.w)) || h != static_cast<int>(std::lround(it.src.h)));
 }
 
 void SdlDrawer::DrawList_(const DrawList& list) {
@@ -222,7 +263,7 @@ void SdlDrawer::DrawList_(const DrawList& list) {
             SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, it.rotation, nullptr, SDL_FLIP_NONE);
             continue;
         }
-        if (software_ && !it.image->smooth) {
+        if (software_ && (!it.image->smooth || SmoothCopyServes(it))) {
             // Drawn 1:1 from a copy already scaled, mirrored and turned (to whole degrees).
             const int w = static_cast<int>(it.dst.w * scaleX_), h = static_cast<int>(it.dst.h * scaleY_);
             const long long area = static_cast<long long>(w) * h;

@@ -59,6 +59,10 @@ class SdlDrawer {
     };
     SDL_Texture* TextureFor(const Image* image, bool flat);
     SDL_Texture* ScaledFor(const DrawItem& it, int w, int h, int angle, glm::ivec2& box);
+    // Smooth pictures (text) get their copies too, made with SDL's own linear filter, where the
+    // copy draws exactly what the scaled blit would.
+    SDL_Texture* SmoothCopy(const ScaledKey& key, const Image& img);
+    bool SmoothCopyServes(const DrawItem& it) const;
     void DrawList_(const DrawList& list);
     // Whether the canvas covers the whole output, so no letterbox bar shows.
     bool CanvasFillsOutput() const;
