@@ -99,7 +99,9 @@ GameObject* ArenaDirector::Summon(int index) {
     body->transform.SetPosition(at);
     foe->RemoveKinematic();
     foe->created = true;
-    if (at != entry) entering_.emplace_back(body);
+    // A jumping slime leaves the ground by itself and must come down again, as in battle.
+    const bool leaper = foe->enemyName == Enemies::Slime && foe->type == Enemy::kFast;
+    if (at != entry || leaper) entering_.emplace_back(body);
     return body;
 }
 

@@ -54,8 +54,8 @@ class ArenaDirector : public Component {
     Ref<Player> hero_;
     Ref<UIManager> ui_;
     // Foes brought in above their entry point since the last frame (skeletons climb out one unit
-    // up): their set-up makes their bodies kinematic again, so they are handed to the physics once
-    // more after it and drop onto the ground, as they do in battle.
+    // up), and jumping slimes: their set-up makes their bodies kinematic again, so they are handed
+    // to the physics once more after it and drop onto the ground, as they do in battle.
     std::vector<Ref<GameObject>> entering_;
     int shownWave_ = -1;
     int shownGold_ = -1;

@@ -13,14 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio_manager.h"
-#include "battle/level_manager.h"
-#include "battle/ui_manager.h"
 #include "battle/wave_manager.h"
-#include "core/general_game_manager.h"
-#include "core/save_manager.h"
 #include "enemies/enemy.h"
-#include "hero/player.h"
-#include "test_support.h"
+#include "game_world.h"
 
 namespace rw::test {
 
@@ -47,22 +42,10 @@ struct BattleOptions {
     int totalGold = 0;
 };
 
-class BattleWorld {
+class BattleWorld : public GameWorld {
   public:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    explicit BattleWorld(const BattleOptions& o = {}) {
-        game = std::make_unique<TestGame>(Data(o.realms));
-        Engine& e = *game->engine;
-        e.touchBuild = o.touch;
-        e.devBuild = o.dev;
-        GameObject* store = e.CreateObject("SaveStore");
-        store->AddComponent<SaveManager>();
-        e.DontDestroyOnLoad(store);
-        GameObject* go = e.CreateObject("GameManager");
-        gm = go->AddComponent<GeneralGameManager>();
-        gm->hasLoaded = true;
-        gm->mainManager = true;
+    explicit BattleWorld(const BattleOptions& o = {}) : GameWorld(Data(o.realms), 1, o.touch, o.dev) {
+        ComeFromTheVillage();
         gm->enterWave = o.enterWave;
         gm->gameMode = o.gameMode;
         gm->highestWave = o.highestWave;
@@ -73,13 +56,9 @@ class BattleWorld {
         gm->potions = o.potions;
         gm->totalGold = o.totalGold;
         gm->lastScene = scenes::kVillage;
-        EXPECT_TRUE(e.StartScene(scenes::kBattle));
+        EXPECT_TRUE(engine().StartScene(scenes::kBattle));
     }
 
-    Engine& engine() { return *game->engine; }
-    LevelManager& level() { return *engine().FindObjectOfType<LevelManager>(); }
-    UIManager& ui() { return *engine().FindObjectOfType<UIManager>(); }
-    Player& hero() { return *engine().FindObjectOfType<Player>(); }
     GameObject* Find(const std::string& path) { return engine().FindByPath(path); }
     bool Shown(const std::string& path) {
         GameObject* g = Find(path);
@@ -105,25 +84,6 @@ class BattleWorld {
         Sound* s = AudioManager::instance ? AudioManager::instance->FindSound(music) : nullptr;
         return s && s->source && s->source->isPlaying();
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine().input.BeginFrame();
-            engine().Frame(kDt);
-        }
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
-    void Tap(Key k) {
-        engine().input.BeginFrame();
-        engine().input.SetKey(k, true);
-        engine().Frame(kDt);
-        engine().input.BeginFrame();
-        engine().input.SetKey(k, false);
-        engine().Frame(kDt);
-    }
-
-    std::unique_ptr<TestGame> game;
-    GeneralGameManager* gm = nullptr;
 
     // The game's data with the battle scene's realms replaced.
     static std::shared_ptr<DataSet> Data(const std::vector<Realm>& realms) {

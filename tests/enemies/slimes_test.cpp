@@ -42,12 +42,6 @@ Slime& AsSlime(Enemy& e) {
 BossSlime& AsKing(Enemy& e) {
     return *e.gameObject().GetComponent<BossSlime>();
 }
-// The arena brings a foe in before its first frame's set-up holds its body still; the battle's
-// spawner hands it to the physics after that, as this does.
-Enemy& Placed(Enemy& e) {
-    e.RemoveKinematic();
-    return e;
-}
 void HoldStill(Enemy& e) {
     e.GetRigidbody()->SetKinematic(true);
     e.moveSpeed = 0.0f;
@@ -82,7 +76,7 @@ TEST(JumpingSlime, AHitDuringTheJumpStopsItsSidewaysFlightAtOnce) {
         SCOPED_TRACE(hit ? "hit in the air" : "left alone");
         EnemyWorld w;
         w.PlaceHero(-1.0f);
-        Enemy& e = Placed(Bring(w, kJumpingSlime, 2.0f));
+        Enemy& e = Bring(w, kJumpingSlime, 2.0f);
         Slime& s = AsSlime(e);
         for (int i = 0; i < 180 && !s.jumping; ++i) w.Frames(1);
         ASSERT_TRUE(s.jumping);
@@ -107,7 +101,7 @@ TEST(JumpingSlime, AHitDuringTheJumpStopsItsSidewaysFlightAtOnce) {
 TEST(JumpingSlime, ItLandsOnTheGroundWhichEndsTheJump) {
     EnemyWorld w;
     w.PlaceHero(-6.0f);
-    Enemy& e = Placed(Bring(w, kJumpingSlime, 3.0f));
+    Enemy& e = Bring(w, kJumpingSlime, 3.0f);
     Slime& s = AsSlime(e);
     w.Frames(30);
     s.playerAtRight = false;
