@@ -2,6 +2,8 @@
 // half hits, the lunar wave's place, travel and damage, the mine's place, the energy shield and
 // the blessing.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,41 @@ TEST(ElectricShock, TheBeamMarksWhatItTouches) {
     w.Seconds(0.6f);
     EXPECT_TRUE(e.electrocuted);
     EXPECT_EQ(w.Lost(e), 20);  // one touch: 1 x 20
+}
+
+TEST(SkillPoses, TheVolleyAndTheCastPlayTheirWindUpActionAndFollowThrough) {
+    // The pictures the hero shows while a skill runs, each new one once, in order.
+    struct Case {
+        int skill;
+        float seconds;
+        std::vector<std::string> first;  // the opening pictures
+        std::string last;                // the last before the pose ends ("": a held light, any)
+    } cases[] = {{test::kVolley, 2.0f, {"hero/volley_0", "hero/volley", "hero/volley_1"}, "hero/volley_2"},
+                 {test::kShock, 1.5f, {"hero/cast_0", "hero/cast", "hero/cast_1"}, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        SkillWorld w;
+        w.Hero(10);
+        w.Copy(c.skill);
+        std::vector<std::string> seen;
+        bool ended = false;
+        for (int f = 0; f < static_cast<int>(c.seconds * 60.0f); ++f) {
+            w.Frames(1);
+            const std::string& now = w.hero().sr->sprite;
+            const bool posing = now.rfind(c.first[0].substr(0, 9), 0) == 0;  // "hero/voll" or "hero/cast"
+            if (!posing) {
+                ended = ended || !seen.empty();
+                continue;
+            }
+            if (!ended && (seen.empty() || seen.back() != now)) seen.push_back(now);
+        }
+        ASSERT_GE(seen.size(), c.first.size());
+        EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3), c.first);
+        if (!c.last.empty()) {
+            EXPECT_EQ(seen.back(), c.last);
+        }
+        EXPECT_TRUE(ended) << "the pose gives way when the skill is over";
+    }
 }
 
 TEST(FireVortex, ItStandsHalfAUnitAheadAndStaysWhenTheHeroMoves) {
