@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dialogue/event_manager.h"
+#include "platform/asset_ref.h"
 #include "platform/data.h"
 #include "platform/engine.h"
 #include "platform/render/image.h"
@@ -40,20 +41,7 @@ void DialogueEvent::Invoke(Engine& engine) const {
 
 bool Codec<ConversationRef>::Read(const Json& j, ConversationRef& out, DecodeContext& ctx,
                                   const std::string& path) {
-    out = {};
-    if (j.is_null()) return true;
-    if (!j.is_string()) {
-        ctx.Fail(path, "expected " + Name() + ", found " + std::string(j.type_name()));
-        return false;
-    }
-    out.name = j.get<std::string>();
-    if (!ctx.data) return true;
-    out.convo = ctx.data->Get<Conversation>(out.name);
-    if (!out.convo) {
-        ctx.Fail(path, UnknownName("conversation", out.name, ctx.data->Names<Conversation>()));
-        return false;
-    }
-    return true;
+    return ReadAssetName(j, out.name, out.convo, ctx, path, Name(), "conversation");
 }
 
 // ---- loading ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // read of a value's shape and every write of a value happens here, compiled once.
 #include <nlohmann/json.hpp>
 
+#include "platform/asset_ref.h"
 #include "platform/reflect.h"
 
 namespace rw {
@@ -40,6 +41,16 @@ const Json& ItemOf(const Json& list, std::size_t i) {
 
 Json& ItemOf(Json& list, std::size_t i) {
     return list[i];
+}
+
+bool ReadName(const Json& j, std::string& out, DecodeContext& ctx, const std::string& path,
+              const std::string& expected) {
+    if (!j.is_string()) {
+        ctx.Fail(path, "expected " + expected + ", found " + std::string(j.type_name()));
+        return false;
+    }
+    out = j.get<std::string>();
+    return true;
 }
 
 bool IsNull(const Json& j) {

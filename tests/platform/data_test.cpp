@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animator.h"
+#include "platform/asset_ref.h"
 #include "platform/render/image.h"
 #include "platform/required_names.h"
 #include "test_support.h"
@@ -327,6 +328,43 @@ TEST(DataTest, ACharacterFolderIsReadAsItsKinds) {
     EXPECT_EQ(faults[2].rfind("data/characters/slime/anim.json: /clip: ", 0), 0u) << faults[2];
     EXPECT_EQ(faults[3].rfind("data/characters/slime/anim.json: /states: ", 0), 0u) << faults[3];
     EXPECT_EQ(faults[4].rfind("data/characters/slime/templates/spit.json: /object: ", 0), 0u) << faults[4];
+}
+
+// A field naming an asset: null is none, a known name finds it, anything else is one fault.
+TEST(DataTest, AnAssetNamedInAFieldIsFoundOrReported) {
+    struct Tune {
+        int bars = 0;
+    };
+    DataSet data;
+    data.Put<Tune>("march", std::make_shared<Tune>(Tune{8}));
+    struct Case {
+        const char* json;
+        bool ok;
+        const char* name;
+        const char* fault;  // "" for none
+    };
+    const Case cases[] = {
+        {"null", true, "", ""},
+        {R"("march")", true, "march", ""},
+        {R"("marhc")", false, "marhc",
+         "data/x.json: /tune: unknown tune \"marhc\" (did you mean \"march\"?)"},
+        {R"("")", false, "", "data/x.json: /tune: unknown tune \"\" (known: \"march\")"},
+        {"3", false, "", "data/x.json: /tune: expected a tune name, found number"},
+    };
+    for (const Case& c : cases) {
+        DataErrors errors;
+        DecodeContext ctx;
+        ctx.errors = &errors;
+        ctx.file = "data/x.json";
+        ctx.data = &data;
+        std::string name = "stale";
+        const Tune* tune = nullptr;
+        EXPECT_EQ(ReadAssetName(Json::parse(c.json), name, tune, ctx, "/tune", "a tune name", "tune"), c.ok)
+            << c.json;
+        EXPECT_EQ(name, c.name) << c.json;
+        EXPECT_EQ(tune != nullptr, c.ok && *c.name) << c.json;
+        EXPECT_EQ(errors.Joined(), *c.fault ? std::string(c.fault) + "\n" : "") << c.json;
+    }
 }
 
 }  // namespace

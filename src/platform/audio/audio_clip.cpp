@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/asset_ref.h"
 #include "platform/data.h"
 
 namespace rw {
@@ -38,20 +39,7 @@ const std::vector<float>& AudioClip::Samples() const {
 
 bool Codec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, DecodeContext& ctx,
                                const std::string& path) {
-    out = {};
-    if (j.is_null()) return true;
-    if (!j.is_string()) {
-        ctx.Fail(path, "expected " + Name() + ", found " + std::string(j.type_name()));
-        return false;
-    }
-    out.name = j.get<std::string>();
-    if (!ctx.data) return true;
-    out.clip = ctx.data->Get<AudioClip>(out.name);
-    if (!out.clip) {
-        ctx.Fail(path, UnknownName("sound clip", out.name, ctx.data->Names<AudioClip>()));
-        return false;
-    }
-    return true;
+    return ReadAssetName(j, out.name, out.clip, ctx, path, Name(), "sound clip");
 }
 
 }  // namespace rw
