@@ -95,15 +95,16 @@ void AudioManager::Awake() {
     }
     instance = this;
     engine().DontDestroyOnLoad(&gameObject());
-    // With a sound device, synthesise every clip of the catalogue off the game thread, once the
-    // first frame is on screen: a scene's first frame may ask for its music before ours comes,
-    // and it must not wait for the synthesis (the music starts when it is ready). Headless runs (tests,
-    // scripts) make each clip when first played: cheaper for runs that play little, and the same frame by
-    // frame every time.
+    // With a sound device, synthesise the effects off the game thread once the first frame is on
+    // screen, so the first fight finds them ready. Music is made when it is first played (off the
+    // game thread too; it starts when ready): a track is the biggest clip there is, and a run
+    // may never hear some of them. Headless runs (tests, scripts) make each clip when first
+    // played: cheaper for runs that play little, and the same frame by frame every time.
     AudioMixer* mixer = engine().GetSystem<AudioMixer>();
     if (mixer && mixer->deviceOpen()) {
         std::vector<const AudioClip*> clips;
-        for (const Sound& s : sounds) clips.push_back(s.clip.clip);
+        for (const Sound& s : sounds)
+            if (s.type == Sound::AudioType::SFX) clips.push_back(s.clip.clip);
         mixer->PrepareAfterFirstFrame(std::move(clips));
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -71,8 +72,9 @@ TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
 }
 
 // With a device, a scene's first frame may play its music before the catalogue's own first frame:
-// the clips are queued for the workers from the catalogue's creation, so the play waits for none.
-// The workers start once the first frame is on screen, so that picture comes first.
+// the play waits for nothing, the track is made on a worker and starts when ready. The workers
+// start once the first frame is on screen, so that picture comes first; they make every effect
+// then, and music only when it is played.
 TEST(CatalogueDevice, ClipsAreMadeOnWorkersOnceTheFirstFrameIsShown) {
     test::UseDiskAudio("catalogue_device");
     test::TestGame game(test::GameSounds());
@@ -86,14 +88,25 @@ TEST(CatalogueDevice, ClipsAreMadeOnWorkersOnceTheFirstFrameIsShown) {
     game.Frames(1);
     EXPECT_FALSE(cat.FindSound("bossBGM")->clip.clip->prepared()) << "made during the first frame";
     game.Frames(1);
-    // The workers make every clip now (bounded wait, no timing).
-    for (int i = 0; i < 3000; ++i) {
-        bool all = true;
-        for (const Sound& s : cat.sounds) all = all && s.clip.clip->prepared();
-        if (all) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (const Sound& s : cat.sounds) EXPECT_TRUE(s.clip.clip->prepared()) << s.name;
+    // The workers make every effect and the music played now (bounded wait, no timing).
+    const auto wanted = [&](const Sound& s) {
+        return s.type == Sound::AudioType::SFX || s.name == "VillageBGM";
+    };
+    const auto waitFor = [&](const std::function<bool(const Sound&)>& which) {
+        for (int i = 0; i < 3000; ++i) {
+            bool all = true;
+            for (const Sound& s : cat.sounds) all = all && (!which(s) || s.clip.clip->prepared());
+            if (all) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    waitFor(wanted);
+    for (const Sound& s : cat.sounds) EXPECT_EQ(s.clip.clip->prepared(), wanted(s)) << s.name;
+    // A track not heard yet is made when it is first played, by workers started again for it.
+    cat.PlaySound("bossBGM");
+    waitFor([](const Sound& s) { return s.name == "bossBGM"; });
+    EXPECT_TRUE(cat.FindSound("bossBGM")->clip.clip->prepared());
+    EXPECT_FALSE(cat.FindSound("battleBGM")->clip.clip->prepared());
 }
 
 // Shutting down while the workers are still synthesising (the music takes longest) waits for them:

@@ -23,9 +23,10 @@ namespace {
 // play request is heard at once, long enough that the callback thread is rarely woken.
 constexpr int kDeviceFrames = 512;
 constexpr int kMaxSampleRate = 192000;
-// Worker threads for synthesising clips ahead of use: enough for the music tracks to go side by
-// side, few enough to leave the game thread a core.
-constexpr std::size_t kWarmWorkers = 3;
+// Worker threads for synthesising clips ahead of use. Two keep the effects ahead of the first
+// fights without holding several synthesis buffers at once: a music track (the biggest) is made
+// only when it is played, in front of whatever else is waiting.
+constexpr std::size_t kWarmWorkers = 2;
 constexpr int kWarmNice = 10;
 // A stopped or restarted sound fades out over 1/200 s (5 ms): short enough to read as a cut,
 // long enough not to click.
@@ -144,56 +145,84 @@ void AudioMixer::SetRateLocked(int rate) {
 
 AudioMixer::~AudioMixer() {
     CloseDevice();
-    warmStop_ = true;
+    {
+        std::lock_guard<std::mutex> lock(warmMu_);
+        warmStop_ = true;
+    }
     for (auto& t : warmers_) t.join();
 }
 
 void AudioMixer::QueueClips(std::vector<const AudioClip*> clips) {
-    // One batch per mixer: the catalogue asks once, at its first frame.
-    if (warmQueued_) return;
-    std::erase_if(clips, [](const AudioClip* c) { return !c || c->prepared(); });
-    // Longest first, so the music tracks start at once and the short effects fill in around them.
-    std::stable_sort(clips.begin(), clips.end(),
-                     [](const AudioClip* a, const AudioClip* b) { return a->frames() > b->frames(); });
-    if (clips.empty()) return;
-    warmQueued_ = true;
-    warmQueue_ = std::move(clips);
-    warmNext_ = 0;
+    // Longest first, so the longer effects are there soonest and the short ones fill in around them.
+    std::stable_sort(clips.begin(), clips.end(), [](const AudioClip* a, const AudioClip* b) {
+        return a && b && a->frames() > b->frames();
+    });
+    for (const AudioClip* c : clips) Enqueue(c, false);
+}
+
+void AudioMixer::Enqueue(const AudioClip* clip, bool first) {
+    if (!clip || clip->prepared()) return;
+    {
+        std::lock_guard<std::mutex> lock(warmMu_);
+        const auto had = std::find(warmQueue_.begin(), warmQueue_.end(), clip);
+        if (had != warmQueue_.end()) {
+            if (!first) return;
+            warmQueue_.erase(had);  // asked for now: it goes to the front
+        }
+        if (first)
+            warmQueue_.push_front(clip);
+        else
+            warmQueue_.push_back(clip);
+    }
+    if (warmAfterFrame_ < 0) StartWarmers();
 }
 
 void AudioMixer::PrepareInBackground(std::vector<const AudioClip*> clips) {
-    if (warmQueued_) return;
     QueueClips(std::move(clips));
     StartWarmers();
 }
 
 void AudioMixer::PrepareAfterFirstFrame(std::vector<const AudioClip*> clips) {
-    if (warmQueued_) return;
+    if (warmers_.empty()) warmAfterFrame_ = engine_.time.frameCount + 2;
     QueueClips(std::move(clips));
-    warmAfterFrame_ = engine_.time.frameCount + 2;
 }
 
 void AudioMixer::StartWarmers() {
     warmAfterFrame_ = -1;
-    if (!warmers_.empty() || warmQueue_.empty()) return;
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min<std::size_t>({kWarmWorkers, hw, warmQueue_.size()});
+    std::size_t workers = 0;
+    {
+        std::lock_guard<std::mutex> lock(warmMu_);
+        if (warmRunning_ > 0 || warmQueue_.empty()) return;  // the ones at work take the new clips
+        const std::size_t hw = std::max(1u, std::thread::hardware_concurrency());
+        workers = std::min({kWarmWorkers, hw, warmQueue_.size()});
+        warmRunning_ = workers;
+    }
+    // Workers of an earlier round have all left their loop: joining them waits for nothing.
+    for (auto& t : warmers_) t.join();
+    warmers_.clear();
     for (std::size_t w = 0; w < workers; ++w)
-        warmers_.emplace_back([this, workers] {
+        warmers_.emplace_back([this] {
 #if defined(__linux__)
             // Behind the game thread: on a small machine the frame comes first, the sounds fill in.
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWarmNice);
 #endif
             for (;;) {
-                if (warmStop_) return;
-                const std::size_t i = warmNext_++;
-                if (i >= warmQueue_.size()) break;
-                warmQueue_[i]->Prepare();
+                const AudioClip* clip = nullptr;
+                {
+                    std::lock_guard<std::mutex> lock(warmMu_);
+                    if (warmStop_ || warmQueue_.empty()) {
+                        if (--warmRunning_ > 0) return;
+                        break;
+                    }
+                    clip = warmQueue_.front();
+                    warmQueue_.pop_front();
+                }
+                clip->Prepare();
             }
 #if defined(__GLIBC__)
             // The last one done hands the synthesis's working memory back to the system: it is
-            // not needed again, and would otherwise stay with the game for good.
-            if (++warmDone_ == workers) malloc_trim(0);
+            // not needed again until the next clip is asked for, and would otherwise stay.
+            malloc_trim(0);
 #endif
         });
 }
@@ -286,13 +315,14 @@ void AudioMixer::Play(VoiceId v) {
         std::lock_guard<std::mutex> lock(mu_);
         if (auto it = voices_.find(v); it != voices_.end()) clip = it->second.clip;
     }
-    // A lazy clip is synthesised here, on the game thread and outside the lock, so the device
-    // thread never waits on it. With a device, a clip the workers are already making is not
-    // waited for: the voice starts from its beginning once the clip is ready, a moment later.
-    // Headless always waits, so that tests see the same voices at the same frames every run.
-    const bool workersHaveIt =
-        device_ && std::find(warmQueue_.begin(), warmQueue_.end(), clip) != warmQueue_.end();
-    if (clip && !workersHaveIt) clip->Prepare();
+    // With a device, a clip not made yet goes to the front of the workers' queue and is not
+    // waited for: the voice starts from its beginning once the clip is ready, a moment later
+    // (music is made this way, when first played). Headless, it is made here, on the game thread
+    // and outside the lock, so that tests see the same voices at the same frames every run.
+    if (clip && device_)
+        Enqueue(clip, true);
+    else if (clip)
+        clip->Prepare();
     std::lock_guard<std::mutex> lock(mu_);
     auto it = voices_.find(v);
     if (it == voices_.end() || !it->second.clip || it->second.clip->frames() == 0) return;

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -122,8 +123,9 @@ class AudioMixer final : public System {
     bool paused() const { return paused_; }
 
     // Synthesises lazy clips on worker threads so the first play of each finds it ready. Before
-    // a clip is ready, a play waits for it headless, and with a device starts it once it is.
-    // One batch per mixer; workers finish the clip in hand before the mixer goes.
+    // a clip is ready, a play waits for it headless, and with a device puts it at the front of
+    // the queue and starts it once it is ready. Workers finish the clip in hand before the mixer
+    // goes; they stop when the queue is empty and start again when a clip is asked for.
     void PrepareInBackground(std::vector<const AudioClip*> clips);
     // The same, but the workers start only once the first frame has been shown (in the late
     // phase of the second frame): the first picture does not share the processor with sounds
@@ -150,6 +152,9 @@ class AudioMixer final : public System {
     void SetRateLocked(int rate);
     void FadeOutLocked(Voice& v);
     void QueueClips(std::vector<const AudioClip*> clips);
+    // Adds a clip to the workers' queue (at the front when a voice is waiting for it) and starts
+    // the workers unless they wait for the first frame. Game thread.
+    void Enqueue(const AudioClip* clip, bool first);
     void StartWarmers();
 
     Engine& engine_;
@@ -174,12 +179,11 @@ class AudioMixer final : public System {
     bool ownsAudioSubsystem_ = false;
     double pendingFrames_ = 0.0;
     std::vector<float> scratch_;
-    std::vector<const AudioClip*> warmQueue_;
-    std::atomic<std::size_t> warmNext_{0};
-    std::atomic<bool> warmStop_{false};
-    std::atomic<std::size_t> warmDone_{0};
-    std::vector<std::thread> warmers_;
-    bool warmQueued_ = false;
+    std::mutex warmMu_;                       // guards the three below
+    std::deque<const AudioClip*> warmQueue_;  // clips waiting for a worker, next first
+    std::size_t warmRunning_ = 0;             // workers still in their loop
+    bool warmStop_ = false;
+    std::vector<std::thread> warmers_;  // game thread only
     std::int64_t warmAfterFrame_ = -1;  // >= 0: start the workers in the late phase of this frame
 };
 
