@@ -139,6 +139,8 @@ RW_COMPONENT(Enemy) {
     RW_FIELD(laserCollisionTime);
     RW_FIELD(dmgFromParry);
     RW_FIELD(projectileDir);
+    RW_FIELD(skeleton);
+    RW_FIELD(skellyMage);
     RW_FIELD(dis);
     RW_FIELD(createdNormaly);
     RW_FIELD(shootRight);

@@ -128,9 +128,9 @@ def swamp():
 
     far = Sprite(W, 100, [0.5, 0.0])
     top = ridge(rng, W, 74, 6, waves=((1.0, 2), (0.5, 5)))
-    hill(far, top, "#3e5441", light="#4a6148")
+    hill(far, top, "#33473a", light="#3d5240")
     for x in range(8, W, 26):
-        willow(far, rng, x + rng.randint(-6, 6), 78, rng.randint(26, 40), "#36493a", "#3e5441", "#485e48")
+        willow(far, rng, x + rng.randint(-6, 6), 78, rng.randint(26, 40), "#2e4032", "#34493a", "#3d5240")
     out.append(layer("far", far, -3.6, 0.03, 2))
 
     mid = Sprite(W, 72, [0.5, 0.0])
@@ -231,7 +231,7 @@ def caverns():
     near = Sprite(W, 48, [0.5, 0.0])
     g = 47
     spikes(near, rng, 0, W, g, 6, 16, 6, 12, "#2a2534", light="#3a3447", gap=(10, 40))
-    o, dark, base, light = "#0e2230", "#1e6a82", "#3aa8c0", "#9ae8f0"
+    o, dark, base, light = "#0e2230", "#1a5a70", "#2e8aa0", "#78c4d4"
     for x in (28, 120, 214, 296):
         glow(near, x, g - 8, 8, "#60d0e0", ((2.0, 0.06), (1.4, 0.1)))
         for dx, h, lean in ((-5, 9, -2), (0, 15, 0), (5, 11, 2)):

@@ -45,12 +45,12 @@ struct Builder {
         depth.push_back(z);
     }
 
-    // True when the object is turned out of the screen's plane (its x or y axis has a depth part).
+    // True when the object is turned out of the screen's plane: its world rotation is more than a
+    // turn about z.
     static bool Tilted(const Transform& t) {
-        constexpr float kTilt = 1e-4f;
-        const glm::mat4 m = t.WorldMatrix();
-        return std::abs(m[0].z) > kTilt * glm::length(glm::vec3(m[0])) ||
-               std::abs(m[1].z) > kTilt * glm::length(glm::vec3(m[1]));
+        constexpr float kTilt = 1e-5f;
+        const glm::quat r = t.rotation();
+        return std::abs(r.x) > kTilt || std::abs(r.y) > kTilt;
     }
 
     // A sprite turned out of the screen's plane (a circle standing toward someone) is drawn as its
