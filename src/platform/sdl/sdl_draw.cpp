@@ -256,10 +256,23 @@ void SdlDrawer::DrawList_(const DrawList& list) {
                                0);
             continue;
         }
+        // A quad blended at no opacity leaves every pixel as it was (a fade at rest, a hidden
+        // panel's backdrop): nothing to do, and on the software renderer a full-window one cost
+        // a scaled blit of the whole window.
+        if (Byte(it.colour.a) == 0) continue;
         SDL_SetTextureColorMod(tex, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b));
         SDL_SetTextureAlphaMod(tex, Byte(it.colour.a));
         const SDL_FRect dst{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
         if (!it.image) {
+            if (it.rotation == 0.0f && Byte(it.colour.a) == 255) {
+                // An opaque plain rectangle blends to exactly its colour: a fill writes the same
+                // pixels without stretching a texture over them.
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b),
+                                       255);
+                SDL_RenderFillRectF(renderer_, &dst);
+                continue;
+            }
             SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, it.rotation, nullptr, SDL_FLIP_NONE);
             continue;
         }
