@@ -29,14 +29,21 @@ BASES = {
 }
 # realm: (base boss, hue turn in degrees, saturation and lightness factors, name on the boss
 #         panel, the look in words, template values of its own)
+# Their strength grows with the realm, in step with the stone wardens' of the realms between
+# (health 110 to 200, damage 3 to 6); the wave's scaling comes on top.
 VARIANTS = {
     3: ("countess", 200, 0.9, 0.95, "Horaing", "a cave wraith in cold blue and ice",
-        {"goldValue": 175, "attackTime": 0.45, "atkDuration": 0.3}),
-    5: ("slime_king", 80, 0.55, 1.1, "Ult", "a king of deep indigo under a jade crown", {"goldValue": 250, "attackTime": 0.95}),
+        {"goldValue": 175, "attackTime": 0.45, "atkDuration": 0.3, "ownValues": True, "health": 130, "dmg": 4,
+         "atkDist": 2, "atkDist2": 14, "moveSpeed": 2.1, "attackCooldown": 0.95, "rangedCooldown": 4.5}),
+    5: ("slime_king", 80, 0.55, 1.1, "Ult", "a king of deep indigo under a jade crown",
+        {"goldValue": 250, "attackTime": 0.95, "ownValues": True, "health": 150, "dmg": 5, "atkDist": 3,
+         "atkDist2": 5.5, "moveSpeed": 2.2, "attackCooldown": 0.95}),
     6: ("countess", 140, 0.6, 0.9, "Afirmaen", "a drowned lady in sea green",
-        {"goldValue": 275, "attackTime": 0.4, "atkDuration": 0.3}),
+        {"goldValue": 275, "attackTime": 0.4, "atkDuration": 0.3, "ownValues": True, "health": 165, "dmg": 5,
+         "atkDist": 2, "atkDist2": 14, "moveSpeed": 2.2, "attackCooldown": 0.9, "rangedCooldown": 4}),
     8: ("slime_king", 150, 0.5, 0.8, "Oehsard", "a storm king of dusky violet",
-        {"goldValue": 325, "attackTime": 0.9}),
+        {"goldValue": 325, "attackTime": 0.9, "ownValues": True, "health": 185, "dmg": 6, "atkDist": 3,
+         "atkDist2": 6, "moveSpeed": 2.4, "attackCooldown": 0.85}),
 }
 # Kept as they are: the outline's darkest tone and pure white highlights.
 KEEP = {"#ffffff"}
@@ -115,7 +122,7 @@ def main():
                 comp.update(values)
         with open("data/templates/enemies/%s.json" % new, "w") as f:
             text = ("The boss of realm %d, named %s on the boss panel: %s, fighting as the %s does (its "
-                    "values set as that boss's are, and by the wave), with gold and timing of its own. Written by "
+                    "strength of its own, grown by the wave), with gold and timing of its own. Written by "
                     "tools/boss_variants.py." % (realm, name, look, base.replace("_", " ")))
             for line in textwrap.wrap(text, 96):
                 f.write("// " + line + "\n")

@@ -34,19 +34,21 @@ RW_COMPONENT_BASE(BossSlime, Enemy) {
     RW_FIELD(slimeBall);
     RW_FIELD(ballSpawn);
     RW_FIELD(shootingRight);
+    RW_FIELD(ownValues);
     RW_OP(ShootSlimeBall);
     RW_OP(GoToAttack2);
     RW_OP(SetCanMoveTrueBoss);
 }
 
 void BossSlime::Creation() {
+    mustAttack = false;
+    if (ownValues) return;
     health = kBaseHealth;
     dmg = kBaseDamage;
     atkDist = kReach;
     atkDist2 = kChargeReach;
     moveSpeed = kWalkSpeed;
     attackCooldown = kCooldown;
-    mustAttack = false;
 }
 
 bool BossSlime::Busy() const {

@@ -15,6 +15,9 @@ class BossSlime : public Enemy {
     TemplateRef slimeBall;
     Ref<GameObject> ballSpawn;
     bool shootingRight = false;  // the hero's side when the special began
+    // A realm's boss fighting as the king does keeps the strength its template gives it (health,
+    // damage, reaches, speed, cooldown) instead of the king's own.
+    bool ownValues = false;
 
     void Creation() override;
     void BehaviourBoss() override;

@@ -52,6 +52,7 @@ RW_COMPONENT_BASE(UndeadBoss, Enemy) {
     RW_FIELD(mustAttack);
     RW_FIELD(bloodBullet);
     RW_FIELD(bulletSpawn);
+    RW_FIELD(ownValues);
     RW_FIELD(shootingRight);
     RW_FIELD(specialTime);
     RW_FIELD(bloodLight);
@@ -87,13 +88,15 @@ RW_COMPONENT_BASE(UndeadBoss, Enemy) {
 
 void UndeadBoss::Creation() {
     if (Body* body = GetRigidbody()) body->SetKinematic(false);
-    health = kHealth;
-    dmg = kDamage;
-    atkDist = kReach;
-    rangedCooldown = kRangedCooldown;
-    atkDist2 = kBulletReach;
-    moveSpeed = kWalkSpeed;
-    attackCooldown = kAttackCooldown;
+    if (!ownValues) {
+        health = kHealth;
+        dmg = kDamage;
+        atkDist = kReach;
+        rangedCooldown = kRangedCooldown;
+        atkDist2 = kBulletReach;
+        moveSpeed = kWalkSpeed;
+        attackCooldown = kAttackCooldown;
+    }
     mustAttack = false;
     phase2 = false;
     mistCooldown = kMistCooldown;

@@ -20,8 +20,11 @@ class UndeadBoss : public Enemy {
     TemplateRef bloodBullet;  // carries a Projectile
     Ref<GameObject> bulletSpawn;
     bool shootingRight = false;  // the hero's side when the ranged attack or special began
-    float specialTime = 5.0f;    // seconds of the blood-light special left
-    TemplateRef bloodLight;      // carries a BloodLightHoming
+    // A realm's boss fighting as the countess does keeps the strength its template gives it
+    // (health, damage, reaches, speed, cooldowns) instead of hers.
+    bool ownValues = false;
+    float specialTime = 5.0f;  // seconds of the blood-light special left
+    TemplateRef bloodLight;    // carries a BloodLightHoming
     float bloodLightTime = 0.0f;
     Ref<GameObject> bloodLightTarget;  // where the blood lights fly to
     Ref<GameObject> healPop;           // where her heal numbers appear
