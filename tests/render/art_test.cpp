@@ -54,6 +54,26 @@ TEST(Art, ShapesPaintInOrderAndBlend) {
     EXPECT_EQ(Px(*s, 5, 5), glm::u8vec4(0, 0, 255, 255));  // outside the triangle
 }
 
+// Pictures are painted when their pixels are first read, not at load: a run keeps only the art
+// it shows. A sheet's frames share the one painting.
+TEST(Art, PaintedWhenFirstRead) {
+    auto data =
+        test::MakeData({{"art/a.json", Art(R"("t": {"rows": ["r.", ".g"], "scale": 2})",
+                                           R"("sheets": {"two": {"cell": [1, 1], "frames": ["two/a", "two/b"],
+                                                       "rows": ["rg"]}}, )")}});
+    const SpriteAsset* t = FindSprite(*data, "t");
+    const SpriteAsset* a = FindSprite(*data, "two/a");
+    const SpriteAsset* b = FindSprite(*data, "two/b");
+    ASSERT_TRUE(t && a && b);
+    EXPECT_TRUE(t->image->rgba.empty());
+    EXPECT_TRUE(a->image->rgba.empty());
+    EXPECT_EQ(t->image->width, 4) << "the size is known before the painting";
+    EXPECT_EQ(Px(*b, b->x, b->y), glm::u8vec4(0, 255, 0, 128));
+    EXPECT_EQ(a->image->rgba.size(), 2u * 4u) << "one read paints the whole sheet";
+    EXPECT_TRUE(t->image->rgba.empty()) << "other pictures wait";
+    EXPECT_EQ(Px(*t, 1, 1), glm::u8vec4(255, 0, 0, 255));
+}
+
 TEST(Art, BuiltinsAndUnknownNames) {
     auto data = test::MakeData({});
     EXPECT_NE(FindSprite(*data, "builtin/square"), nullptr);
