@@ -35,6 +35,24 @@ std::shared_ptr<DataSet> GameData() {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+EngineConfig ArenaConfig() {
+    EngineConfig c;
+    c.data = GameData();
+    return c;
+}
+
+// The arena after its first frame, on a long floor so the far ends of the lines stand on ground too.
+void StartArena(Engine& engine) {
+    InstallSystems(engine);
+    engine.StartScene(engine.data().SceneIndex("arena"));
+    engine.Frame(kFrame);
+    GameObject* floor = engine.CreateObject("LongGround");
+    floor->tag = "Ground";
+    floor->layer = 8;
+    floor->transform.SetPosition({0.0f, -4.0f, 0.0f});
+    floor->AddComponent<BoxShape>()->size = {400.0f, 1.0f};
+}
+
 double LogicMs(const Engine& e) {
     const auto& ms = e.phaseMilliseconds();
     double sum = 0.0;
@@ -47,18 +65,8 @@ double LogicMs(const Engine& e) {
 
 static void BM_EnemiesFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    EngineConfig c;
-    c.data = GameData();
-    Engine engine(c);
-    InstallSystems(engine);
-    engine.StartScene(engine.data().SceneIndex("arena"));
-    engine.Frame(kFrame);
-    // A long floor, so the far ends of the lines stand on ground too.
-    GameObject* floor = engine.CreateObject("LongGround");
-    floor->tag = "Ground";
-    floor->layer = 8;
-    floor->transform.SetPosition({0.0f, -4.0f, 0.0f});
-    floor->AddComponent<BoxShape>()->size = {400.0f, 1.0f};
+    Engine engine(ArenaConfig());
+    StartArena(engine);
     Player* hero = engine.FindObjectOfType<Player>();
     ArenaDirector* arena = engine.FindObjectOfType<ArenaDirector>();
     for (int i = 0; i < n; ++i) {
@@ -93,17 +101,8 @@ BENCHMARK(BM_EnemiesFrame)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Unit(be
 
 static void BM_EnemiesFrameWithSkills(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    EngineConfig c;
-    c.data = GameData();
-    Engine engine(c);
-    InstallSystems(engine);
-    engine.StartScene(engine.data().SceneIndex("arena"));
-    engine.Frame(kFrame);
-    GameObject* floor = engine.CreateObject("LongGround");
-    floor->tag = "Ground";
-    floor->layer = 8;
-    floor->transform.SetPosition({0.0f, -4.0f, 0.0f});
-    floor->AddComponent<BoxShape>()->size = {400.0f, 1.0f};
+    Engine engine(ArenaConfig());
+    StartArena(engine);
     Player* hero = engine.FindObjectOfType<Player>();
     hero->magicDamage = 40;
     ArenaDirector* arena = engine.FindObjectOfType<ArenaDirector>();
