@@ -264,14 +264,12 @@ void SdlDrawer::DrawList_(const DrawList& list) {
         SDL_SetTextureAlphaMod(tex, Byte(it.colour.a));
         const SDL_FRect dst{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
         if (!it.image) {
-            const bool opaque = Byte(it.colour.a) == 255;
-            if (it.rotation == 0.0f && (opaque || software_)) {
-                // An opaque plain rectangle blends to exactly its colour, and the software
-                // renderer's blended fill does the same sums as its blit of the white texture:
-                // a fill writes the same pixels without stretching a texture over them.
-                SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (it.rotation == 0.0f && Byte(it.colour.a) == 255) {
+                // An opaque plain rectangle blends to exactly its colour: a fill writes the same
+                // pixels without stretching a texture over them.
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b),
-                                       Byte(it.colour.a));
+                                       255);
                 SDL_RenderFillRectF(renderer_, &dst);
                 continue;
             }
