@@ -20,10 +20,12 @@ Routine TimeEventHandler::FadeScreen(Ref<ui::Image> image, float /*alpha*/, floa
     for (;;) {
         co_await NextFrame{};
         f -= engine().time.deltaTime / kFadeSeconds;
-        if (f < 0.0f) co_return;  // the image keeps the last alpha it was given
         ui::Image* img = image.get();
         if (!img) co_return;
-        img->SetAlpha(f);
+        // The fade ends fully transparent: left at its last step (a frame's worth of darkness, too
+        // faint to see), the screen would still be blended over the whole window every frame.
+        img->SetAlpha(f < 0.0f ? 0.0f : f);
+        if (f < 0.0f) co_return;
     }
 }
 

@@ -147,9 +147,8 @@ TEST_F(Stage, DarkScreenFadesFromBlackOverTwoAndAHalfSeconds) {
     EXPECT_FLOAT_EQ(dark->color.a, 1.0f);
     game->Frames(75);  // 1.25 s
     EXPECT_NEAR(dark->color.a, 0.5f, 0.02f);
-    game->Frames(90);  // well past the end: the last alpha given stays, just above 0
-    EXPECT_GE(dark->color.a, 0.0f);
-    EXPECT_LT(dark->color.a, 0.01f);
+    game->Frames(90);  // well past the end: fully transparent, so the drawing can skip it
+    EXPECT_EQ(dark->color.a, 0.0f);
     EXPECT_EQ(engine().RoutineCount(), 0u);
 
     // A scene without a dark screen: nothing to fade.
