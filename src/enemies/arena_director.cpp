@@ -49,10 +49,9 @@ void ArenaDirector::Update() {
             if (Enemy* foe = body->GetComponent<Enemy>()) foe->RemoveKinematic();
     entering_.clear();
     const Input& in = engine().input;
-    for (std::size_t i = 0; i < foes.size(); ++i) {
-        const Key k = FoeKey(i);
-        if (k != Key::None && in.GetKeyDown(k)) Summon(static_cast<int>(i));
-    }
+    ResolveKeys();
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] != Key::None && in.GetKeyDown(keys_[i])) Summon(static_cast<int>(i));
     if (in.GetKeyDown(Key::Period)) SetWave(waveNumber + 1);
     if (in.GetKeyDown(Key::Comma)) SetWave(waveNumber - 1);
     if (in.GetKeyDown(Key::Alpha0)) Clear();
@@ -69,6 +68,12 @@ Key ArenaDirector::FoeKey(std::size_t index) const {
         return KeyFromName(name);
     }
     return index < std::size(kDigitKeys) ? kDigitKeys[index] : Key::None;
+}
+
+void ArenaDirector::ResolveKeys() {
+    if (keys_.size() == foes.size()) return;
+    keys_.clear();
+    for (std::size_t i = 0; i < foes.size(); ++i) keys_.push_back(FoeKey(i));
 }
 
 void ArenaDirector::SetWave(int n) {
@@ -116,8 +121,9 @@ void ArenaDirector::ShowPanel() {
     shownGold_ = gold;
     if (goldLabel) goldLabel->SetText(std::to_string(gold));
     std::string text = "WAVE " + std::to_string(waveNumber) + "   (, .)\n";
-    for (std::size_t i = 0; i < foeNames.size(); ++i) {
-        const Key k = FoeKey(i);
+    ResolveKeys();
+    for (std::size_t i = 0; i < foeNames.size() && i < keys_.size(); ++i) {
+        const Key k = keys_[i];
         if (k == Key::None) continue;
         std::string key = KeyName(k);
         if (key.rfind("Alpha", 0) == 0) key = key.substr(5);

@@ -57,6 +57,10 @@ class ArenaDirector : public Component {
     // up), and jumping slimes: their set-up makes their bodies kinematic again, so they are handed
     // to the physics once more after it and drop onto the ground, as they do in battle.
     std::vector<Ref<GameObject>> entering_;
+    // The foes' keys, resolved from their names once rather than looked up every frame; made
+    // again when a script or test adds foes to the list.
+    std::vector<Key> keys_;
+    void ResolveKeys();
     int shownWave_ = -1;
     int shownGold_ = -1;
 };
