@@ -145,7 +145,8 @@ class Reader {
                             return Fail("four hex digits after \\u");
                     i_ += 4;
                 } else if (std::string("\"\\/bfnrt").find(e) == std::string::npos || e == '\0') {
-                    return Fail("an escape (\\\", \\\\, \\/, \\b, \\f, \\n, \\r, \\t or \\uXXXX)");
+                    return Fail(
+                        "an escape (\\\", \\\\, \\/, \\b, \\f, \\n, \\r, \\t or \\u with four hex digits)");
                 }
             }
             ++i_;
