@@ -256,29 +256,14 @@ void Enemy::KindDefaults() {
         layerMask = kLaserLayerMask;
         return;
     }
-    // A skeleton and a mage take their values from their kind part, which is normally the record
-    // itself: then the values of its creation step simply stay.
+    // A skeleton's and a mage's kind part is the record itself (the kinds derive from Enemy), so
+    // the values of its creation step simply stay; the part is only found.
     if (type == kMelee && enemyName == Enemies::Skeleton) {
         skeleton = gameObject().GetComponent<Skeleton>();
-        if (Skeleton* part = skeleton.get(); part && part != this) {
-            health = part->health;
-            moveSpeed = part->moveSpeed;
-            dmg = part->dmg;
-            atkDist = part->atkDist;
-            atkDuration = part->atkDuration;
-        }
         return;
     }
     if (type == kRanged && enemyName == Enemies::SkeletonMage) {
         skellyMage = gameObject().GetComponent<SkeletonMage>();
-        if (SkeletonMage* part = skellyMage.get(); part && part != this) {
-            health = part->health;
-            moveSpeed = part->moveSpeed;
-            atkDist = part->atkDist;
-            atkDuration = part->atkDuration;
-            baseProjectileCD = part->baseProjectileCD;
-            dmg = part->dmg;
-        }
         return;
     }
     if (enemyName == Enemies::Slime) return;
