@@ -186,6 +186,29 @@ def goddess():
     return g
 
 
+def narrator():
+    """The storyteller's open book, a rune glowing over its pages."""
+    g = grid()
+    rect(g, 3, 20, 26, 6, "n")  # cover under the pages
+    rect(g, 3, 25, 26, 2, "N")
+    for x in range(4, 28):  # the pages rise from the spine to the outer edges
+        lift = abs(x + 0.5 - 16) // 4
+        top = int(14 - lift)
+        for y in range(top, 24):
+            near_spine = abs(x + 0.5 - 16) < 2
+            g[y][x] = "W" if near_spine or y >= 22 else "w"
+    for y in range(13, 24):
+        g[y][16] = "G"  # the spine
+    for row, (x0, x1) in enumerate(((6, 13), (6, 14), (6, 12), (6, 13))):
+        rect(g, x0, 16 + 2 * row, x1 - x0, 1, "g")  # lines of writing, left page
+        rect(g, 32 - x1, 16 + 2 * row, x1 - x0, 1, "g")  # and right page
+    ellipse(g, 16, 7.5, 5.0, 5.0, ("z", "z", "y"), y0=2, y1=13)  # the rune's glow
+    put(g, [(16, 4), (16, 5), (16, 6), (16, 7), (16, 8), (16, 9), (16, 10), (14, 6), (15, 7),
+            (17, 7), (18, 6), (14, 9), (18, 9)], "Y")
+    put(g, [(8, 5), (24, 8)], "z")  # sparks
+    return g
+
+
 def rows(g):
     return ["".join(r) for r in outline(g)]
 
@@ -197,7 +220,7 @@ def mark(lines):
 def main():
     sprites = {}
     for name, fn in (("hero", hero), ("elder", elder), ("smith", smith), ("sage", sage),
-                     ("merchant", merchant), ("goddess", goddess)):
+                     ("merchant", merchant), ("goddess", goddess), ("narrator", narrator)):
         sprites["portraits/" + name] = {"rows": rows(fn())}
     sprites["story/mark_exclamation"] = mark([
         "..kkk..", ".kzzyk.", ".kzyyk.", ".kzyyk.", ".kyyYk.", "..kyYk.", "..kyk..", "..kkk..",

@@ -1,10 +1,16 @@
 // The missile skills: the volley's arrow damage (plain, blessed and piercing, at least 1), the
-// sword rain's count and timing, a sword's blasts, and where the homing orbs go.
+// hero's aim while it streams, the sword rain's count and timing, a sword's blasts, and where the
+// homing orbs go.
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "enemies/blasts.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_renderer.h"
 #include "skill_world.h"
 
 namespace rw {
@@ -53,6 +59,46 @@ TEST(ArrowVolley, ABlessedArrowPiercesAndHitsTheNextEnemyAsHard) {
     w.Seconds(0.6f);
     EXPECT_EQ(w.Lost(a), 12);
     EXPECT_EQ(w.Lost(b), 12);
+}
+
+TEST(ArrowVolley, TheHerosPoseAimsWhereTheArrowsFly) {
+    // The arrows leave the bow hand at the angles of the volley's data (within a few degrees of
+    // level); what the hero holds ahead of that hand (bow, arrows, sparks) is centred on its
+    // height in every picture of the pose, not raised toward the sky.
+    SkillWorld w;
+    w.Hero(10);
+    w.hero().facingRight = true;
+    auto* volley = w.Copied<ArrowVolley>(test::kVolley);
+    ASSERT_NE(volley, nullptr);
+    const float meanRise = std::tan(glm::radians(180.0f - 0.5f * (volley->rminAng + volley->rmaxAng)));
+    ASSERT_LT(std::abs(meanRise), 0.2f) << "the volley's data no longer fires near level";
+    const glm::vec3 hand = w.hero().arrowSpawn.get()->transform.localPosition;
+    std::set<std::string> pictures;
+    for (int f = 0; f < 100; ++f) {
+        w.Frames(1);
+        const std::string& now = w.hero().sr->sprite;
+        if (now.rfind("hero/volley", 0) == 0) pictures.insert(now);
+    }
+    EXPECT_EQ(pictures.size(), 4u);  // nock, draw, loose, follow-through
+    for (const std::string& name : pictures) {
+        SCOPED_TRACE(name);
+        const SpriteAsset* s = FindSprite(w.engine().data(), name);
+        ASSERT_NE(s, nullptr);
+        s->image->Ready();
+        float heights = 0.0f;
+        int n = 0;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) {
+                const glm::vec2 at =
+                    (glm::vec2(x + 0.5f, s->height - y - 0.5f) - s->pivot * glm::vec2(s->width, s->height)) /
+                    s->pixelsPerUnit;
+                if (at.x <= hand.x || s->image->At(s->x + x, s->y + y)[3] == 0) continue;
+                heights += at.y - meanRise * (at.x - hand.x);
+                ++n;
+            }
+        ASSERT_GT(n, 0);
+        EXPECT_NEAR(heights / static_cast<float>(n), hand.y, 2.5f / s->pixelsPerUnit);
+    }
 }
 
 TEST(SwordRain, ThreeSwordsAFifthOfASecondApartOrOnePerSpawnWhenBlessed) {

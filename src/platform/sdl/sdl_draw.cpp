@@ -28,6 +28,11 @@ constexpr std::size_t kScaledBudget = 16u * 1024u * 1024u;
 // changes every size at once), the rest drawn directly until their turn comes.
 constexpr int kMinScaledPixels = 24 * 24;
 constexpr int kNewScaledPerFrame = 64;
+// SDL's scaled blit refuses sizes past this (and then draws nothing).
+constexpr int kMaxStretch = 65535;
+// Logical and output aspect ratios closer than this count as the same (no letterbox), as the
+// renderer has it.
+constexpr float kSameAspect = 0.0001f;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -62,7 +67,7 @@ std::size_t SdlDrawer::ScaledHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), stretched_(renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const std::uint32_t px = 0xffffffffu;
@@ -191,7 +196,8 @@ SDL_Texture* SdlDrawer::SmoothCopy(const ScaledKey& key, const Image& img) {
 
 void SdlDrawer::Evict() {
     // Pre-scaled copies go sooner: a zooming camera leaves a trail of sizes no longer used.
-    const std::int64_t idle = scaledPixels_ > kScaledBudget ? 1 : kTextureIdleFrames;
+    const std::int64_t idle = scaledPixels_ + stretched_.pixels() > kScaledBudget ? 1 : kTextureIdleFrames;
+    stretched_.Evict(frame_, idle);
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUsed > idle) {
             scaledPixels_ -= static_cast<std::size_t>(it->second.box.x) * it->second.box.y;
@@ -302,6 +308,10 @@ void SdlDrawer::DrawList_(const DrawList& list) {
                            std::max(1, static_cast<int>(std::lround(it.src.w))),
                            std::max(1, static_cast<int>(std::lround(it.src.h)))};
         const int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
+        // Too large for a pre-scaled copy: past the output's edges, a copy of the part shown.
+        if (software_ && copies_ && !it.image->smooth && it.rotation == 0.0f && flip == 0 &&
+            DrawStretchedPart(it, dst))
+            continue;
         if (it.rotation == 0.0f && flip == 0) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
         } else {
@@ -310,6 +320,80 @@ void SdlDrawer::DrawList_(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlDrawer::MeasureOutput() {
+    output_ = Output{};
+    if (!software_ || SDL_GetRendererOutputSize(renderer_, &output_.w, &output_.h) != 0) return;
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    if (lw <= 0 || lh <= 0) return;
+    // The letterbox the renderer makes for a logical size: the canvas scaled to fit, centred.
+    const float want = static_cast<float>(lw) / static_cast<float>(lh);
+    const float real = static_cast<float>(output_.w) / static_cast<float>(output_.h);
+    Output& o = output_;
+    if (std::abs(want - real) < kSameAspect) {
+        o.vw = o.w;
+        o.vh = o.h;
+    } else if (want > real) {
+        o.vw = o.w;
+        o.vh = static_cast<int>(std::floor(static_cast<float>(lh) * scaleY_));
+        o.vy = (o.h - o.vh) / 2;
+    } else {
+        o.vh = o.h;
+        o.vw = static_cast<int>(std::floor(static_cast<float>(lw) * scaleX_));
+        o.vx = (o.w - o.vw) / 2;
+    }
+    // The renderer reports its viewport in canvas units, truncated: it must agree, else nothing
+    // relies on the pixels worked out here.
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer_, &vp);
+    const auto logical = [](int px, float scale) {
+        return static_cast<int>(px / static_cast<double>(scale));
+    };
+    o.known = vp.x == logical(o.vx, scaleX_) && vp.y == logical(o.vy, scaleY_) &&
+              vp.w == logical(o.vw, scaleX_) && vp.h == logical(o.vh, scaleY_);
+}
+
+bool SdlDrawer::DrawStretchedPart(const DrawItem& it, const SDL_FRect& dst) {
+    if (!output_.known) return false;
+    // Where the renderer will put it on the output: scaled and truncated, then moved into the
+    // viewport.
+    const SDL_Rect full{output_.vx + static_cast<int>(dst.x * scaleX_),
+                        output_.vy + static_cast<int>(dst.y * scaleY_), static_cast<int>(dst.w * scaleX_),
+                        static_cast<int>(dst.h * scaleY_)};
+    if (full.w <= 0 || full.h <= 0 || full.w > kMaxStretch || full.h > kMaxStretch) return false;
+    // Wholly on the output it is stretched in place, clipped, which samples differently.
+    if (full.x >= 0 && full.y >= 0 && full.x + full.w <= output_.w && full.y + full.h <= output_.h)
+        return false;
+    const Image& img = *it.image;
+    SDL_Rect src{static_cast<int>(it.src.x), static_cast<int>(it.src.y),
+                 std::max(1, static_cast<int>(std::lround(it.src.w))),
+                 std::max(1, static_cast<int>(std::lround(it.src.h)))};
+    const SDL_Rect whole{0, 0, img.width, img.height};
+    if (!SDL_IntersectRect(&src, &whole, &src)) return false;
+    const SDL_Rect viewport{output_.vx, output_.vy, output_.vw, output_.vh};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&full, &viewport, &shown)) return true;  // none of it shows
+    const StretchCopies::Key key{
+        img.id,           src.x,   src.y,   src.w,      src.h, full.w, full.h, shown.x - full.x,
+        shown.y - full.y, shown.w, shown.h, it.flatTint};
+    const StretchCopies::Copy* copy = stretched_.Get(key, img, frame_);
+    if (!copy) return false;
+    if (!copy->texture) return true;  // nothing in the part shown is covered
+    const Uint8 r = Byte(it.colour.r), g = Byte(it.colour.g), b = Byte(it.colour.b), a = Byte(it.colour.a);
+    SDL_SetTextureColorMod(copy->texture, r, g, b);
+    SDL_SetTextureAlphaMod(copy->texture, a);
+    // Opaque pixels at full colour blend to exactly themselves: a plain copy writes them.
+    const bool plain = copy->opaque && (r & g & b & a) == 255;
+    SDL_SetTextureBlendMode(copy->texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Half a pixel in, so that the renderer's truncation lands on the copy's own pixels.
+    const float px = static_cast<float>(shown.x + copy->x - output_.vx) + 0.5f;
+    const float py = static_cast<float>(shown.y + copy->y - output_.vy) + 0.5f;
+    const SDL_FRect at{px / scaleX_, py / scaleY_, (static_cast<float>(copy->w) + 0.5f) / scaleX_,
+                       (static_cast<float>(copy->h) + 0.5f) / scaleY_};
+    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &at);
+    return true;
 }
 
 bool SdlDrawer::CanvasFillsOutput() const {
@@ -326,7 +410,8 @@ void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
     ++frame_;
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     newScaled_ = 0;
-    if (scaledPixels_ > kScaledBudget) Evict();
+    if (scaledPixels_ + stretched_.pixels() > kScaledBudget) Evict();
+    MeasureOutput();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const glm::vec4& c = world.clearColour;
     if (CanvasFillsOutput()) {

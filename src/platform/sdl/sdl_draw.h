@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/sdl/stretch_copies.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace rw {
 
@@ -31,6 +33,10 @@ class SdlDrawer {
     // The engine's current frame (its render system's lists).
     void DrawEngine(Engine& engine);
     std::size_t textureCount() const { return textures_.size(); }
+    std::size_t stretchCopyCount() const { return stretched_.size(); }
+    // Off: pictures stretched past the output's edges are drawn as SDL itself draws them, not
+    // from copies of the part shown (to check that the copies draw the same pixels).
+    void SetCopies(bool on) { copies_ = on; }
 
     static void SetCanvasSize(SDL_Renderer* renderer);
 
@@ -64,9 +70,22 @@ class SdlDrawer {
     SDL_Texture* SmoothCopy(const ScaledKey& key, const Image& img);
     bool SmoothCopyServes(const DrawItem& it) const;
     void DrawList_(const DrawList& list);
+    // A sharp picture stretched past the output's edges, drawn from a copy of the part that
+    // shows; false when it is drawn as before.
+    bool DrawStretchedPart(const DrawItem& it, const SDL_FRect& dst);
+    // Where the software renderer puts things this frame, worked out as it does.
+    void MeasureOutput();
     // Whether the canvas covers the whole output, so no letterbox bar shows.
     bool CanvasFillsOutput() const;
     void Evict();
+
+    // The output in pixels and the viewport (the canvas inside the letterbox) on it; `known`
+    // when the renderer's own viewport agrees with the one worked out.
+    struct Output {
+        int w = 0, h = 0;
+        int vx = 0, vy = 0, vw = 0, vh = 0;
+        bool known = false;
+    };
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;
@@ -75,6 +94,9 @@ class SdlDrawer {
     std::size_t scaledPixels_ = 0;
     int newScaled_ = 0;
     bool software_ = false;
+    bool copies_ = true;
+    Output output_;
+    StretchCopies stretched_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     std::vector<SDL_Vertex> scratch_;
     std::int64_t frame_ = 0;

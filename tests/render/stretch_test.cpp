@@ -1,0 +1,126 @@
+// Large pictures stretched past the output's edges (background layers) on SDL's software
+// renderer: the drawer's copies of the part that shows must draw exactly the pixels SDL draws
+// without them, at every output size, with and without a letterbox.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/sdl/sdl_draw.h"
+
+namespace rw {
+namespace {
+
+// A picture with what layers have: see-through rows on top, soft edges, holes, then opaque.
+Image Layer(int w, int h, unsigned seed, bool opaque) {
+    Image img(w, h);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = img.At(x, y);
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(rng() & 0xff);
+            const unsigned roll = rng() % 8;
+            p[3] = opaque || y >= h / 2 ? 255
+                   : y < h / 4          ? 0
+                   : roll == 0          ? 0
+                                        : static_cast<std::uint8_t>(40 + roll * 25);
+        }
+    }
+    return img;
+}
+
+DrawItem Stretched(const Image& img, Rect dst, glm::vec4 colour = glm::vec4(1.0f), bool flat = false) {
+    DrawItem it;
+    it.image = &img;
+    it.colour = colour;
+    it.flatTint = flat;
+    it.src = {0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
+    it.dst = dst;
+    return it;
+}
+
+struct Output {
+    std::vector<std::uint8_t> pixels;  // the whole surface, letterbox bars included
+    std::size_t copies = 0;            // copies the drawer kept after the last frame
+};
+
+// Two frames of `world` on a software renderer drawing into a w x h surface.
+Output Draw(const DrawList& world, int w, int h, bool copies) {
+    Output out;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) {
+        ADD_FAILURE() << SDL_GetError();
+        SDL_FreeSurface(surface);
+        return out;
+    }
+    SdlDrawer::SetCanvasSize(r);
+    {
+        SdlDrawer drawer(r);
+        drawer.SetCopies(copies);
+        const DrawList canvas;
+        for (int frame = 0; frame < 2; ++frame) drawer.Draw(world, canvas);
+        SDL_RenderFlush(r);
+        out.copies = drawer.stretchCopyCount();
+    }
+    const auto* px = static_cast<const std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < h; ++y)
+        out.pixels.insert(out.pixels.end(), px + y * surface->pitch, px + y * surface->pitch + w * 4);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+// The first pixel that differs, as "x,y", or "" when none does.
+std::string FirstDifference(const Output& a, const Output& b, int w) {
+    if (a.pixels.size() != b.pixels.size()) return "sizes differ";
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (a.pixels[i] != b.pixels[i]) return std::to_string(i / 4 % w) + "," + std::to_string(i / 4 / w);
+    return "";
+}
+
+TEST(StretchedLayers, CopiesDrawWhatTheRendererDraws) {
+    // A valley like the story's: an opaque sky 6.75 times the canvas, see-through layers before
+    // it with their edges past every side of the output, a tinted one, a faded one, a silhouette,
+    // and one whose top edge lies in the letterbox bar. Each is too large for a pre-scaled copy.
+    const Image sky = Layer(96, 60, 1, true);
+    const Image hills = Layer(96, 24, 2, false);
+    const Image ground = Layer(80, 30, 3, false);
+    DrawList world;
+    world.clearColour = {0.05f, 0.04f, 0.13f, 1.0f};
+    world.items = {
+        Stretched(sky, {-1956.0f, -1080.0f, 5832.0f, 3240.0f}),
+        Stretched(hills, {-1900.3f, 210.7f, 5832.0f, 1458.0f}),
+        Stretched(ground, {-33.3f, 700.2f, 4400.9f, 1650.5f}, {0.8f, 0.6f, 1.0f, 1.0f}),
+        Stretched(hills, {-700.0f, -35.6f, 5200.0f, 1300.4f}, {1.0f, 1.0f, 1.0f, 0.45f}),
+        Stretched(ground, {1500.5f, -300.5f, 4400.0f, 1650.0f}, {0.2f, 0.9f, 0.3f, 1.0f}, true),
+    };
+    const std::vector<std::pair<int, int>> sizes{{1088, 612}, {1920, 1080}, {1280, 1024},
+                                                 {1000, 700}, {2000, 800},  {777, 555}};
+    for (const auto& [w, h] : sizes) {
+        const Output plain = Draw(world, w, h, false);
+        const Output copied = Draw(world, w, h, true);
+        EXPECT_EQ(FirstDifference(plain, copied, w), "") << w << " x " << h;
+        EXPECT_GE(copied.copies, world.items.size()) << w << " x " << h << ": the copies were not used";
+    }
+}
+
+// A layer wholly inside the output, or turned, is no business of these copies.
+TEST(StretchedLayers, OnlyPicturesPastTheEdges) {
+    const Image hills = Layer(96, 24, 4, false);
+    DrawList world;
+    world.items = {Stretched(hills, {100.0f, 100.0f, 1700.0f, 425.0f})};
+    DrawItem turned = Stretched(hills, {-500.0f, 200.0f, 3000.0f, 750.0f});
+    turned.rotation = 10.0f;
+    world.items.push_back(turned);
+    const Output plain = Draw(world, 1088, 612, false);
+    const Output copied = Draw(world, 1088, 612, true);
+    EXPECT_EQ(FirstDifference(plain, copied, 1088), "");
+    EXPECT_EQ(copied.copies, 0u);
+}
+
+}  // namespace
+}  // namespace rw
