@@ -168,6 +168,11 @@ class DataSet {
         return it == kind->second.end() ? nullptr : static_cast<const T*>(it->second.get());
     }
     template <class T>
+    std::size_t Count() const {
+        auto kind = assets_.find(std::type_index(typeid(T)));
+        return kind == assets_.end() ? 0 : kind->second.size();
+    }
+    template <class T>
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         auto kind = assets_.find(std::type_index(typeid(T)));
