@@ -11,6 +11,9 @@ ball and its splash) are re-hued the same way, so a boss never fires its base bo
     data/templates/enemies/boss_realmN.json    the templates
     data/templates/enemies/boss_realmN_*.json  the missiles' templates
 
+and, for the realms whose bosses fight on the stone warden's laser (data/art/realm_bosses.json),
+a laser burst in the colours of each one's beam.
+
 The bosses of the other realms (the stone warden's, on the laser) are not touched. Run from the
 repository's root, then lay the files out:
 
@@ -63,6 +66,9 @@ BURST_FIELDS = ("explosion",)
 # to see in flight (same hue turn): Ult's balls would be near white over its snow, Afirmaen's
 # bullets dark green over its kelp.
 MISSILE_TONE = {5: (1.0, 0.9), 6: (0.95, 1.15)}
+# The gatekeeper's laser burst, and the realms whose bosses fight on the stone warden's laser: each
+# gets the burst in its own beam's colours (the beam is coloured in the boss's template).
+LASER_BURST = ("enemies/laser_burst", "enemies.json")
 # Kept as they are: the outline's darkest tone and pure white highlights.
 KEEP = {"#ffffff"}
 
@@ -255,6 +261,51 @@ def copy_pictures(src, art, pictures, renames, recolour, sheets, sprites):
         raise SystemExit("%s: no picture named %s" % (art, ", ".join(sorted(left))))
 
 
+def mix(a, b):
+    ca, cb = a.lstrip("#"), b.lstrip("#")
+    return "#" + "".join("%02x" % ((int(ca[i : i + 2], 16) + int(cb[i : i + 2], 16)) // 2) for i in (0, 2, 4))
+
+
+def laser_bursts(wardens):
+    """The laser burst of every warden realm in its beam's colours: the flare's outer glow in the
+    beam's edge colour, its middle between edge and centre, its inner ring in the centre colour
+    (each with the base flare's alpha), the white core kept. Writes the bursts' templates and
+    points the bosses' templates at them; returns the art file's sprites."""
+    burst_tpl, art = LASER_BURST
+    base = load("data/art/%s" % art)["sprites"][burst_tpl]
+    template = load("data/templates/%s.json" % burst_tpl)
+    sprites = {}
+    for sheet in sorted(wardens["sheets"]):
+        m = re.fullmatch(r"enemies/boss_realm(\d+)", sheet)
+        if not m:
+            continue
+        realm = int(m.group(1))
+        path = "data/templates/enemies/boss_realm%d.json" % realm
+        with open(path) as f:
+            text = f.read()
+        boss = json.loads(strip_comments(text))["object"]
+        line = next(c for c in walk_components(boss) if c.get("type") == "LineRenderer")
+        centre, edge = line["startColor"], line["endColor"]
+        tones = [edge, mix(centre, edge), centre]
+        shapes = []
+        for i, shape in enumerate(base["shapes"]):
+            shape = dict(shape)
+            if i < len(tones) and shape["color"].lower()[:7] != "#ffffff":
+                shape["color"] = tones[i][:7] + shape["color"][7:9]
+            shapes.append(shape)
+        name = "enemies/boss_realm%d/laser_burst" % realm
+        sprites[name] = dict(base, shapes=shapes)
+        new_tpl = "enemies/boss_realm%d_laser_burst" % realm
+        obj = rename_exact(template["object"], [(burst_tpl, name)])
+        write_json("data/templates/%s.json" % new_tpl,
+                   "Where realm %d's boss's beam burns the hero: the gate's flare in that beam's colours. "
+                   "Written by tools/boss_variants.py." % realm, {"format": 1, "object": obj})
+        text = text.replace('"laserExplosion": "%s"' % burst_tpl, '"laserExplosion": "%s"' % new_tpl)
+        with open(path, "w") as f:
+            f.write(text)
+    return sprites
+
+
 def main():
     sheets = {}
     sprites = {}  # the missiles' shape pictures (glows, bursts)
@@ -320,6 +371,7 @@ def main():
     wardens = json.loads(strip_comments(text))
     for realm in done:
         wardens["sheets"].pop("enemies/boss_realm%d" % realm, None)
+    wardens["sprites"] = laser_bursts(wardens)
     with open(WARDENS, "w") as f:
         f.write(head)
         json.dump(wardens, f)

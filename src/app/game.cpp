@@ -139,7 +139,7 @@ int Game::Init(const Options& options) {
         std::fprintf(stderr, "realmwave: %s\n", error.c_str());
         return 1;
     }
-    Step("window, renderer, sound");
+    Step("window, renderer");
     if (newStore && !newStore->Wait()) {
         std::fprintf(stderr, "realmwave: %s\n", newStore->error().c_str());
         return 1;

@@ -103,6 +103,12 @@ void EnemyArrow::Update() {
 
 void EnemyArrow::OnTriggerEnter(const Contact& contact) {
     if (!contact.other || hit_) return;
+    // An arrow that came down short of the hero ends where it meets the ground; flying on, it
+    // would sink through the field, drawn over the ground until its five seconds are out.
+    if (contact.other->CompareTag("Ground")) {
+        TargetHit();
+        return;
+    }
     Player* hero = contact.other->GetComponent<Player>();
     if (!hero) return;
     // A raised shield stops arrows from both sides.

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_files.h"
 #include "platform/reflect.h"
 
 namespace rw {
@@ -75,12 +75,11 @@ bool DataSet::Load(const std::vector<std::string>& dirs, DataErrors& errors) {
              ++it)
             if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
         std::sort(paths.begin(), paths.end());
-        for (const auto& p : paths) {
-            std::ifstream in(p, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            AddText(fs::relative(p, dir).generic_string(), ss.str(), errors);
-        }
+        std::vector<std::string> names;
+        for (const auto& p : paths) names.push_back(p.string());
+        std::vector<ParsedFile> parsed = ParseDataFiles(names);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            AddParsed(fs::relative(paths[i], dir).generic_string(), std::move(parsed[i]), errors);
     }
     return Finish(errors);
 }
@@ -104,6 +103,10 @@ std::string CharacterFilePath(const std::string& relPath) {
 }
 
 void DataSet::AddText(const std::string& givenPath, const std::string& text, DataErrors& errors) {
+    AddParsed(givenPath, ParseDataText(text.data(), text.data() + text.size()), errors);
+}
+
+void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErrors& errors) {
     const std::string relPath = CharacterFilePath(givenPath);
     if (relPath.empty()) {
         errors.AddLine(Label(givenPath) +
@@ -112,13 +115,12 @@ void DataSet::AddText(const std::string& givenPath, const std::string& text, Dat
         return;
     }
     if (relPath != givenPath) errors.ReadAs(Label(relPath), Label(givenPath));
-    Json j;
-    try {
-        j = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        errors.Add(Label(relPath), "", std::string("not valid JSON: ") + e.what());
+    if (parsed.error) std::rethrow_exception(parsed.error);
+    if (!parsed.fault.empty()) {
+        errors.Add(Label(relPath), "", parsed.fault);
         return;
     }
+    Json j = std::move(parsed.json);
     if (!j.is_object()) {
         errors.Add(Label(relPath), "", "expected a JSON object at the top");
         return;
@@ -431,48 +433,77 @@ bool DataSet::Finish(DataErrors& errors) {
         }
     }
 
+    // Every template, and every object of every scene, is its own work, done side by side; the
+    // faults are taken in in the order of the files and objects, as if done one after another.
+    struct ObjectJob {
+        const Json* json = nullptr;  // null: nothing to read, the fault is in `errors` already
+        std::string file, path;
+        ObjectDef* out = nullptr;
+        DataErrors errors;
+    };
+    std::vector<ObjectJob> jobs;
     for (const auto& name : FileNames("templates/")) {
         const Json& j = files_[name];
+        ObjectJob job{nullptr, Label(name), "/object", nullptr, errors.Fork()};
         if (!j.contains("object")) {
-            errors.Add(Label(name), "/object",
-                       "missing required entry \"object\" (the template's root object)");
-            continue;
+            job.errors.Add(job.file, "/object",
+                           "missing required entry \"object\" (the template's root object)");
+        } else {
+            auto& def = templates_[TemplateName(name)];
+            def = std::make_unique<ObjectDef>();
+            job.json = &j["object"];
+            job.out = def.get();
         }
-        auto def = std::make_unique<ObjectDef>();
-        ParseObject(j["object"], Label(name), "/object", *def, errors, 0);
-        def->templateName = TemplateName(name);
-        templates_[TemplateName(name)] = std::move(def);
+        jobs.push_back(std::move(job));
     }
     for (const auto& name : FileNames("scenes/")) {
         const Json& j = files_[name];
-        SceneDef scene;
-        scene.name =
+        const std::string sceneName =
             name.substr(std::string("scenes/").size(), name.size() - std::string("scenes/").size() - 5);
-        scene.file = Label(name);
         if (!j.contains("objects") || !j["objects"].is_array()) {
-            errors.Add(scene.file, "/objects", "missing required entry \"objects\" (a list of objects)");
+            ObjectJob job{nullptr, Label(name), "/objects", nullptr, errors.Fork()};
+            job.errors.Add(job.file, job.path, "missing required entry \"objects\" (a list of objects)");
+            jobs.push_back(std::move(job));
             continue;
         }
-        for (std::size_t i = 0; i < j["objects"].size(); ++i) {
-            ObjectDef def;
-            ParseObject(j["objects"][i], scene.file, "/objects/" + std::to_string(i), def, errors, 0);
-            scene.objects.push_back(std::move(def));
-        }
-        scenes_[scene.name] = std::move(scene);
+        SceneDef& scene = scenes_[sceneName];
+        scene.name = sceneName;
+        scene.file = Label(name);
+        scene.objects.resize(j["objects"].size());
+        for (std::size_t i = 0; i < scene.objects.size(); ++i)
+            jobs.push_back({&j["objects"][i], scene.file, "/objects/" + std::to_string(i), &scene.objects[i],
+                            errors.Fork()});
     }
+    ForEachSideBySide(jobs.size(), [&](std::size_t i) {
+        ObjectJob& job = jobs[i];
+        if (job.json) ParseObject(*job.json, job.file, job.path, *job.out, job.errors, 0);
+    });
+    for (ObjectJob& job : jobs) errors.Append(std::move(job.errors));
+    for (auto& [name, def] : templates_) def->templateName = name;
     for (std::size_t i = 0; i < sceneTable_.size(); ++i)
         if (!scenes_.count(sceneTable_[i]))
             errors.Add(
                 Label("scenes.json"), "/scenes/" + std::to_string(i),
                 "unknown scene \"" + sceneTable_[i] + "\" (no file data/scenes/" + sceneTable_[i] + ".json)");
 
-    // Fields last, when every template and asset is known.
-    for (const auto& [_, def] : templates_) CheckFields(*def, {def.get()}, nullptr, errors);
+    // Fields last, when every template and asset is known: each template and each scene object
+    // side by side, the faults taken in in order.
+    struct FieldsJob {
+        const ObjectDef* def = nullptr;
+        std::vector<const ObjectDef*> roots;
+        DataErrors errors;
+    };
+    std::vector<FieldsJob> checks;
+    for (const auto& [_, def] : templates_) checks.push_back({def.get(), {def.get()}, errors.Fork()});
     for (const auto& [_, scene] : scenes_) {
         std::vector<const ObjectDef*> roots;
         for (const auto& o : scene.objects) roots.push_back(&o);
-        for (const auto& o : scene.objects) CheckFields(o, roots, nullptr, errors);
+        for (const auto& o : scene.objects) checks.push_back({&o, roots, errors.Fork()});
     }
+    ForEachSideBySide(checks.size(), [&](std::size_t i) {
+        CheckFields(*checks[i].def, checks[i].roots, nullptr, checks[i].errors);
+    });
+    for (FieldsJob& job : checks) errors.Append(std::move(job.errors));
     // The names the code looks up, once everything that holds names is known.
     CheckRequiredNames(*this, errors);
     return errors.empty();

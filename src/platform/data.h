@@ -96,6 +96,7 @@ struct SceneDef {
 };
 
 class DataSet;
+struct ParsedFile;
 
 // A subsystem's own kind of data file: a loader for the files whose relative path starts with
 // `prefix` ("anim/") or equals it. A loader is defined next to its subsystem,
@@ -170,6 +171,7 @@ class DataSet {
     std::string Label(const std::string& relPath) const { return "data/" + relPath; }
 
   private:
+    void AddParsed(const std::string& givenPath, ParsedFile parsed, DataErrors& errors);
     bool ParseObject(const Json& j, const std::string& file, const std::string& path, ObjectDef& out,
                      DataErrors& errors, int depth);
     Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path,

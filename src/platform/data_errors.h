@@ -1,6 +1,7 @@
 // Collects data faults, one line each: "data/x.json: /json/path: what was expected".
 #pragma once
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,18 @@ class DataErrors {
     // Faults reported for `readAs` name `file` instead: a file read under another name (a
     // character folder's files, data.h).
     void ReadAs(const std::string& readAs, const std::string& file) { shownAs_[readAs] = file; }
+    // A collector of its own for work done on another thread, naming files as this one does;
+    // Append takes its lines back, after this one's.
+    DataErrors Fork() const {
+        DataErrors f;
+        f.shownAs_ = shownAs_;
+        return f;
+    }
+    void Append(DataErrors&& other) {
+        lines_.insert(lines_.end(), std::make_move_iterator(other.lines_.begin()),
+                      std::make_move_iterator(other.lines_.end()));
+        other.lines_.clear();
+    }
     bool empty() const { return lines_.empty(); }
     std::size_t size() const { return lines_.size(); }
     const std::vector<std::string>& lines() const { return lines_; }

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,73 @@ TEST(MixerDevice, CallbackRendersAndClampsIntoTheDevice) {
     float top = 0.0f;
     for (float s : samples) top = std::max(top, s);
     EXPECT_EQ(top, 1.0f);
+}
+
+std::vector<float> ReadRaw(const std::string& file) {
+    std::vector<float> samples;
+    std::ifstream raw(file, std::ios::binary);
+    for (float f = 0.0f; raw.read(reinterpret_cast<char*>(&f), sizeof f);) samples.push_back(f);
+    return samples;
+}
+
+// The device is opened on a thread beside the first frames. A sound played before it is open
+// is not lost: its voice waits and the device plays all of it, from its first sample.
+TEST(MixerDevice, OpenedInTheBackgroundPlaysWhatWasAskedForMeanwhile) {
+    const std::string file = test::TempDir("mixer_background") + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    test::TestGame game(test::MakeData({}));
+    AudioMixer& mixer = *game.engine->GetSystem<AudioMixer>();
+    testing::internal::CaptureStderr();
+    mixer.OpenDeviceInBackground();
+    EXPECT_TRUE(mixer.deviceOpen());
+    const std::size_t frames = static_cast<std::size_t>(mixer.sampleRate() / 4);
+    const AudioClip clip("tone", mixer.sampleRate(), std::vector<float>(frames, 0.5f));
+    const VoiceId v = mixer.CreateVoice();
+    mixer.SetClip(v, &clip);
+    mixer.Play(v);
+    for (int i = 0; i < 3000 && mixer.IsPlaying(v); ++i) {
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    EXPECT_TRUE(mixer.deviceOpen());
+    mixer.CloseDevice();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (said.find("no sound") != std::string::npos) GTEST_SKIP() << "no SDL disk audio here: " << said;
+    // Every sample of the clip reached the device: nothing was played on into silence while it opened.
+    const std::vector<float> samples = ReadRaw(file);
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), 0.5f), static_cast<long>(2 * frames));
+}
+
+// No device at all: the game says so once and plays on silently, its voices running as they
+// would headless.
+TEST(MixerDevice, NoDeviceIsToldOnceAndTheVoicesRunOnSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    test::TestGame game(test::MakeData({}));
+    AudioMixer& mixer = *game.engine->GetSystem<AudioMixer>();
+    testing::internal::CaptureStderr();
+    mixer.OpenDeviceInBackground();
+    const AudioClip clip("tone", mixer.sampleRate(),
+                         std::vector<float>(static_cast<std::size_t>(mixer.sampleRate() / 10), 0.5f));
+    const VoiceId v = mixer.CreateVoice();
+    mixer.SetClip(v, &clip);
+    mixer.Play(v);
+    for (int i = 0; i < 3000 && mixer.deviceOpen(); ++i) {
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(mixer.deviceOpen());
+    EXPECT_TRUE(mixer.IsPlaying(v));  // it waited for the device, and goes on now
+    game.Frames(10);                  // 1/6 s: the clip is a tenth of a second long
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    mixer.CloseDevice();
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (auto at = said.find("realmwave: no sound: "); at != std::string::npos;
+         at = said.find("realmwave: no sound: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
 }
 
 // With a device, a scene's first frame may play its music before the catalogue's own first frame:

@@ -1,7 +1,7 @@
-// Enemy missiles, blasts, drops and damage numbers: the arrow's fall at two frame rates, the magic
-// missile aimed at where the hero stood, blasts growing and fading, a hatched foe's facing and
-// empty drops, gold with the desktop factor, potions with a full bag and with room, the kicks and
-// the counter form of damage numbers.
+// Enemy missiles, blasts, drops and damage numbers: the arrow's fall at two frame rates and its end
+// on the ground, the magic missile aimed at where the hero stood, blasts growing and fading, a
+// hatched foe's facing and empty drops, gold with the desktop factor, potions with a full bag and
+// with room, the kicks and the counter form of damage numbers.
 #include <gtest/gtest.h>
 
 #include "enemies/blasts.h"
@@ -54,6 +54,23 @@ TEST(EnemyArrowFlight, AnArrowMeetingNothingIsGoneAfterFiveSeconds) {
     EXPECT_TRUE(arrow);
     w.Seconds(0.2f);
     EXPECT_FALSE(arrow);
+}
+
+TEST(EnemyArrowFlight, AnArrowThatComesDownShortOfTheHeroBurstsOnTheGround) {
+    EnemyWorld w;
+    w.PlaceHero(8.0f);
+    GameObject* go =
+        w.engine().Instantiate(Template(w, "enemies/enemy_arrow"), glm::vec3(-6.0f, -2.5f, 0.0f));
+    go->GetComponent<EnemyArrow>()->dir = glm::vec2(1.0f, 0.0f);
+    const Ref<GameObject> arrow(go);
+    float lowest = 0.0f;
+    for (int f = 0; f < 120 && arrow; ++f) {
+        lowest = arrow->transform.position().y;
+        w.Frames(1);
+    }
+    EXPECT_FALSE(arrow) << "still flying at y " << lowest;
+    EXPECT_GT(lowest, EnemyWorld::kGroundY - 0.5f);  // it never sank under the field
+    EXPECT_EQ(w.hero().curHealth, w.hero().maxHealth);
 }
 
 TEST(MagicMissile, FliesAtWhereTheHeroStoodWhenTheCircleAppeared) {

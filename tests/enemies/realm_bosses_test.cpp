@@ -1,6 +1,6 @@
 // The bosses of realms 3 to 9 fight as one of the three boss behaviours, each with the strength
 // its template gives it rather than that of the boss it fights like, and with missiles in its own
-// colours rather than that boss's.
+// colours rather than that boss's (the stone wardens' beams leave a flare in the beam's colours).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -85,10 +85,12 @@ TEST(RealmBosses, FireTheirMissilesInTheirOwnColours) {
         const char* name;
         const char* base;
     };
-    for (const Case& c :
-         {Case{"enemies/boss_realm3", "enemies/countess"}, Case{"enemies/boss_realm5", "enemies/slime_king"},
-          Case{"enemies/boss_realm6", "enemies/countess"},
-          Case{"enemies/boss_realm8", "enemies/slime_king"}}) {
+    const Case cases[] = {
+        {"enemies/boss_realm3", "enemies/countess"}, {"enemies/boss_realm5", "enemies/slime_king"},
+        {"enemies/boss_realm6", "enemies/countess"}, {"enemies/boss_realm8", "enemies/slime_king"},
+        {"enemies/boss_realm4", "enemies/aingrass"}, {"enemies/boss_realm7", "enemies/aingrass"},
+        {"enemies/boss_realm9", "enemies/aingrass"}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnemyWorld w;
         w.PlaceHero(-8.0f);
@@ -101,8 +103,10 @@ TEST(RealmBosses, FireTheirMissilesInTheirOwnColours) {
         if (auto* b = dynamic_cast<UndeadBoss*>(&boss)) {
             auto& o = dynamic_cast<UndeadBoss&>(base);
             missiles = {{b->bloodBullet, o.bloodBullet}, {b->bloodLight, o.bloodLight}};
+        } else if (auto* k = dynamic_cast<BossSlime*>(&boss)) {
+            missiles = {{k->slimeBall, dynamic_cast<BossSlime&>(base).slimeBall}};
         } else {
-            missiles = {{dynamic_cast<BossSlime&>(boss).slimeBall, dynamic_cast<BossSlime&>(base).slimeBall}};
+            missiles = {{boss.laserExplosion, base.laserExplosion}};  // the beam's flare on the hero
         }
         for (const auto& [own, theirs] : missiles) {
             SCOPED_TRACE(own.name);

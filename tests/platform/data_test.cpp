@@ -283,6 +283,54 @@ TEST(DataTest, AFolderReadOnTopAddsItsScenesAfterTheGames) {
               "data/scenes/main.json: given twice (each data folder must hold its own files)\n");
 }
 
+// The files are read, and the templates and scene objects checked, side by side; the faults
+// still come in the order of the files and objects, every time. Each template has one fault, of
+// the kind its number picks: a file that is no JSON (found on reading), an unknown component
+// (found building the definition), a field of the wrong type (found checking the fields).
+TEST(DataTest, FaultsComeInFileOrderThoughTheWorkIsShared) {
+    const std::string base = test::TempDir("data-side-by-side");
+    auto write = [&](const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(base + "/" + rel).parent_path());
+        std::ofstream(base + "/" + rel) << text;
+    };
+    constexpr int kFiles = 30;
+    const char* bodies[] = {R"({"format": 1, "object": )",
+                            R"({"format": 1, "object": {"components": [{"type": "Gaug"}]}})",
+                            R"({"format": 1, "object": {"components": [{"type": "Gauge", "level": "x"}]}})"};
+    std::string objects;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        write("templates/t" + n + ".json", bodies[i % 3]);
+        objects += std::string(i ? ", " : "") + R"({"name": "O)" + n + R"(", "components": [{"type": ")" +
+                   (i % 2 ? "Gauge\", \"speed\": \"fast\"}]}" : "Gaug\"}]}");
+    }
+    write("scenes.json", kTable);
+    write("scenes/main.json", Scene(objects));
+
+    // "data/templates/t07.json: ..." -> "t07"; "data/scenes/main.json: /objects/7/..." -> "o7".
+    auto where = [](const std::string& line) {
+        if (line.rfind("data/templates/", 0) == 0) return line.substr(15, 3);
+        const auto at = line.find("/objects/");
+        return "o" + line.substr(at + 9, line.find('/', at + 9) - at - 9);
+    };
+    std::vector<std::string> expected;
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int i = kind; i < kFiles; i += 3)
+            expected.push_back(std::string("t") + (i < 10 ? "0" : "") + std::to_string(i));
+        // The scene's objects after the templates: unknown components while building, fields after.
+        if (kind > 0)
+            for (int i = kind - 1; i < kFiles; i += 2) expected.push_back("o" + std::to_string(i));
+    }
+    for (int round = 0; round < 3; ++round) {
+        DataSet data;
+        DataErrors errors;
+        EXPECT_FALSE(data.Load(base, errors));
+        std::vector<std::string> found;
+        for (const auto& line : errors.lines()) found.push_back(where(line));
+        EXPECT_EQ(found, expected) << errors.Joined();
+    }
+}
+
 // A character's folder holds its template, animation and art side by side; each file is read as
 // if it stood where its kind is, and faults name the file where it stands.
 TEST(DataTest, ACharacterFolderIsReadAsItsKinds) {

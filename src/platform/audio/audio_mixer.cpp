@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #if defined(__linux__)
@@ -319,7 +321,7 @@ void AudioMixer::Play(VoiceId v) {
     // waited for: the voice starts from its beginning once the clip is ready, a moment later
     // (music is made this way, when first played). Headless, it is made here, on the game thread
     // and outside the lock, so that tests see the same voices at the same frames every run.
-    if (clip && device_)
+    if (clip && deviceOpen())
         Enqueue(clip, true);
     else if (clip)
         clip->Prepare();
@@ -476,43 +478,74 @@ void AudioMixer::DeviceCallback(void* self, std::uint8_t* stream, int len) {
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-bool AudioMixer::OpenDevice(std::string& error) {
-    if (device_) return true;
+AudioMixer::Opened AudioMixer::OpenOutput(int rate, void* userdata) {
+    Opened o;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = std::string("no audio: ") + SDL_GetError();
-            return false;
+            o.error = std::string("no audio: ") + SDL_GetError();
+            return o;
         }
-        ownsAudioSubsystem_ = true;
+        o.ownsSubsystem = true;
     }
     SDL_AudioSpec want;
     SDL_zero(want);
-    want.freq = sampleRate_;
+    want.freq = rate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = kDeviceFrames;
     want.callback = &AudioMixer::DeviceCallback;
-    want.userdata = this;
+    want.userdata = userdata;
     SDL_AudioSpec have;
     SDL_zero(have);
-    const SDL_AudioDeviceID dev =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (dev == 0) {
-        error = std::string("no audio device: ") + SDL_GetError();
-        if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ownsAudioSubsystem_ = false;
+    // The device opens paused: nothing calls back before the game thread has taken it over.
+    o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (o.device == 0) {
+        o.error = std::string("no audio device: ") + SDL_GetError();
+        if (o.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        o.ownsSubsystem = false;
+        return o;
+    }
+    o.rate = have.freq;
+    return o;
+}
+
+bool AudioMixer::Adopt(Opened opened, std::string& error) {
+    if (opened.device == 0) {
+        error = opened.error;
         return false;
     }
+    ownsAudioSubsystem_ = opened.ownsSubsystem;
     {
         std::lock_guard<std::mutex> lock(mu_);
-        SetRateLocked(have.freq);  // voices resample to whatever rate the device chose
+        SetRateLocked(opened.rate);  // voices resample to whatever rate the device chose
     }
-    device_ = dev;
-    SDL_PauseAudioDevice(dev, paused_ ? 1 : 0);
+    device_ = opened.device;
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
     return true;
 }
 
+bool AudioMixer::OpenDevice(std::string& error) {
+    AdoptOpening();
+    if (device_) return true;
+    return Adopt(OpenOutput(sampleRate_, this), error);
+}
+
+void AudioMixer::OpenDeviceInBackground() {
+    if (device_ || opening_.valid()) return;
+    opening_ = std::async(std::launch::async, &AudioMixer::OpenOutput, sampleRate_, this);
+}
+
+void AudioMixer::AdoptOpening() {
+    if (!opening_.valid()) return;
+    std::string error;
+    if (!Adopt(opening_.get(), error)) {
+        // Voices that waited for the device go on as they would headless, silently.
+        std::fprintf(stderr, "realmwave: no sound: %s\n", error.c_str());
+    }
+}
+
 void AudioMixer::CloseDevice() {
+    AdoptOpening();
     if (device_) {
         // Closing waits for a callback in flight, so nothing renders into a mixer that is going.
         SDL_CloseAudioDevice(device_);
@@ -531,6 +564,11 @@ void AudioMixer::SetPaused(bool paused) {
 
 void AudioMixer::LatePhase() {
     if (warmAfterFrame_ >= 0 && engine_.time.frameCount >= warmAfterFrame_) StartWarmers();
+    if (opening_.valid()) {
+        // Voices wait for the device that is being opened rather than run on unheard.
+        if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        AdoptOpening();
+    }
     if (device_ || paused_) return;
     // Headless: advance by real frame time (audio does not slow with the time scale), whole
     // frames only, the remainder carried to the next frame.

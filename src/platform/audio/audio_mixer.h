@@ -2,12 +2,14 @@
 // group with a volume in decibels that a named parameter exposes ("bgmVol" -> the music group).
 // At -80 dB (or below) a group is silent. A voice routed to no group plays straight to the output.
 //
-// Output: with the SDL back end the mixer opens an SDL audio device (OpenDevice) and the device's
-// callback thread renders; headless there is no device and the mixer advances its voices by the
-// frame's unscaled time in the late phase, so voices end and loop the same way in tests, in a
-// deterministic order. Render can also be called directly to pull samples (tests, tools).
+// Output: with the SDL back end the mixer opens an SDL audio device (OpenDeviceInBackground, on
+// a thread beside the first frames) and the device's callback thread renders; headless there is no device and
+// the mixer advances its voices by the frame's unscaled time in the late phase, so voices end and loop the
+// same way in tests, in a deterministic order. Render can also be called directly to pull samples (tests,
+// tools).
 //
-// Threads: every call is made on the game thread except Render, which the device thread calls.
+// Threads: every call is made on the game thread except Render, which the device thread calls
+// (and the opening of the device, which touches no mixer state).
 // One mutex guards the voice and group state; game-thread calls hold it only to copy a few values.
 // A lazy clip is synthesised on the game thread when a voice plays it (or ahead of time on the
 // mixer's workers, see PrepareInBackground), never on the device thread.
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -116,8 +119,15 @@ class AudioMixer final : public System {
     // SDL output. OpenDevice needs SDL's audio subsystem (it initialises it); false with a line in
     // `error` when no device opens, and the mixer goes on as if headless.
     bool OpenDevice(std::string& error);
-    void CloseDevice();
-    bool deviceOpen() const { return device_ != 0; }
+    // The same on a thread of its own, so that a slow or missing device costs the start nothing.
+    // Until it is open the mixer acts as if it were: a play is not lost, its voice starts when the
+    // device does. The game thread takes the device over in the late phase once it is open; if
+    // none opens, "realmwave: no sound: ..." is printed once and the mixer goes on as if headless.
+    // Call only once SDL's other subsystems are up (it must not race their start).
+    void OpenDeviceInBackground();
+    void CloseDevice();  // waits for a device still opening, then closes it
+    // Open, or being opened.
+    bool deviceOpen() const { return device_ != 0 || opening_.valid(); }
     // Focus loss: the device stops pulling (or, headless, voices stop advancing) until resumed.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
@@ -145,6 +155,16 @@ class AudioMixer final : public System {
         double position = 0.0;  // in clip frames
         int fadeLeft = -1;      // a fading copy: frames until silent
     };
+    // What opening the device gave: a device (0: none, with the reason) at its own rate.
+    struct Opened {
+        std::uint32_t device = 0;
+        int rate = 0;
+        bool ownsSubsystem = false;
+        std::string error;
+    };
+    static Opened OpenOutput(int rate, void* userdata);
+    bool Adopt(Opened opened, std::string& error);  // game thread
+    void AdoptOpening();                            // game thread; waits for the opening thread
     static void DeviceCallback(void* self, std::uint8_t* stream, int len);
     void RenderLocked(float* out, int frames);
     void MixVoice(Voice& v, float* out, int frames);
@@ -175,6 +195,7 @@ class AudioMixer final : public System {
     int sampleRate_ = 48000;
     int fadeFrames_ = 240;
     std::uint32_t device_ = 0;
+    std::future<Opened> opening_;  // valid while the device is being opened
     bool paused_ = false;
     bool ownsAudioSubsystem_ = false;
     double pendingFrames_ = 0.0;

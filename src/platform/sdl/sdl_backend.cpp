@@ -108,11 +108,9 @@ class SdlBackend final : public Backend {
         drawer_ = std::make_unique<SdlDrawer>(renderer_);
         SDL_StartTextInput();
 
-        if (AudioMixer* mixer = engine.GetSystem<AudioMixer>()) {
-            std::string audioError;
-            if (!mixer->OpenDevice(audioError))
-                std::fprintf(stderr, "realmwave: no sound: %s\n", audioError.c_str());
-        }
+        // Opening a sound device can take a tenth of a second (longer when there is none and every
+        // driver is tried): it happens beside the first frames, with SDL's video already up.
+        if (AudioMixer* mixer = engine.GetSystem<AudioMixer>()) mixer->OpenDeviceInBackground();
         last_ = Clock::now();
         pacer_.Restart();
         return true;
