@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animator.h"
 #include "platform/data.h"
@@ -47,6 +48,25 @@ TEST(Art, TheGamesArtLoads) {
         const SpriteAsset* s = FindSprite(data, name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_GT(s->image->OpaqueCount(), 0u) << name;
+    }
+}
+
+TEST(Art, ShapeWidthsOnlyWhereTheyDrawARingOrALine) {
+    // A "width" turns a circle into a ring and sets a line's thickness; on any other shape it is
+    // not read, and a ring meant that way would be drawn as a full disc.
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(test::GameDataDir()) / "art")) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        const nlohmann::json art = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        if (!art.contains("sprites")) continue;
+        for (const auto& [name, sprite] : art["sprites"].items()) {
+            for (const nlohmann::json& shape : sprite.value("shapes", nlohmann::json::array())) {
+                if (!shape.contains("width")) continue;
+                EXPECT_TRUE(shape.contains("circle") || shape.contains("line"))
+                    << e.path().filename().string() << ": " << name << ": " << shape.dump();
+            }
+        }
     }
 }
 

@@ -163,6 +163,8 @@ TEST(LunarWave, ItWaitsBesideTheHeroUnseenThenTravelsTowardTheFacing) {
     auto* wave = w.Copied<LunarWave>(test::kLunar);
     w.Frames(1);
     EXPECT_FLOAT_EQ(wave->transform().localScale.x, 5.0f);
+    // Its crescent is drawn for an even scale: set out five times wide, it stands five times tall.
+    EXPECT_FLOAT_EQ(wave->transform().localScale.y, 5.0f);
     EXPECT_NEAR(wave->transform().position().x, -1.0f, 1e-3f);
     EXPECT_FLOAT_EQ(wave->sr->color.a, 0.0f);
     EXPECT_TRUE(w.hero().lunarWave);

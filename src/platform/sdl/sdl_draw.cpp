@@ -38,6 +38,12 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A position in output pixels that the renderer, truncating toward zero after scaling, takes
+// back as exactly that pixel: half a pixel further from zero.
+float OnPixel(int v) {
+    return static_cast<float>(v) + (v < 0 ? -0.5f : 0.5f);
+}
+
 // Textures are ARGB8888: the format SDL's software blitters have fast paths for.
 SDL_Texture* Upload(SDL_Renderer* r, const Image& img, bool flat) {
     SDL_Texture* t =
@@ -100,7 +106,7 @@ SDL_Texture* SdlDrawer::TextureFor(const Image* image, bool flat) {
     return slot ? slot : white_;
 }
 
-SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, glm::ivec2& box) {
+const SdlDrawer::Scaled* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle) {
     const ScaledKey key{it.image->id,
                         static_cast<int>(it.src.x),
                         static_cast<int>(it.src.y),
@@ -114,8 +120,7 @@ SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, g
                         it.flipY};
     if (auto found = scaled_.find(key); found != scaled_.end()) {
         found->second.lastUsed = frame_;
-        box = found->second.box;
-        return found->second.texture;
+        return &found->second;
     }
     if (newScaled_ >= kNewScaledPerFrame) return nullptr;
     ++newScaled_;
@@ -124,20 +129,22 @@ SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, g
     if (key.sw <= 0 || key.sh <= 0 || key.sx < 0 || key.sy < 0 || key.sx + key.sw > img.width ||
         key.sy + key.sh > img.height)
         return nullptr;
+    Scaled made;
+    made.lastUsed = frame_;
     if (img.smooth) {
-        SDL_Texture* t = SmoothCopy(key, img);
-        if (!t) return nullptr;
-        box = {w, h};
-        scaled_[key] = {t, frame_, box};
+        made.texture = SmoothCopy(key, img);
+        if (!made.texture) return nullptr;
+        made.box = made.size = {w, h};
         scaledPixels_ += static_cast<std::size_t>(w) * h;
-        return t;
+        return &(scaled_[key] = made);
     }
     // The turned picture's bounding box, sampled back into the w x h rectangle (nearest pixel).
     const float a = glm::radians(static_cast<float>(angle));
     const float ca = std::cos(a), sa = std::sin(a);
-    box = angle == 0 ? glm::ivec2(w, h)
-                     : glm::ivec2(static_cast<int>(std::ceil(std::abs(w * ca) + std::abs(h * sa))),
-                                  static_cast<int>(std::ceil(std::abs(w * sa) + std::abs(h * ca))));
+    const glm::ivec2 box = angle == 0
+                               ? glm::ivec2(w, h)
+                               : glm::ivec2(static_cast<int>(std::ceil(std::abs(w * ca) + std::abs(h * sa))),
+                                            static_cast<int>(std::ceil(std::abs(w * sa) + std::abs(h * ca))));
     if (static_cast<long long>(box.x) * box.y > 4LL * kMaxScaledPixels) return nullptr;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(box.x) * box.y * 4, 0);
     for (int y = 0; y < box.y; ++y) {
@@ -157,17 +164,38 @@ SDL_Texture* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle, g
             q[3] = p[3];
         }
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.x, box.y);
-    if (!t) return nullptr;
-    std::vector<std::uint8_t> argb(rgba.size());
-    SDL_ConvertPixels(box.x, box.y, SDL_PIXELFORMAT_RGBA32, rgba.data(), box.x * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), box.x * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), box.x * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    scaled_[key] = {t, frame_, box};
-    scaledPixels_ += static_cast<std::size_t>(box.x) * box.y;
-    return t;
+    made.box = box;
+    made.size = box;
+    if (angle == 0 && shortcuts_) {
+        // Kept trimmed to the rows and columns that cover anything (blending a pixel of no
+        // coverage changes nothing), and drawn in bands (copy_bands.h).
+        int x0 = box.x, x1 = -1, y0 = box.y, y1 = -1;
+        for (int y = 0; y < box.y; ++y) {
+            for (int x = 0; x < box.x; ++x) {
+                if (rgba[(static_cast<std::size_t>(y) * box.x + x) * 4 + 3] == 0) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 < 0) return &(scaled_[key] = made);  // nothing covered: nothing to draw
+        made.trim = {x0, y0};
+        made.size = {x1 - x0 + 1, y1 - y0 + 1};
+        made.bands = SplitIntoBands(made.size.x, made.size.y, [&](int x, int y) {
+            return rgba[(static_cast<std::size_t>(y0 + y) * box.x + x0 + x) * 4 + 3];
+        });
+    }
+    made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     made.size.x, made.size.y);
+    if (!made.texture) return nullptr;
+    std::vector<std::uint8_t> argb(static_cast<std::size_t>(made.size.x) * made.size.y * 4);
+    const std::uint8_t* first = &rgba[(static_cast<std::size_t>(made.trim.y) * box.x + made.trim.x) * 4];
+    SDL_ConvertPixels(made.size.x, made.size.y, SDL_PIXELFORMAT_RGBA32, first, box.x * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), made.size.x * 4);
+    SDL_UpdateTexture(made.texture, nullptr, argb.data(), made.size.x * 4);
+    scaledPixels_ += static_cast<std::size_t>(made.size.x) * made.size.y;
+    return &(scaled_[key] = made);
 }
 
 SDL_Texture* SdlDrawer::SmoothCopy(const ScaledKey& key, const Image& img) {
@@ -200,8 +228,8 @@ void SdlDrawer::Evict() {
     stretched_.Evict(frame_, idle);
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUsed > idle) {
-            scaledPixels_ -= static_cast<std::size_t>(it->second.box.x) * it->second.box.y;
-            SDL_DestroyTexture(it->second.texture);
+            scaledPixels_ -= static_cast<std::size_t>(it->second.size.x) * it->second.size.y;
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -289,17 +317,26 @@ void SdlDrawer::DrawList_(const DrawList& list) {
             if (w > 0 && h > 0 && area >= kMinScaledPixels && area <= kMaxScaledPixels) {
                 int angle = static_cast<int>(std::lround(it.rotation)) % 360;
                 if (angle < 0) angle += 360;
-                glm::ivec2 box{0};
-                if (SDL_Texture* st = ScaledFor(it, w, h, angle, box)) {
-                    SDL_SetTextureColorMod(st, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b));
-                    SDL_SetTextureAlphaMod(st, Byte(it.colour.a));
+                if (const Scaled* sc = ScaledFor(it, w, h, angle)) {
+                    if (!sc->texture) continue;  // nothing in it is covered
+                    if (!sc->bands.empty()) {
+                        // Trimmed: as many output pixels in from where the renderer puts the
+                        // whole (its position scaled and truncated).
+                        DrawBands(sc->texture, sc->bands, static_cast<int>(dst.x * scaleX_) + sc->trim.x,
+                                  static_cast<int>(dst.y * scaleY_) + sc->trim.y, it);
+                        continue;
+                    }
+                    SDL_SetTextureColorMod(sc->texture, Byte(it.colour.r), Byte(it.colour.g),
+                                           Byte(it.colour.b));
+                    SDL_SetTextureAlphaMod(sc->texture, Byte(it.colour.a));
+                    SDL_SetTextureBlendMode(sc->texture, SDL_BLENDMODE_BLEND);
                     SDL_FRect at = dst;
                     if (angle != 0) {
                         // A little over the exact size so the renderer's truncation lands on it.
-                        const float bw = (box.x + 0.01f) / scaleX_, bh = (box.y + 0.01f) / scaleY_;
+                        const float bw = (sc->box.x + 0.01f) / scaleX_, bh = (sc->box.y + 0.01f) / scaleY_;
                         at = {dst.x + dst.w / 2.0f - bw / 2.0f, dst.y + dst.h / 2.0f - bh / 2.0f, bw, bh};
                     }
-                    SDL_RenderCopyF(renderer_, st, nullptr, &at);
+                    SDL_RenderCopyF(renderer_, sc->texture, nullptr, &at);
                     continue;
                 }
             }
@@ -309,7 +346,7 @@ void SdlDrawer::DrawList_(const DrawList& list) {
                            std::max(1, static_cast<int>(std::lround(it.src.h)))};
         const int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
         // Too large for a pre-scaled copy: past the output's edges, a copy of the part shown.
-        if (software_ && copies_ && !it.image->smooth && it.rotation == 0.0f && flip == 0 &&
+        if (software_ && shortcuts_ && !it.image->smooth && it.rotation == 0.0f && flip == 0 &&
             DrawStretchedPart(it, dst))
             continue;
         if (it.rotation == 0.0f && flip == 0) {
@@ -381,19 +418,24 @@ bool SdlDrawer::DrawStretchedPart(const DrawItem& it, const SDL_FRect& dst) {
     const StretchCopies::Copy* copy = stretched_.Get(key, img, frame_);
     if (!copy) return false;
     if (!copy->texture) return true;  // nothing in the part shown is covered
-    const Uint8 r = Byte(it.colour.r), g = Byte(it.colour.g), b = Byte(it.colour.b), a = Byte(it.colour.a);
-    SDL_SetTextureColorMod(copy->texture, r, g, b);
-    SDL_SetTextureAlphaMod(copy->texture, a);
-    // Opaque pixels at full colour blend to exactly themselves: a plain copy writes them.
-    const bool plain = copy->opaque && (r & g & b & a) == 255;
-    SDL_SetTextureBlendMode(copy->texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // Half a pixel in, so that the renderer's truncation lands on the copy's own pixels.
-    const float px = static_cast<float>(shown.x + copy->x - output_.vx) + 0.5f;
-    const float py = static_cast<float>(shown.y + copy->y - output_.vy) + 0.5f;
-    const SDL_FRect at{px / scaleX_, py / scaleY_, (static_cast<float>(copy->w) + 0.5f) / scaleX_,
-                       (static_cast<float>(copy->h) + 0.5f) / scaleY_};
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &at);
+    DrawBands(copy->texture, copy->bands, shown.x + copy->x - output_.vx, shown.y + copy->y - output_.vy, it);
     return true;
+}
+
+void SdlDrawer::DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& bands, int x, int y,
+                          const DrawItem& it) {
+    const Uint8 r = Byte(it.colour.r), g = Byte(it.colour.g), b = Byte(it.colour.b), a = Byte(it.colour.a);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    const bool full = (r & g & b & a) == 255;
+    for (const CopyBand& band : bands) {
+        // Opaque pixels at full colour blend to exactly themselves: a plain copy writes them.
+        SDL_SetTextureBlendMode(texture, full && band.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect src{band.x, band.y, band.w, band.h};
+        const SDL_FRect at{OnPixel(x + band.x) / scaleX_, OnPixel(y + band.y) / scaleY_,
+                           OnPixel(band.w) / scaleX_, OnPixel(band.h) / scaleY_};
+        SDL_RenderCopyF(renderer_, texture, &src, &at);
+    }
 }
 
 bool SdlDrawer::CanvasFillsOutput() const {

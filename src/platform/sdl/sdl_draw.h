@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/sdl/copy_bands.h"
 #include "platform/sdl/stretch_copies.h"
 
 struct SDL_Renderer;
@@ -34,9 +35,11 @@ class SdlDrawer {
     void DrawEngine(Engine& engine);
     std::size_t textureCount() const { return textures_.size(); }
     std::size_t stretchCopyCount() const { return stretched_.size(); }
-    // Off: pictures stretched past the output's edges are drawn as SDL itself draws them, not
-    // from copies of the part shown (to check that the copies draw the same pixels).
-    void SetCopies(bool on) { copies_ = on; }
+    // Off: the software renderer's shortcuts that are meant to change no pixel are not taken
+    // (copies of the part shown of pictures stretched past the output's edges, pre-scaled
+    // copies trimmed to what they cover, opaque copies written without blending), to check that
+    // they draw the same.
+    void SetShortcuts(bool on) { shortcuts_ = on; }
 
     static void SetCanvasSize(SDL_Renderer* renderer);
 
@@ -59,12 +62,16 @@ class SdlDrawer {
         std::size_t operator()(const ScaledKey& k) const;
     };
     struct Scaled {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // null when nothing in it is covered
         std::int64_t lastUsed = 0;
         glm::ivec2 box{0};  // its size: w x h, or the bounding box when turned
+        // An unturned sharp copy is kept trimmed to what covers anything (`size` pixels from
+        // `trim` within the box) and drawn in bands; other copies are drawn whole.
+        glm::ivec2 trim{0}, size{0};
+        std::vector<CopyBand> bands;
     };
     SDL_Texture* TextureFor(const Image* image, bool flat);
-    SDL_Texture* ScaledFor(const DrawItem& it, int w, int h, int angle, glm::ivec2& box);
+    const Scaled* ScaledFor(const DrawItem& it, int w, int h, int angle);
     // Smooth pictures (text) get their copies too, made with SDL's own linear filter, where the
     // copy draws exactly what the scaled blit would.
     SDL_Texture* SmoothCopy(const ScaledKey& key, const Image& img);
@@ -73,6 +80,9 @@ class SdlDrawer {
     // A sharp picture stretched past the output's edges, drawn from a copy of the part that
     // shows; false when it is drawn as before.
     bool DrawStretchedPart(const DrawItem& it, const SDL_FRect& dst);
+    // A prepared copy's bands with its top left corner on output pixel (x, y) of the viewport.
+    void DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& bands, int x, int y,
+                   const DrawItem& it);
     // Where the software renderer puts things this frame, worked out as it does.
     void MeasureOutput();
     // Whether the canvas covers the whole output, so no letterbox bar shows.
@@ -94,7 +104,7 @@ class SdlDrawer {
     std::size_t scaledPixels_ = 0;
     int newScaled_ = 0;
     bool software_ = false;
-    bool copies_ = true;
+    bool shortcuts_ = true;
     Output output_;
     StretchCopies stretched_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;

@@ -97,16 +97,17 @@ bool StretchCopies::Make(const Key& key, const Image& image, Copy& out) {
     out.h = y1 - y0 + 1;
     // As the picture's texture holds it: ARGB8888, the silhouette white wherever covered.
     std::vector<Uint32> argb(static_cast<std::size_t>(out.w) * out.h);
-    out.opaque = true;
     for (int y = 0; y < out.h; ++y) {
         for (int x = 0; x < out.w; ++x) {
             const std::uint8_t* p = image.At(key.sx + cols[static_cast<std::size_t>(x0 + x)],
                                              key.sy + rows[static_cast<std::size_t>(y0 + y)]);
             const Uint32 r = key.flat ? 255u : p[0], g = key.flat ? 255u : p[1], b = key.flat ? 255u : p[2];
-            out.opaque = out.opaque && p[3] == 255;
             argb[static_cast<std::size_t>(y) * out.w + x] = Uint32{p[3]} << 24 | r << 16 | g << 8 | b;
         }
     }
+    out.bands = SplitIntoBands(out.w, out.h, [&](int x, int y) {
+        return static_cast<std::uint8_t>(argb[static_cast<std::size_t>(y) * out.w + x] >> 24);
+    });
     out.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, out.w, out.h);
     if (!out.texture) return false;

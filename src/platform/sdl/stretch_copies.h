@@ -6,13 +6,16 @@
 // picture, every frame, and then blends the part inside the output: a background layer drawn at
 // six times the canvas is tens of megabytes stretched and thrown away each frame. A copy holds
 // only the part that shows, sampled the way SDL's own stretch samples it, so that blending the
-// copy unscaled gives the same pixels; it is trimmed to the pixels that cover anything, and
-// marked opaque when none of those is see-through.
+// copy unscaled gives the same pixels; it is trimmed to the pixels that cover anything and
+// drawn in bands (copy_bands.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/copy_bands.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,7 +37,7 @@ class StretchCopies {
     struct Copy {
         SDL_Texture* texture = nullptr;  // null when nothing in the part is covered
         int x = 0, y = 0, w = 0, h = 0;  // the trimmed copy, within the part shown
-        bool opaque = false;             // every pixel of the trimmed copy fully covered
+        std::vector<CopyBand> bands;     // how it is drawn
         std::int64_t lastUsed = 0;
     };
 

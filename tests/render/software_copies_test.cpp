@@ -1,6 +1,7 @@
-// Large pictures stretched past the output's edges (background layers) on SDL's software
-// renderer: the drawer's copies of the part that shows must draw exactly the pixels SDL draws
-// without them, at every output size, with and without a letterbox.
+// The software renderer's shortcuts draw exactly what it draws without them, at every output
+// size, with and without a letterbox: copies of the part shown of large pictures stretched past
+// the output's edges (background layers), pre-scaled copies trimmed to what they cover, and
+// opaque copies written without blending.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,7 +49,7 @@ struct Output {
 };
 
 // Two frames of `world` on a software renderer drawing into a w x h surface.
-Output Draw(const DrawList& world, int w, int h, bool copies) {
+Output Draw(const DrawList& world, int w, int h, bool shortcuts) {
     Output out;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -60,7 +61,7 @@ Output Draw(const DrawList& world, int w, int h, bool copies) {
     SdlDrawer::SetCanvasSize(r);
     {
         SdlDrawer drawer(r);
-        drawer.SetCopies(copies);
+        drawer.SetShortcuts(shortcuts);
         const DrawList canvas;
         for (int frame = 0; frame < 2; ++frame) drawer.Draw(world, canvas);
         SDL_RenderFlush(r);
@@ -120,6 +121,34 @@ TEST(StretchedLayers, OnlyPicturesPastTheEdges) {
     const Output copied = Draw(world, 1088, 612, true);
     EXPECT_EQ(FirstDifference(plain, copied, 1088), "");
     EXPECT_EQ(copied.copies, 0u);
+}
+
+// Sprites the size of characters and scenery, drawn from pre-scaled copies: see-through
+// borders trimmed away, opaque ones written plainly, some past the edges by a fraction of a
+// pixel, tinted, faded, as silhouettes, and one with nothing covered at all.
+TEST(PrescaledCopies, TrimmedAndOpaqueDrawTheSame) {
+    const Image figure = Layer(40, 30, 5, false);
+    const Image wall = Layer(24, 24, 6, true);
+    Image empty(16, 16);
+    DrawList world;
+    world.clearColour = {0.2f, 0.3f, 0.5f, 1.0f};
+    world.items = {
+        Stretched(wall, {-40.7f, -20.3f, 2000.0f, 1150.0f}),  // a sky just past every edge
+        Stretched(figure, {300.2f, 400.9f, 400.0f, 300.0f}),
+        Stretched(figure, {-150.6f, 700.3f, 400.0f, 300.0f}),
+        Stretched(figure, {1700.4f, -120.8f, 400.0f, 300.0f}, {1.0f, 0.5f, 0.5f, 1.0f}),
+        Stretched(wall, {900.5f, 800.5f, 230.0f, 230.0f}),
+        Stretched(wall, {1200.5f, 300.5f, 230.0f, 230.0f}, {1.0f, 1.0f, 1.0f, 0.5f}),
+        Stretched(wall, {1500.0f, 600.0f, 230.0f, 230.0f}, {0.9f, 1.0f, 1.0f, 1.0f}),
+        Stretched(figure, {600.0f, 100.0f, 400.0f, 300.0f}, {0.3f, 0.8f, 1.0f, 1.0f}, true),
+        Stretched(empty, {100.0f, 100.0f, 300.0f, 300.0f}),
+    };
+    world.items[2].flipX = true;
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1088, 612}, {1280, 1024}, {777, 555}, {2000, 800}}) {
+        EXPECT_EQ(FirstDifference(Draw(world, w, h, false), Draw(world, w, h, true), w), "")
+            << w << " x " << h;
+    }
 }
 
 }  // namespace
