@@ -386,7 +386,7 @@ static const ObjectDef* FindDef(const std::vector<const ObjectDef*>& roots, cons
 }
 
 void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots,
-                          const ObjectDef* instance, DataErrors& errors) {
+                          const ObjectDef* instance, DataErrors& errors, bool sideBySide) {
     if (!def.templateName.empty()) instance = &def;
     for (const auto& cd : def.components) {
         DecodeContext ctx;
@@ -427,7 +427,19 @@ void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDe
         auto probe = cd.type->create();
         ReadFields(*cd.type, FieldTarget(probe.get()), *cd.fields, ctx, cd.jsonPath);
     }
-    for (const auto& c : def.children) CheckFields(c, roots, instance, errors);
+    // As when they were built: several template instances among a top-level object's children
+    // are checked side by side (and what they hold, each on its own thread).
+    std::size_t instances = 0;
+    for (const auto& c : def.children) instances += !c.templateName.empty();
+    if (sideBySide && instances >= kInstancesSideBySide) {
+        std::vector<DataErrors> childErrors(def.children.size(), errors.Fork());
+        ForEachSideBySide(def.children.size(), [&](std::size_t i) {
+            CheckFields(def.children[i], roots, instance, childErrors[i], false);
+        });
+        for (DataErrors& e : childErrors) errors.Append(std::move(e));
+        return;
+    }
+    for (const auto& c : def.children) CheckFields(c, roots, instance, errors, false);
 }
 
 bool DataSet::Finish(DataErrors& errors) {

@@ -191,7 +191,7 @@ class DataSet {
                        DataErrors& errors, int depth) const;
     // `instance`: the root of the template instance `def` belongs to, where "./" paths start.
     void CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots,
-                     const ObjectDef* instance, DataErrors& errors);
+                     const ObjectDef* instance, DataErrors& errors, bool sideBySide = true);
 
     std::map<std::string, Json> files_;
     std::vector<std::string> sceneTable_;
