@@ -104,9 +104,17 @@ struct ParsedFile;
 // and takes its place in a list of kinds; the lists give the load order (scenes and templates are
 // checked after every kind, so their fields can name what the kinds made).
 using DataLoader = void (*)(DataSet& data, const std::string& file, const Json& json, DataErrors& errors);
+// A kind whose files are costly to read may take them all at once instead (`batch`), to read them
+// side by side (ForEachSideBySide, data_files.h) and add what they made in order.
+struct DataFile {
+    std::string file;  // its label, "data/..."
+    const Json* json = nullptr;
+};
+using DataBatchLoader = void (*)(DataSet& data, const std::vector<DataFile>& files, DataErrors& errors);
 struct DataKind {
     const char* prefix = "";
     DataLoader load = nullptr;
+    DataBatchLoader batch = nullptr;  // used instead of `load` when given
 };
 #define RW_DATA_LOADER(Name)                                                                  \
     void Name([[maybe_unused]] ::rw::DataSet& data, [[maybe_unused]] const std::string& file, \
@@ -158,6 +166,11 @@ class DataSet {
         if (kind == assets_.end()) return nullptr;
         auto it = kind->second.find(name);
         return it == kind->second.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
+    template <class T>
+    std::size_t Count() const {
+        auto kind = assets_.find(std::type_index(typeid(T)));
+        return kind == assets_.end() ? 0 : kind->second.size();
     }
     template <class T>
     std::vector<std::string> Names() const {
