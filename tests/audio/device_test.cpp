@@ -139,6 +139,41 @@ TEST(MixerDevice, NoDeviceIsToldOnceAndTheVoicesRunOnSilently) {
     EXPECT_EQ(lines, 1u) << said;
 }
 
+// Without a device the clips are still made on the workers: a track played once the opening has
+// failed is not made on the game thread (a frame's stall for music nobody hears); its voice waits
+// for it and then runs on silently.
+TEST(MixerDevice, NoDeviceStillLeavesTheClipsToTheWorkers) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    test::TestGame game(test::MakeData({}));
+    AudioMixer& mixer = *game.engine->GetSystem<AudioMixer>();
+    testing::internal::CaptureStderr();
+    mixer.OpenDeviceInBackground();
+    for (int i = 0; i < 3000 && mixer.deviceOpen(); ++i) {
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(mixer.deviceOpen());
+    const std::thread::id gameThread = std::this_thread::get_id();
+    std::thread::id madeOn;
+    const std::size_t frames = static_cast<std::size_t>(mixer.sampleRate() / 10);
+    const AudioClip track("track", mixer.sampleRate(), frames, [&](std::vector<float>& out) {
+        madeOn = std::this_thread::get_id();
+        out.assign(frames, 0.5f);
+    });
+    const VoiceId v = mixer.CreateVoice();
+    mixer.SetClip(v, &track);
+    mixer.Play(v);
+    for (int i = 0; i < 3000 && !track.prepared(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(track.prepared());
+    EXPECT_NE(madeOn, gameThread);
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    game.Frames(10);  // 1/6 s: the clip is a tenth of a second long
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    mixer.CloseDevice();
+    testing::internal::GetCapturedStderr();
+}
+
 // With a device, a scene's first frame may play its music before the catalogue's own first frame:
 // the play waits for nothing, the track is made on a worker and starts when ready. The workers
 // start once the first frame is on screen, so that picture comes first; they make every effect

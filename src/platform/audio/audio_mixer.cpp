@@ -319,9 +319,10 @@ void AudioMixer::Play(VoiceId v) {
     }
     // With a device, a clip not made yet goes to the front of the workers' queue and is not
     // waited for: the voice starts from its beginning once the clip is ready, a moment later
-    // (music is made this way, when first played). Headless, it is made here, on the game thread
-    // and outside the lock, so that tests see the same voices at the same frames every run.
-    if (clip && deviceOpen())
+    // (music is made this way, when first played), and so it is when the device asked for did
+    // not open. Headless, it is made here, on the game thread and outside the lock, so that tests
+    // see the same voices at the same frames every run.
+    if (clip && (deviceOpen() || makeClipsAhead_))
         Enqueue(clip, true);
     else if (clip)
         clip->Prepare();
@@ -532,6 +533,7 @@ bool AudioMixer::OpenDevice(std::string& error) {
 
 void AudioMixer::OpenDeviceInBackground() {
     if (device_ || opening_.valid()) return;
+    makeClipsAhead_ = true;
     opening_ = std::async(std::launch::async, &AudioMixer::OpenOutput, sampleRate_, this);
 }
 

@@ -196,6 +196,10 @@ class AudioMixer final : public System {
     int fadeFrames_ = 240;
     std::uint32_t device_ = 0;
     std::future<Opened> opening_;  // valid while the device is being opened
+    // Set once a device has been asked for: clips are then made by the workers and a voice waits
+    // for its clip, also when the device then fails to open (a game without sound must not stall
+    // its frames making music nobody hears). Headless runs make them on the game thread instead.
+    bool makeClipsAhead_ = false;
     bool paused_ = false;
     bool ownsAudioSubsystem_ = false;
     double pendingFrames_ = 0.0;
