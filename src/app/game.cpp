@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <system_error>
 #include <thread>
 
 #include "app/deferred_settings.h"
@@ -83,19 +85,29 @@ int Game::Init(const Options& options) {
     backend_->Prepare(bo);
     Step("back end prepared");
 
-    // The data next: the game never starts on half-loaded data.
+    // The data next, on a thread of its own while the back end makes its window (hidden): the
+    // game never starts on half-loaded data, and tells a fault of the data before one of the window.
     const std::string gameData = FindGameData(options.gameData);
     data_ = std::make_shared<DataSet>();
     DataErrors errors;
     std::vector<std::string> folders{gameData};
     folders.insert(folders.end(), options.extraData.begin(), options.extraData.end());
-    if (!data_->Load(folders, errors)) {
+    auto load = [this, &folders, &errors] { return data_->Load(folders, errors); };
+    std::future<bool> loading;
+    try {
+        loading = std::async(std::launch::async, load);
+    } catch (const std::system_error&) {
+        loading = std::async(std::launch::deferred, load);  // no thread here: loaded below, in turn
+    }
+    std::string windowError;
+    const bool windowBegun = backend_->OpenBeside(bo, windowError);
+    if (!loading.get()) {
         std::fprintf(stderr, "realmwave: the game data in %s has %zu fault%s:\n", gameData.c_str(),
                      errors.size(), errors.size() == 1 ? "" : "s");
         for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
         return 2;
     }
-    Step("game data");
+    Step("game data (window made beside)");
 
     DeferredSettings* newStore = nullptr;
     if (!store_) {
@@ -135,11 +147,11 @@ int Game::Init(const Options& options) {
     InstallDevOverlay(*engine_);  // last, so it draws over everything
     Step("engine");
 
-    if (!backend_->Open(*engine_, bo, error)) {
-        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+    if (!windowBegun || !backend_->Open(*engine_, bo, error)) {
+        std::fprintf(stderr, "realmwave: %s\n", windowBegun ? error.c_str() : windowError.c_str());
         return 1;
     }
-    Step("window, renderer");
+    Step("window shown");
     if (newStore && !newStore->Wait()) {
         std::fprintf(stderr, "realmwave: %s\n", newStore->error().c_str());
         return 1;

@@ -25,6 +25,15 @@ class Backend {
     // Called as early as possible, before the data is loaded: a back end may start work that
     // can run beside the loading (the windowed one asks what OpenGL draws with).
     virtual void Prepare(const BackendOptions& options) { (void)options; }
+    // Called while the data is being loaded on another thread, for the part of opening that needs
+    // no engine (the windowed one starts its video and makes its window, hidden). On failure
+    // returns false with one line in `error`, which the caller tells only once the data is known
+    // to be sound. Open does it when it was not done first.
+    virtual bool OpenBeside(const BackendOptions& options, std::string& error) {
+        (void)options;
+        (void)error;
+        return true;
+    }
     // Opens the device. On failure returns false with one line in `error`.
     virtual bool Open(Engine& engine, const BackendOptions& options, std::string& error) = 0;
     // Feeds this frame's input into engine.input (after Input::BeginFrame). False: the player quit.

@@ -16,6 +16,9 @@ namespace rw {
 namespace fs = std::filesystem;
 
 namespace {
+// Children instancing templates that make a top-level object's children worth reading side by side.
+constexpr std::size_t kInstancesSideBySide = 4;
+
 std::vector<DataKind>& GameKinds() {
     static std::vector<DataKind> kinds;
     return kinds;
@@ -339,11 +342,28 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 ok = false;
                 continue;
             }
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                ObjectDef child;
-                ok = ParseObject((*it)[i], file, p + "/" + std::to_string(i), child, errors, depth + 1) && ok;
-                out.children.push_back(std::move(child));
+            // Children that instance templates are the costly ones (each is merged and read whole):
+            // a top-level object with several, like the battle's realms, has them read side by side.
+            std::size_t instances = 0;
+            for (const auto& c : *it) instances += c.is_object() && c.contains("template");
+            out.children.resize(it->size());
+            if (depth == 0 && instances >= kInstancesSideBySide) {
+                std::vector<DataErrors> childErrors(it->size(), errors.Fork());
+                std::vector<char> childOk(it->size(), 1);
+                ForEachSideBySide(it->size(), [&](std::size_t i) {
+                    childOk[i] = ParseObject((*it)[i], file, p + "/" + std::to_string(i), out.children[i],
+                                             childErrors[i], depth + 1);
+                });
+                for (std::size_t i = 0; i < it->size(); ++i) {
+                    errors.Append(std::move(childErrors[i]));
+                    ok = childOk[i] && ok;
+                }
+                continue;
             }
+            for (std::size_t i = 0; i < it->size(); ++i)
+                ok = ParseObject((*it)[i], file, p + "/" + std::to_string(i), out.children[i], errors,
+                                 depth + 1) &&
+                     ok;
         } else {
             errors.Add(file, p, UnknownName("entry", k, keys, "an object"));
             ok = false;
@@ -366,7 +386,7 @@ static const ObjectDef* FindDef(const std::vector<const ObjectDef*>& roots, cons
 }
 
 void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots,
-                          const ObjectDef* instance, DataErrors& errors) {
+                          const ObjectDef* instance, DataErrors& errors, bool sideBySide) {
     if (!def.templateName.empty()) instance = &def;
     for (const auto& cd : def.components) {
         DecodeContext ctx;
@@ -407,7 +427,19 @@ void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDe
         auto probe = cd.type->create();
         ReadFields(*cd.type, FieldTarget(probe.get()), *cd.fields, ctx, cd.jsonPath);
     }
-    for (const auto& c : def.children) CheckFields(c, roots, instance, errors);
+    // As when they were built: several template instances among a top-level object's children
+    // are checked side by side (and what they hold, each on its own thread).
+    std::size_t instances = 0;
+    for (const auto& c : def.children) instances += !c.templateName.empty();
+    if (sideBySide && instances >= kInstancesSideBySide) {
+        std::vector<DataErrors> childErrors(def.children.size(), errors.Fork());
+        ForEachSideBySide(def.children.size(), [&](std::size_t i) {
+            CheckFields(def.children[i], roots, instance, childErrors[i], false);
+        });
+        for (DataErrors& e : childErrors) errors.Append(std::move(e));
+        return;
+    }
+    for (const auto& c : def.children) CheckFields(c, roots, instance, errors, false);
 }
 
 bool DataSet::Finish(DataErrors& errors) {
@@ -418,8 +450,15 @@ bool DataSet::Finish(DataErrors& errors) {
     // Subsystem kinds first: they make the assets that component fields name.
     std::vector<DataKind> kinds = EngineDataKinds();
     kinds.insert(kinds.end(), GameDataKinds().begin(), GameDataKinds().end());
-    for (const auto& kind : kinds)
+    for (const auto& kind : kinds) {
+        if (kind.batch) {
+            std::vector<DataFile> batch;
+            for (const auto& name : FileNames(kind.prefix)) batch.push_back({Label(name), &files_[name]});
+            kind.batch(*this, batch, errors);
+            continue;
+        }
         for (const auto& name : FileNames(kind.prefix)) kind.load(*this, Label(name), files_[name], errors);
+    }
 
     // The scene table.
     if (const Json* table = File("scenes.json")) {

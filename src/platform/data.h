@@ -104,9 +104,17 @@ struct ParsedFile;
 // and takes its place in a list of kinds; the lists give the load order (scenes and templates are
 // checked after every kind, so their fields can name what the kinds made).
 using DataLoader = void (*)(DataSet& data, const std::string& file, const Json& json, DataErrors& errors);
+// A kind whose files are costly to read may take them all at once instead (`batch`), to read them
+// side by side (ForEachSideBySide, data_files.h) and add what they made in order.
+struct DataFile {
+    std::string file;  // its label, "data/..."
+    const Json* json = nullptr;
+};
+using DataBatchLoader = void (*)(DataSet& data, const std::vector<DataFile>& files, DataErrors& errors);
 struct DataKind {
     const char* prefix = "";
     DataLoader load = nullptr;
+    DataBatchLoader batch = nullptr;  // used instead of `load` when given
 };
 #define RW_DATA_LOADER(Name)                                                                  \
     void Name([[maybe_unused]] ::rw::DataSet& data, [[maybe_unused]] const std::string& file, \
@@ -160,6 +168,11 @@ class DataSet {
         return it == kind->second.end() ? nullptr : static_cast<const T*>(it->second.get());
     }
     template <class T>
+    std::size_t Count() const {
+        auto kind = assets_.find(std::type_index(typeid(T)));
+        return kind == assets_.end() ? 0 : kind->second.size();
+    }
+    template <class T>
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         auto kind = assets_.find(std::type_index(typeid(T)));
@@ -178,7 +191,7 @@ class DataSet {
                        DataErrors& errors, int depth) const;
     // `instance`: the root of the template instance `def` belongs to, where "./" paths start.
     void CheckFields(const ObjectDef& def, const std::vector<const ObjectDef*>& roots,
-                     const ObjectDef* instance, DataErrors& errors);
+                     const ObjectDef* instance, DataErrors& errors, bool sideBySide = true);
 
     std::map<std::string, Json> files_;
     std::vector<std::string> sceneTable_;

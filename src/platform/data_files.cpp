@@ -8,6 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace rw {
 
 namespace {
@@ -15,6 +19,17 @@ namespace {
 // Threads that work beside the one that asked. A few are enough: past this the biggest piece of
 // work (the biggest art file) alone sets the time.
 constexpr std::size_t kMostHelpers = 6;
+
+// The processors this process may run on: on Linux its affinity (a game started on two cores
+// of a bigger machine has two), elsewhere what the system has.
+std::size_t UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::string ReadWhole(const std::string& path) {
     std::string text;
@@ -40,7 +55,7 @@ void ForEachSideBySide(std::size_t count, const std::function<void(std::size_t)>
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) task(i);
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = UsableCores();
     const std::size_t helpers = std::min<std::size_t>({cores - 1, kMostHelpers, count / 2});
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < helpers; ++t) {

@@ -5,9 +5,9 @@
 
 namespace rw {
 
-RW_DATA_LOADER(LoadEngineSettings);   // engine_settings.cpp
-RW_DATA_LOADER(LoadMixerLayout);      // audio/audio_mixer.cpp
-RW_DATA_LOADER(LoadArt);              // render/art.cpp
+RW_DATA_LOADER(LoadEngineSettings);  // engine_settings.cpp
+RW_DATA_LOADER(LoadMixerLayout);     // audio/audio_mixer.cpp
+void LoadArtFiles(DataSet& data, const std::vector<DataFile>& files, DataErrors& errors);  // render/art.cpp
 RW_DATA_LOADER(LoadPhysicsSettings);  // physics/physics_settings.cpp
 RW_DATA_LOADER(LoadSortingLayers);    // render/sprite_renderer.cpp
 RW_DATA_LOADER(LoadAnimData);         // anim/anim_data.cpp
@@ -18,7 +18,7 @@ const std::vector<DataKind>& EngineDataKinds() {
     static const std::vector<DataKind> kinds = {
         {"engine.json", &LoadEngineSettings},
         {"sounds/mixer.json", &LoadMixerLayout},
-        {"art/", &LoadArt},
+        {"art/", nullptr, &LoadArtFiles},
         {"physics.json", &LoadPhysicsSettings},
         {"sorting_layers.json", &LoadSortingLayers},
         {"anim/", &LoadAnimData},

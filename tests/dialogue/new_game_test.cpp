@@ -7,6 +7,9 @@
 
 #include "app/game.h"
 #include "app/runner.h"
+#include "platform/render/image.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/rect_transform.h"
 #include "test_support.h"
 
 namespace rw {
@@ -77,6 +80,56 @@ TEST(BattleInstructions, FollowTheFirstBannerOnTheTouchBuild) {
     Engine& engine = game.engine();
     EXPECT_FALSE(engine.FindByPath("DialogueCanvas/DialogueBox")->activeSelf());
     EXPECT_FALSE(engine.FindByPath("HUD/Highlight")->activeSelf());
+    game.Shutdown();
+}
+
+// Each line of the instructions lights up the controls it speaks of: the highlight covers the
+// canvas, and the bright ring of its picture closes round the named control, not round the
+// middle of the screen.
+TEST(BattleInstructions, EachLineRingsTheControlsItSpeaksOf) {
+    Game game;
+    Options o;
+    o.headless = true;
+    o.touch = true;
+    o.scene = "battle";
+    o.dataDir = test::TempDir("battle_highlights");
+    o.seed = 1;
+    o.seedGiven = true;
+    ASSERT_EQ(game.Init(o), 0);
+    Engine& engine = game.engine();
+    ScriptResult r = RunScript(game, "to the instructions", "seconds 4\n");
+    ASSERT_EQ(r.status, 0) << r.message;
+    const char* controls[] = {"HUD/Touch/Move/Left", "HUD/Touch/Sword", "HUD/Touch/Bow", "HUD/Touch/Shield",
+                              "HUD/PotionPanel"};
+    GameObject* highlight = engine.FindByPath("HUD/Highlight");
+    ASSERT_NE(highlight, nullptr);
+    for (int line = 0; line < 5; ++line) {
+        SCOPED_TRACE(controls[line]);
+        ASSERT_TRUE(highlight->activeSelf());
+        const ui::UiRect canvas = highlight->GetComponent<ui::RectTransform>()->CanvasRect();
+        EXPECT_NEAR(canvas.size().x, 1920.0f, 1.0f);
+        EXPECT_NEAR(canvas.size().y, 1080.0f, 1.0f);
+        const SpriteAsset* s = FindSprite(engine.data(), highlight->GetComponent<ui::Image>()->sprite);
+        ASSERT_NE(s, nullptr);
+        s->image->Ready();
+        // The ring: the picture's bright pixels nearest the control, laid over the canvas.
+        const ui::UiRect target =
+            engine.FindByPath(controls[line])->GetComponent<ui::RectTransform>()->CanvasRect();
+        ui::UiRect ring{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        const glm::vec2 cell = canvas.size() / glm::vec2(s->width, s->height);
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) {
+                if (s->image->At(s->x + x, s->y + y)[3] < 200) continue;
+                const glm::vec2 at = canvas.min + (glm::vec2(x, y) + 0.5f) * cell;
+                if (glm::distance(at, target.center()) > target.size().x) continue;
+                ring.min = glm::min(ring.min, at);
+                ring.max = glm::max(ring.max, at);
+            }
+        EXPECT_TRUE(ring.Contains(target.min + cell) && ring.Contains(target.max - cell))
+            << "ring " << ring.min.x << "," << ring.min.y << " - " << ring.max.x << "," << ring.max.y;
+        r = RunScript(game, "next line", "tap Space\nframes 2\ntap Space\nframes 2\n");
+        ASSERT_EQ(r.status, 0) << r.message;
+    }
     game.Shutdown();
 }
 

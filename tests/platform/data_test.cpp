@@ -331,6 +331,30 @@ TEST(DataTest, FaultsComeInFileOrderThoughTheWorkIsShared) {
     }
 }
 
+// Several template instances among a top-level object's children are built and checked side by
+// side; their faults still come child by child.
+TEST(DataTest, InstancesAmongChildrenKeepTheirFaultsInOrder) {
+    std::string children;
+    constexpr int kChildren = 12;
+    for (int i = 0; i < kChildren; ++i)
+        children += std::string(i ? ", " : "") + R"({"template": "gauge", "components": [{"type": ")" +
+                    (i % 2 ? R"(Gauge", "level": "x"}]})" : R"(Gaug"}]})");
+    const auto faults = test::DataFaults(
+        {{"scenes.json", kTable},
+         {"templates/gauge.json",
+          R"({"format": 1, "object": {"name": "G", "components": [{"type": "Gauge"}]}})"},
+         {"scenes/main.json", Scene(R"({"name": "Holder", "children": [)" + children + "]}")}});
+    // Unknown components are found building the children, wrong fields checking them after.
+    std::vector<std::string> expected;
+    for (int odd = 0; odd < 2; ++odd)
+        for (int i = odd; i < kChildren; i += 2)
+            expected.push_back("data/scenes/main.json: /objects/0/children/" + std::to_string(i) +
+                               "/components/" + (odd ? "0/level" : "1/type"));
+    ASSERT_EQ(faults.size(), expected.size()) << testing::PrintToString(faults);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(faults[i].rfind(expected[i], 0), 0u) << faults[i];
+}
+
 // A character's folder holds its template, animation and art side by side; each file is read as
 // if it stood where its kind is, and faults name the file where it stands.
 TEST(DataTest, ACharacterFolderIsReadAsItsKinds) {

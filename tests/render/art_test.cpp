@@ -129,6 +129,31 @@ TEST(Art, SameNameInTwoFilesIsAFault) {
     EXPECT_NE(faults[0].find("defined twice"), std::string::npos);
 }
 
+// The art files are read side by side; their faults still come file by file, in the order a
+// reader going through them one after another would meet them, and a name is "defined twice"
+// where it comes second, whatever else its second recipe has wrong.
+TEST(Art, FaultsComeFileByFileInOrder) {
+    const auto faults = test::DataFaults({
+        {"art/a.json", R"({"format": 1, "palette": {"r": "#ff0000"},
+                           "sheets": {"s": {"cell": [1, 1], "frames": ["x"], "rows": ["r"]}}})"},
+        {"art/b.json", R"({"format": 1, "palette": {"rr": "#ff0000", "r": "#ff0000"},
+                           "sheets": {"t": {"cell": [1, 1], "frames": ["x"], "rows": ["r"]}},
+                           "sprites": {"y": {"rows": ["rq"]}, "z": {"rows": ["r"]}}})"},
+        {"art/c.json", R"({"format": 1, "palette": {"r": "#ff0000"},
+                           "sprites": {"x": {"rows": ["q"]}, "y": {"rows": ["r"]}, "z": {"rows": ["r"]}}})"},
+    });
+    const std::vector<std::string> expected = {
+        "data/art/b.json: /palette/rr: expected a single character",
+        "data/art/b.json: /sheets/t/frames/0: sprite \"x\" is defined twice",
+        "data/art/b.json: /sprites/y/rows/0: expected a palette character at column 1",
+        "data/art/c.json: /sprites/x: sprite \"x\" is defined twice",
+        "data/art/c.json: /sprites/z: sprite \"z\" is defined twice",
+    };
+    ASSERT_EQ(faults.size(), expected.size()) << testing::PrintToString(faults);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(faults[i].rfind(expected[i], 0), 0u) << faults[i];
+}
+
 }  // namespace
 }  // namespace rw
 

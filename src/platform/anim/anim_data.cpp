@@ -251,13 +251,13 @@ struct Checker {
         clip.loop = f.loop;
         AtLeastZero(f.frameTime, path + "/frameTime");
         // Sprites come from data/art; without any art (bare test data) names are not checked.
-        const std::vector<std::string> sprites = data.Names<SpriteAsset>();
+        const bool anyArt = data.Count<SpriteAsset>() > 0;
         for (std::size_t i = 0; i < f.frames.size(); ++i) {
             const std::string fp = path + "/frames/" + std::to_string(i);
             AnimFrame frame{f.frames[i].sprite, f.frames[i].duration.value_or(f.frameTime)};
             if (f.frames[i].duration) AtLeastZero(frame.duration, fp + "/duration");
-            if (!sprites.empty() && !frame.sprite.empty() && !data.Get<SpriteAsset>(frame.sprite))
-                Fail(fp, UnknownName("sprite", frame.sprite, sprites));
+            if (anyArt && !frame.sprite.empty() && !data.Get<SpriteAsset>(frame.sprite))
+                Fail(fp, UnknownName("sprite", frame.sprite, data.Names<SpriteAsset>()));
             clip.length += frame.duration;
             clip.frames.push_back(std::move(frame));
         }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data.h"
+#include "platform/data_files.h"
 #include "platform/render/art.h"
 #include "platform/render/art_read.h"
 #include "platform/render/image.h"
@@ -292,7 +293,8 @@ void PaintRecipe(const ArtSprite& r, Image& img) {
 }
 
 std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j, const ArtPalette& filePal,
-                                         float ppu, DataSet& data, const Ctx& ctx, const std::string& path) {
+                                         float ppu, const DataSet& data, const Ctx& ctx,
+                                         const std::string& path) {
     DecodeContext dc;
     dc.errors = &ctx.errors;
     dc.file = ctx.file;
@@ -368,44 +370,99 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
     return s;
 }
 
-}  // namespace
+// One art file as Read leaves it: every sheet and sprite read and checked on its own, waiting to
+// be added to the data with the names checked against the sprites known by then.
+struct ArtFileRead {
+    std::string file;
+    DataErrors head;      // faults of the file as a whole, before its sheets
+    bool done = false;    // nothing more of the file can be read
+    bool sheets = false;  // it has sheets, in `sheetsRead`
+    ArtSheetsRead sheetsRead;
+    DataErrors tail;  // a fault of the sprites object as a whole, after the sheets
+    struct Sprite {
+        std::string name, path;
+        std::shared_ptr<SpriteAsset> asset;  // null when it has faults
+        DataErrors errors;
+    };
+    std::vector<Sprite> sprites;
 
-RW_DATA_LOADER(LoadArt) {
-    const Ctx ctx{errors, file};
+    void Read(const DataSet& data, const Json& json, const DataErrors& base);
+    void Add(DataSet& data, DataErrors& errors);
+};
+
+void ArtFileRead::Read(const DataSet& data, const Json& json, const DataErrors& base) {
+    head = base.Fork();
+    tail = base.Fork();
+    const Ctx ctx{head, file};
     static const std::vector<std::string> kKeys{"format", "pixelsPerUnit", "palette", "sheets", "sprites"};
     for (const auto& [key, _] : json.items())
         if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
             ctx.Fail("/" + key, UnknownName("entry", key, kKeys, "an art file"));
     ArtPalette pal;
-    if (json.contains("palette")) ReadArtPalette(json["palette"], pal, errors, file, "/palette");
+    if (json.contains("palette")) ReadArtPalette(json["palette"], pal, head, file, "/palette");
     float ppu = 16.0f;
     if (const auto it = json.find("pixelsPerUnit"); it != json.end()) {
         DecodeContext dc;
-        dc.errors = &errors;
+        dc.errors = &head;
         dc.file = file;
-        if (!Codec<float>::Read(*it, ppu, dc, "/pixelsPerUnit")) return;
+        if (!Codec<float>::Read(*it, ppu, dc, "/pixelsPerUnit")) {
+            done = true;
+            return;
+        }
     }
-    const auto sheets = json.find("sheets");
-    const auto sprites = json.find("sprites");
-    if (sheets == json.end() && sprites == json.end()) {
+    const auto sheetsJ = json.find("sheets");
+    const auto spritesJ = json.find("sprites");
+    if (sheetsJ == json.end() && spritesJ == json.end()) {
         ctx.Fail("/sprites",
                  "expected \"sheets\" (pixel rows cut into frames) or \"sprites\" (shapes), found neither");
+        done = true;
         return;
     }
-    if (sheets != json.end()) LoadArtSheets(data, file, *sheets, pal, ppu, errors);
-    if (sprites == json.end()) return;
-    if (!sprites->is_object()) {
-        ctx.Fail("/sprites", "expected an object of sprite names to recipes");
+    if (sheetsJ != json.end()) {
+        sheets = true;
+        sheetsRead.Read(data, file, *sheetsJ, pal, ppu, base);
+    }
+    if (spritesJ == json.end()) return;
+    if (!spritesJ->is_object()) {
+        tail.Add(file, "/sprites", "expected an object of sprite names to recipes");
         return;
     }
-    for (const auto& [name, recipe] : sprites->items()) {
-        const std::string path = "/sprites/" + name;
-        if (data.Get<SpriteAsset>(name)) {
-            ctx.Fail(path, "sprite \"" + name + "\" is defined twice");
+    for (const auto& [name, recipe] : spritesJ->items()) {
+        Sprite& sprite = sprites.emplace_back();
+        sprite.name = name;
+        sprite.path = "/sprites/" + name;
+        sprite.errors = base.Fork();
+        sprite.asset = BuildSprite(name, recipe, pal, ppu, data, Ctx{sprite.errors, file}, sprite.path);
+    }
+}
+
+void ArtFileRead::Add(DataSet& data, DataErrors& errors) {
+    errors.Append(std::move(head));
+    if (done) return;
+    if (sheets) sheetsRead.Add(data, errors);
+    errors.Append(std::move(tail));
+    for (Sprite& sprite : sprites) {
+        // A name defined twice is told as such, whatever else its second recipe has wrong.
+        if (data.Get<SpriteAsset>(sprite.name)) {
+            errors.Add(file, sprite.path, "sprite \"" + sprite.name + "\" is defined twice");
             continue;
         }
-        if (auto s = BuildSprite(name, recipe, pal, ppu, data, ctx, path)) data.Put<SpriteAsset>(name, s);
+        errors.Append(std::move(sprite.errors));
+        if (sprite.asset) data.Put<SpriteAsset>(sprite.name, sprite.asset);
     }
+    sprites.clear();
+}
+
+}  // namespace
+
+// The art files are the biggest of the data: each is read and checked on its own, side by side,
+// then added in order of the files, so the names and every fault come out as they would one file
+// after another.
+void LoadArtFiles(DataSet& data, const std::vector<DataFile>& files, DataErrors& errors) {
+    std::vector<ArtFileRead> read(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) read[i].file = files[i].file;
+    ForEachSideBySide(files.size(), [&](std::size_t i) { read[i].Read(data, *files[i].json, errors); });
+    for (ArtFileRead& r : read) r.Add(data, errors);
 }
 
 }  // namespace rw

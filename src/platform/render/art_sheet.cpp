@@ -248,32 +248,62 @@ void CheckNames(const ArtSheet& s, const Layout& l, const std::vector<int>& fill
 
 }  // namespace
 
-void LoadArtSheets(DataSet& data, const std::string& file, const Json& sheets, const ArtPalette& filePal,
-                   float pixelsPerUnit, DataErrors& errors) {
+// A sheet as Read left it: decoded and checked on its own, its names not yet looked at.
+struct ArtSheetsRead::Sheet {
+    std::string name;
+    ArtSheet s;
+    Layout l;
+    float ppu = 0.0f;
+    std::vector<int> filled;
+    bool ok = false;  // passed every check Read makes
+    std::unique_ptr<DataErrors> errors;
+};
+
+ArtSheetsRead::ArtSheetsRead() = default;
+ArtSheetsRead::~ArtSheetsRead() = default;
+ArtSheetsRead::ArtSheetsRead(ArtSheetsRead&&) noexcept = default;
+ArtSheetsRead& ArtSheetsRead::operator=(ArtSheetsRead&&) noexcept = default;
+
+void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const Json& sheets,
+                         const ArtPalette& filePal, float pixelsPerUnit, const DataErrors& errors) {
+    file_ = file;
     if (!sheets.is_object()) {
-        errors.Add(file, "/sheets",
+        head_ = std::make_unique<DataErrors>(errors.Fork());
+        head_->Add(file, "/sheets",
                    "expected an object of sheet names to sheets, found " + std::string(sheets.type_name()));
         return;
     }
     for (const auto& [sheetName, j] : sheets.items()) {
-        SheetCtx ctx{errors, file, "/sheets/" + sheetName};
+        Sheet& sheet = sheets_.emplace_back();
+        sheet.name = sheetName;
+        sheet.errors = std::make_unique<DataErrors>(errors.Fork());
+        SheetCtx ctx{*sheet.errors, file, "/sheets/" + sheetName};
         DecodeContext dc;
-        dc.errors = &errors;
+        dc.errors = sheet.errors.get();
         dc.file = file;
         dc.data = &data;
-        ArtSheet s;
+        ArtSheet& s = sheet.s;
         s.palette = filePal;
         if (!Codec<ArtSheet>::Read(j, s, dc, ctx.path)) continue;
-        Layout l;
-        if (!CheckLayout(s, l, ctx)) continue;
-        const float ppu = s.pixelsPerUnit != 0.0f ? s.pixelsPerUnit : pixelsPerUnit;
-        if (!(ppu > 0.0f)) {
-            ctx.Fail("/pixelsPerUnit", "expected a number above 0, found " + std::to_string(ppu));
+        if (!CheckLayout(s, sheet.l, ctx)) continue;
+        sheet.ppu = s.pixelsPerUnit != 0.0f ? s.pixelsPerUnit : pixelsPerUnit;
+        if (!(sheet.ppu > 0.0f)) {
+            ctx.Fail("/pixelsPerUnit", "expected a number above 0, found " + std::to_string(sheet.ppu));
             continue;
         }
-        std::vector<int> filled;
-        if (!Check(s, l, s.palette, filled, ctx)) continue;
-        CheckNames(s, l, filled, data, ctx);
+        sheet.ok = Check(s, sheet.l, s.palette, sheet.filled, ctx);
+    }
+}
+
+void ArtSheetsRead::Add(DataSet& data, DataErrors& errors) {
+    if (head_) errors.Append(std::move(*head_));
+    for (Sheet& sheet : sheets_) {
+        errors.Append(std::move(*sheet.errors));
+        if (!sheet.ok) continue;
+        SheetCtx ctx{errors, file_, "/sheets/" + sheet.name};
+        ArtSheet& s = sheet.s;
+        const Layout& l = sheet.l;
+        CheckNames(s, l, sheet.filled, data, ctx);
         if (!ctx.ok) continue;
         // Painted when a frame is first drawn; the rows and the palette wait in the painter.
         auto table = std::make_shared<const PaletteTable>(s.palette);
@@ -290,7 +320,7 @@ void LoadArtSheets(DataSet& data, const std::string& file, const Json& sheets, c
             f->width = l.cellW;
             f->height = l.cellH;
             f->pivot = s.pivot;
-            f->pixelsPerUnit = ppu;
+            f->pixelsPerUnit = sheet.ppu;
             made[f->name] = f;
             data.Put<SpriteAsset>(f->name, f);
         }
@@ -300,6 +330,7 @@ void LoadArtSheets(DataSet& data, const std::string& file, const Json& sheets, c
             data.Put<SpriteAsset>(alias, a);
         }
     }
+    sheets_.clear();
 }
 
 }  // namespace rw

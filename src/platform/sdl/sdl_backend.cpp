@@ -44,9 +44,9 @@ class SdlBackend final : public Backend {
             probe_.Start();
     }
 
-    bool Open(Engine& engine, const BackendOptions& options, std::string& error) override {
-        engine_ = &engine;
-        fixed_ = options.fixedFrameTime;
+    bool OpenBeside(const BackendOptions& options, std::string& error) override {
+        if (begun_) return window_ != nullptr;
+        begun_ = true;
         Prepare(options);  // when not done earlier; before SDL starts threads of its own
         if (!InitFonts(error)) return false;
         RendererChoice choice;
@@ -84,13 +84,22 @@ class SdlBackend final : public Backend {
             return false;
         }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsUp_ = true;
+        return OpenWindow(choice, error);  // hidden until Open shows it
+    }
 
+    bool Open(Engine& engine, const BackendOptions& options, std::string& error) override {
+        if (!OpenBeside(options, error)) {
+            if (error.empty()) error = "the window did not open";
+            return false;
+        }
+        std::fputs(rendererLine_.c_str(), stderr);
+        engine_ = &engine;
+        fixed_ = options.fixedFrameTime;
         fullscreen_ = !options.windowed && (options.fullscreen || engine.device.requestedFullscreen);
         engine.device.requestedFullscreen = fullscreen_;
         seenFullscreen_ = fullscreen_;
         seenSize_ = {engine.device.requestedWidth, engine.device.requestedHeight};
 
-        if (!OpenWindow(choice, error)) return false;
         SetIcon(engine);
         if (fullscreen_) {
             fullscreen_ = false;
@@ -241,7 +250,7 @@ class SdlBackend final : public Backend {
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         // The last one out lets SDL release what it keeps for the whole process.
         if (videoUp_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-        padsUp_ = videoUp_ = false;
+        padsUp_ = videoUp_ = begun_ = false;
         engine_ = nullptr;
     }
 
@@ -323,8 +332,9 @@ class SdlBackend final : public Backend {
             return false;
         }
         rendererKind_ = choice.kind;
-        std::fprintf(stderr, "realmwave: renderer: %s (%s)\n", RendererKindName(choice.kind),
-                     choice.reason.c_str());
+        // Told when the window is shown: a start that stops on bad data says only that.
+        rendererLine_ = std::string("realmwave: renderer: ") + RendererKindName(choice.kind) + " (" +
+                        choice.reason + ")\n";
         return true;
     }
 
@@ -533,6 +543,8 @@ class SdlBackend final : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
     bool videoUp_ = false, padsUp_ = false;
+    bool begun_ = false;  // OpenBeside has run (and said what it said)
+    std::string rendererLine_;
     bool fullscreen_ = false, seenFullscreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went full screen
     glm::ivec2 seenSize_{0};
