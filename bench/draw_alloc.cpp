@@ -2,7 +2,9 @@
 // and the UI's (every system's draw phase) and replaying both on SDL's software renderer, frame
 // after frame once the first frames have filled the caches. Reported per frame ("allocs"); the
 // path is meant to allocate nothing once it is warm; what is left is a label laid out again when
-// its text or look changes. The time is the whole frame's (engine frame, lists, replay).
+// its text or look changes (the story's lines as they are typed out). The village is started from
+// a save past the story (on a fresh one its first frame sends a new player into the story). The
+// time is the whole frame's (engine frame, lists, replay).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -14,6 +16,8 @@
 #include <new>
 #include <string>
 
+#include "core/save_helper.h"
+#include "core/save_state.h"
 #include "core/systems.h"
 #include "platform/data.h"
 #include "platform/engine.h"
@@ -73,7 +77,16 @@ struct Scene {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<rw::SdlDrawer> drawer;
 
-    explicit Scene(const std::string& name) {
+    Scene(const std::string& name, bool pastStory) {
+        if (pastStory) {
+            // The story seen and the villagers met: the village stays the village.
+            rw::SaveState record;
+            record.firstTime = false;
+            record.enteredPortal = true;
+            record.diedOnce = true;
+            record.talkWithShop = record.talkWithSmith = record.talkWithSage = true;
+            settings.Set("save", *rw::Helper::WriteStored(record));
+        }
         auto data = std::make_shared<rw::DataSet>();
         rw::DataErrors errors;
         data->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
@@ -110,8 +123,8 @@ struct Scene {
     }
 };
 
-void BM_DrawPathAllocations(benchmark::State& state, const char* scene) {
-    Scene s(scene);
+void BM_DrawPathAllocations(benchmark::State& state, const char* scene, bool pastStory) {
+    Scene s(scene, pastStory);
     allocations = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -120,7 +133,8 @@ void BM_DrawPathAllocations(benchmark::State& state, const char* scene) {
     }
     state.counters["allocs"] = static_cast<double>(allocations.load()) / static_cast<double>(frames);
 }
-BENCHMARK_CAPTURE(BM_DrawPathAllocations, practice, "practice")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawPathAllocations, village, "village")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawPathAllocations, practice, "practice", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawPathAllocations, village, "village", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawPathAllocations, story, "story", false)->Unit(benchmark::kMillisecond);
 
 }  // namespace

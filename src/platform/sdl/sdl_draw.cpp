@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/engine.h"
 #include "platform/render/render_system.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO_UNUSED
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace rw {
 
@@ -28,6 +25,10 @@ constexpr std::size_t kScaledBudget = 16u * 1024u * 1024u;
 // changes every size at once), the rest drawn directly until their turn comes.
 constexpr int kMinScaledPixels = 24 * 24;
 constexpr int kNewScaledPerFrame = 64;
+// Copies made or let go in bulk (a scene's first frames, a new window size) leave the heap holed
+// by their working buffers and old pixels; past this many pixels of them in a frame, the free
+// pages go back to the system.
+constexpr std::size_t kTrimPixels = 512u * 512u;
 // SDL's scaled blit refuses sizes past this (and then draws nothing).
 constexpr int kMaxStretch = 65535;
 // Logical and output aspect ratios closer than this count as the same (no letterbox), as the
@@ -36,6 +37,12 @@ constexpr float kSameAspect = 0.0001f;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void TrimHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // A position in output pixels that the renderer, truncating toward zero after scaling, takes
@@ -270,8 +277,8 @@ void SdlDrawer::DrawList_(const DrawList& list) {
                 SDL_RenderSetClipRect(renderer_, &r);
             }
         }
-        SDL_Texture* tex = TextureFor(it.image, it.flatTint);
         if (it.kind == DrawItem::Kind::Triangles) {
+            SDL_Texture* tex = TextureFor(it.image, it.flatTint);
             scratch_.clear();
             for (std::uint32_t i = 0; i < it.vertexCount; ++i) {
                 const DrawVertex& v = list.vertices[it.firstVertex + i];
@@ -294,8 +301,6 @@ void SdlDrawer::DrawList_(const DrawList& list) {
         // panel's backdrop): nothing to do, and on the software renderer a full-window one cost
         // a scaled blit of the whole window.
         if (Byte(it.colour.a) == 0) continue;
-        SDL_SetTextureColorMod(tex, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b));
-        SDL_SetTextureAlphaMod(tex, Byte(it.colour.a));
         const SDL_FRect dst{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
         if (!it.image) {
             if (it.rotation == 0.0f && Byte(it.colour.a) == 255) {
@@ -307,7 +312,9 @@ void SdlDrawer::DrawList_(const DrawList& list) {
                 SDL_RenderFillRectF(renderer_, &dst);
                 continue;
             }
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, it.rotation, nullptr, SDL_FLIP_NONE);
+            SDL_SetTextureColorMod(white_, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b));
+            SDL_SetTextureAlphaMod(white_, Byte(it.colour.a));
+            SDL_RenderCopyExF(renderer_, white_, nullptr, &dst, it.rotation, nullptr, SDL_FLIP_NONE);
             continue;
         }
         if (software_ && (!it.image->smooth || SmoothCopyServes(it))) {
@@ -349,6 +356,10 @@ void SdlDrawer::DrawList_(const DrawList& list) {
         if (software_ && shortcuts_ && !it.image->smooth && it.rotation == 0.0f && flip == 0 &&
             DrawStretchedPart(it, dst))
             continue;
+        // The picture's own texture, made only now: one drawn from copies alone never needs it.
+        SDL_Texture* tex = TextureFor(it.image, it.flatTint);
+        SDL_SetTextureColorMod(tex, Byte(it.colour.r), Byte(it.colour.g), Byte(it.colour.b));
+        SDL_SetTextureAlphaMod(tex, Byte(it.colour.a));
         if (it.rotation == 0.0f && flip == 0) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
         } else {
@@ -449,6 +460,7 @@ bool SdlDrawer::CanvasFillsOutput() const {
 }
 
 void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
+    const std::size_t copied = scaledPixels_ + stretched_.pixels();
     ++frame_;
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     newScaled_ = 0;
@@ -471,6 +483,8 @@ void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
     DrawList_(world);
     DrawList_(canvas);
     if (frame_ % 60 == 0) Evict();
+    const std::size_t now = scaledPixels_ + stretched_.pixels();
+    if ((now > copied ? now - copied : copied - now) >= kTrimPixels) TrimHeap();
 }
 
 void SdlDrawer::DrawEngine(Engine& engine) {
@@ -481,78 +495,6 @@ void SdlDrawer::DrawEngine(Engine& engine) {
         return;
     }
     Draw(rs->world(), rs->canvasItems());
-}
-
-bool ReadRendererPixels(SDL_Renderer* renderer, Image& out, std::string& error) {
-    SDL_Rect vp;
-    SDL_RenderGetViewport(renderer, &vp);
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    // The viewport is in logical units; the pixels are read in output pixels.
-    const SDL_Rect px{static_cast<int>(std::lround(vp.x * sx)), static_cast<int>(std::lround(vp.y * sy)),
-                      static_cast<int>(std::lround(vp.w * sx)), static_cast<int>(std::lround(vp.h * sy))};
-    if (px.w <= 0 || px.h <= 0) {
-        error = "nothing to read: the renderer has no picture";
-        return false;
-    }
-    out = Image(px.w, px.h);
-    // Read with scaling off so the rectangle is taken as output pixels.
-    SDL_RenderSetLogicalSize(renderer, 0, 0);
-    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    SDL_RenderSetViewport(renderer, nullptr);
-    const int rc = SDL_RenderReadPixels(renderer, &px, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), px.w * 4);
-    SdlDrawer::SetCanvasSize(renderer);
-    if (rc != 0) {
-        error = std::string("cannot read the picture back: ") + SDL_GetError();
-        return false;
-    }
-    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the screen is opaque
-    return true;
-}
-
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
-    if (image.width <= 0 || image.height <= 0) {
-        error = "empty picture";
-        return false;
-    }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
-bool RenderOffscreen(Engine& engine, int width, int height, Image& out, std::string& error) {
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-        error = "picture size out of range";
-        return false;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        error = std::string("cannot make a picture: ") + SDL_GetError();
-        return false;
-    }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        error = std::string("cannot start the software renderer: ") + SDL_GetError();
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    SdlDrawer::SetCanvasSize(r);
-    bool ok = true;
-    {
-        SdlDrawer drawer(r);
-        drawer.DrawEngine(engine);
-        ok = ReadRendererPixels(r, out, error);
-    }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
-bool WriteOffscreenPng(Engine& engine, const std::string& path, std::string& error, int width, int height) {
-    Image img;
-    return RenderOffscreen(engine, width, height, img, error) && WritePng(path, img, error);
 }
 
 }  // namespace rw

@@ -173,7 +173,6 @@ void Image::Draw(rw::Canvas& canvas, const UiPlacement& placement) {
 
 const TextLayout& Text::Layout(const UiPlacement& placement, const TextMetrics& metrics) {
     Key k;
-    k.text = text;
     k.size = fontSize * std::abs(placement.scale.y);
     k.color = DrawColor();
     k.box = placement.SurfaceRect();
@@ -182,7 +181,8 @@ const TextLayout& Text::Layout(const UiPlacement& placement, const TextMetrics& 
     k.wrap = wrap;
     k.spacing = lineSpacing;
     k.metrics = &metrics;
-    if (cached_ && k == key_) return layout_;
+    if (cached_ && k.SameLook(key_) && text == key_.text) return layout_;
+    k.text = text;
     layout_ = LayoutText(ParseRichText(k.text, k.size, k.color, k.rich), k.box, k.anchor, k.wrap, k.spacing,
                          metrics);
     key_ = std::move(k);

@@ -97,10 +97,12 @@ class Text : public Graphic {
         bool rich = true, wrap = true;
         float spacing = 1.0f;
         const TextMetrics* metrics = nullptr;
-        bool operator==(const Key& o) const {
-            return text == o.text && size == o.size && color == o.color && box.min == o.box.min &&
-                   box.max == o.box.max && anchor == o.anchor && rich == o.rich && wrap == o.wrap &&
-                   spacing == o.spacing && metrics == o.metrics;
+        // All but the text, which the layout compares in place: copying a long line into a key
+        // every frame only to compare it allocated every frame.
+        bool SameLook(const Key& o) const {
+            return size == o.size && color == o.color && box.min == o.box.min && box.max == o.box.max &&
+                   anchor == o.anchor && rich == o.rich && wrap == o.wrap && spacing == o.spacing &&
+                   metrics == o.metrics;
         }
     };
     Key key_;

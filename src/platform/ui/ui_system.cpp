@@ -185,10 +185,17 @@ void UiSystem::PointerPhase() {
 // ---- looks and drawing ---------------------------------------------------------------------------
 
 void UiSystem::RefreshLooks() {
-    for (Selectable* s : engine_.FindObjectsOfType<Selectable>()) {
-        s->ApplyLook();
-        if (auto* t = dynamic_cast<Toggle*>(s)) t->ApplyToggleLook();
-        if (auto* f = dynamic_cast<InputField*>(s)) f->ApplyFieldLook();
+    // The controls of the active objects, walked in place: a list of them made every frame was an
+    // allocation every frame. A look only sets colours and texts, so nothing is added meanwhile.
+    for (const auto& o : engine_.objects()) {
+        if (o->destroying() || !o->activeInHierarchy()) continue;
+        for (const auto& owned : o->components()) {
+            auto* s = dynamic_cast<Selectable*>(owned.get());
+            if (!s || s->destroyed_) continue;
+            s->ApplyLook();
+            if (auto* t = dynamic_cast<Toggle*>(s)) t->ApplyToggleLook();
+            if (auto* f = dynamic_cast<InputField*>(s)) f->ApplyFieldLook();
+        }
     }
 }
 
