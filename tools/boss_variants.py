@@ -129,30 +129,17 @@ def recolour_all(value, recolour):
     return value
 
 
-def pictures_of(value, found):
-    """The sprite names a template or controller draws (its "sprite" fields)."""
+def names_in(value, field, found):
+    """The names a template or controller gives in its `field` fields ("sprite", "controller")."""
     if isinstance(value, dict):
         for k, v in value.items():
-            if k == "sprite" and isinstance(v, str):
+            if k == field and isinstance(v, str):
                 found.add(v)
             else:
-                pictures_of(v, found)
+                names_in(v, field, found)
     elif isinstance(value, list):
         for v in value:
-            pictures_of(v, found)
-    return found
-
-
-def controllers_of(value, found):
-    if isinstance(value, dict):
-        for k, v in value.items():
-            if k == "controller" and isinstance(v, str):
-                found.add(v)
-            else:
-                controllers_of(v, found)
-    elif isinstance(value, list):
-        for v in value:
-            controllers_of(v, found)
+            names_in(v, field, found)
     return found
 
 
@@ -187,10 +174,10 @@ def write_missiles(realm, name, base, art, src, recolour, sheets, sprites):
         controllers = set()
         for old_tpl in copies:
             obj = load("data/templates/%s.json" % old_tpl)["object"]
-            pictures_of(obj, pictures)
-            controllers_of(obj, controllers)
+            names_in(obj, "sprite", pictures)
+            names_in(obj, "controller", controllers)
         for c in controllers:
-            pictures_of(load("data/anim/%s.json" % c), pictures)
+            names_in(load("data/anim/%s.json" % c), "sprite", pictures)
         # Pictures keep their own last part of the name, under the boss's folder.
         renames = [(old, "enemies/%s/%s" % (new, old.split("/")[-1])) for old in sorted(pictures)]
         renames += [(c, copies.get(c, "enemies/%s_%s_%s" % (new, part, c.split("/")[-1]))) for c in sorted(controllers)]

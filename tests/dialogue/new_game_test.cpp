@@ -53,18 +53,23 @@ TEST(NewGame, PlaysInPortugueseOnAPhoneSetToPortuguese) {
 namespace rw {
 namespace {
 
-// On the touch build the first banner of a battle ends with the control instructions, until the
-// first fall has been explained; the last line's end puts the highlight and the box away.
-TEST(BattleInstructions, FollowTheFirstBannerOnTheTouchBuild) {
-    Game game;
+// A battle on the touch build of a new player, where the instructions follow the first banner.
+int StartTouchBattle(Game& game, const char* dir) {
     Options o;
     o.headless = true;
     o.touch = true;
     o.scene = "battle";
-    o.dataDir = test::TempDir("battle_instructions");
+    o.dataDir = test::TempDir(dir);
     o.seed = 1;
     o.seedGiven = true;
-    ASSERT_EQ(game.Init(o), 0);
+    return game.Init(o);
+}
+
+// On the touch build the first banner of a battle ends with the control instructions, until the
+// first fall has been explained; the last line's end puts the highlight and the box away.
+TEST(BattleInstructions, FollowTheFirstBannerOnTheTouchBuild) {
+    Game game;
+    ASSERT_EQ(StartTouchBattle(game, "battle_instructions"), 0);
     std::string script =
         "seconds 4\n"
         "expect DialogueCanvas/DialogueBox:DialogueManager.currentConvo == \"en/instructions\"\n"
@@ -88,14 +93,7 @@ TEST(BattleInstructions, FollowTheFirstBannerOnTheTouchBuild) {
 // middle of the screen.
 TEST(BattleInstructions, EachLineRingsTheControlsItSpeaksOf) {
     Game game;
-    Options o;
-    o.headless = true;
-    o.touch = true;
-    o.scene = "battle";
-    o.dataDir = test::TempDir("battle_highlights");
-    o.seed = 1;
-    o.seedGiven = true;
-    ASSERT_EQ(game.Init(o), 0);
+    ASSERT_EQ(StartTouchBattle(game, "battle_highlights"), 0);
     Engine& engine = game.engine();
     ScriptResult r = RunScript(game, "to the instructions", "seconds 4\n");
     ASSERT_EQ(r.status, 0) << r.message;
