@@ -1,6 +1,5 @@
 #include "enemies/boss_slime.h"
 
-#include "enemies/missiles.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 
@@ -130,19 +129,8 @@ void BossSlime::BehaviourBoss() {
 // One ball of the special, only while the hero is on the side it was when the special began.
 void BossSlime::ShootSlimeBall() {
     if (shootingRight != playerAtRight) return;
-    projectileDir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
-    if (!slimeBall) return;
-    Engine& e = engine();
-    const glm::vec3 at = ballSpawn ? ballSpawn->transform.position() : transform().position();
-    GameObject* go = e.Instantiate(slimeBall, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (!go) return;
-    if (auto* ball = go->GetComponent<Projectile>()) {
-        ball->dmg = dmg;
-        ball->speed = kBallSpeed;
-        ball->creator = &gameObject();
-        ball->dir = projectileDir;
-    }
-    e.Destroy(go, kBallLife);
+    projectileDir = TowardHero();
+    if (slimeBall) FireMissile(slimeBall, ballSpawn, projectileDir, kBallSpeed, kBallLife);
 }
 
 void BossSlime::GoToAttack2() {

@@ -161,6 +161,14 @@ class Enemy : public Component {
     Body* GetRigidbody();
     void SendVariables();
     void CreateProjectile();
+    // A straight missile: a copy of `missile` at `spawn` (or at the enemy), its Projectile flying
+    // along `dir` at `speed` with the enemy's damage, gone after `life` seconds if it meets
+    // nothing. The copy, or null when none was made.
+    GameObject* FireMissile(const TemplateRef& missile, const Ref<GameObject>& spawn, glm::vec2 dir,
+                            float speed, float life,
+                            const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // Along the x axis toward the side the hero was last seen on.
+    glm::vec2 TowardHero() const { return playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f); }
 
     // Animation events.
     void SetAttackingTrue();

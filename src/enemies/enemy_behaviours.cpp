@@ -118,9 +118,25 @@ void Enemy::RangedStep(float innerEdge, bool noteSide) {
     projectileCD -= engine().time.deltaTime;
     if (projectileCD > 0.0f) return;
     if (noteSide) shootRight = playerAtRight;
-    projectileDir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
+    projectileDir = TowardHero();
     PlayState("Attack");
     projectileCD = baseProjectileCD;
+}
+
+GameObject* Enemy::FireMissile(const TemplateRef& missile, const Ref<GameObject>& spawn, glm::vec2 dir,
+                               float speed, float life, const glm::quat& rotation) {
+    Engine& e = engine();
+    const glm::vec3 from = spawn ? spawn->transform.position() : transform().position();
+    GameObject* go = e.Instantiate(missile, from, rotation);
+    if (!go) return nullptr;
+    if (auto* m = go->GetComponent<Projectile>()) {
+        m->speed = speed;
+        m->dmg = dmg;
+        m->creator = &gameObject();
+        m->dir = dir;
+    }
+    e.Destroy(go, life);
+    return go;
 }
 
 void Enemy::CreateProjectile() {
@@ -129,18 +145,10 @@ void Enemy::CreateProjectile() {
     attackPosition = tr.position() + glm::vec3(playerAtRight ? kMissileOffset : -kMissileOffset, 0.0f, 0.0f);
     const glm::quat rot = tr.rotation();
     if (projectile) {
-        const glm::vec3 from = projectSpawn ? projectSpawn->transform.position() : tr.position();
-        if (GameObject* go = e.Instantiate(projectile, from, rot)) {
-            if (auto* missile = go->GetComponent<Projectile>()) {
-                missile->speed = kMissileSpeed;
-                missile->dmg = dmg;
-                missile->creator = &gameObject();
-                missile->dir = projectileDir;
-            }
-            // A left-facing enemy's missile is mirrored with it.
+        // A left-facing enemy's missile is mirrored with it.
+        if (GameObject* go =
+                FireMissile(projectile, projectSpawn, projectileDir, kMissileSpeed, kMissileLife, rot))
             go->transform.SetLocalScale(tr.localScale * kMissileScale);
-            e.Destroy(go, kMissileLife);
-        }
     }
     if (projEffect) {
         const glm::vec3 at = projectileEffSpawn ? projectileEffSpawn->transform.position() : tr.position();

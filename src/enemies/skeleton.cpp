@@ -129,7 +129,7 @@ void Skeleton::ShootArrow() {
     if (auto* arrow = go->GetComponent<EnemyArrow>()) {
         arrow->speed = kArrowSpeed;
         arrow->dmg = dmg;
-        arrow->dir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
+        arrow->dir = TowardHero();
     }
 }
 

@@ -1,6 +1,5 @@
 #include "enemies/slime.h"
 
-#include "enemies/missiles.h"
 #include "hero/player.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
@@ -61,17 +60,7 @@ void Slime::Creation() {
 // The ball slime's spit: only when the hero is still on the side it was when the attack began.
 void Slime::ShootBall() {
     if (shootRight != playerAtRight || !projectile) return;
-    Engine& e = engine();
-    const glm::vec3 at = projectileSpawn ? projectileSpawn->transform.position() : transform().position();
-    GameObject* go = e.Instantiate(projectile, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (!go) return;
-    if (auto* ball = go->GetComponent<Projectile>()) {
-        ball->dmg = dmg;
-        ball->speed = kBallSpeed;
-        ball->creator = &gameObject();
-        ball->dir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
-    }
-    e.Destroy(go, kBallLife);
+    FireMissile(projectile, projectileSpawn, TowardHero(), kBallSpeed, kBallLife);
 }
 
 void Slime::Jumping() {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "enemies/blood_light.h"
-#include "enemies/missiles.h"
 #include "hero/attack.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -279,18 +278,11 @@ void UndeadBoss::GoToAttack2() {
 // face its flight.
 void UndeadBoss::ShootBloodBullet() {
     if (shootingRight != playerAtRight || !bloodBullet) return;
-    const glm::vec3 from = bulletSpawn ? bulletSpawn->transform.position() : transform().position();
-    GameObject* go = engine().Instantiate(bloodBullet, from);
+    // One that flies past the hero and off the field would otherwise fly on for ever: gone after
+    // its life.
+    GameObject* go = FireMissile(bloodBullet, bulletSpawn, TowardHero(), kBulletSpeed, kBulletLife);
     if (!go) return;
-    projectileDir = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
-    if (auto* bullet = go->GetComponent<Projectile>()) {
-        bullet->dmg = dmg;
-        bullet->speed = kBulletSpeed;
-        bullet->creator = &gameObject();
-        bullet->dir = projectileDir;
-    }
-    // One that flies past the hero and off the field would otherwise fly on for ever.
-    engine().Destroy(go, kBulletLife);
+    projectileDir = TowardHero();
     std::vector<SpriteRenderer*> pictures;
     go->GetComponentsInChildren<SpriteRenderer>(pictures);
     for (SpriteRenderer* picture : pictures) picture->flipX = !playerAtRight;

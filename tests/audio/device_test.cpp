@@ -109,6 +109,14 @@ TEST(MixerDevice, OpenedInTheBackgroundPlaysWhatWasAskedForMeanwhile) {
     EXPECT_EQ(std::count(samples.begin(), samples.end(), 0.5f), static_cast<long>(2 * frames));
 }
 
+// Frames played until the device being opened in the background is open or given up on.
+void PlayUntilTheOpeningEnds(test::TestGame& game, const AudioMixer& mixer) {
+    for (int i = 0; i < 3000 && mixer.deviceOpen(); ++i) {
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // No device at all: the game says so once and plays on silently, its voices running as they
 // would headless.
 TEST(MixerDevice, NoDeviceIsToldOnceAndTheVoicesRunOnSilently) {
@@ -122,10 +130,7 @@ TEST(MixerDevice, NoDeviceIsToldOnceAndTheVoicesRunOnSilently) {
     const VoiceId v = mixer.CreateVoice();
     mixer.SetClip(v, &clip);
     mixer.Play(v);
-    for (int i = 0; i < 3000 && mixer.deviceOpen(); ++i) {
-        game.Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    PlayUntilTheOpeningEnds(game, mixer);
     EXPECT_FALSE(mixer.deviceOpen());
     EXPECT_TRUE(mixer.IsPlaying(v));  // it waited for the device, and goes on now
     game.Frames(10);                  // 1/6 s: the clip is a tenth of a second long
@@ -148,10 +153,7 @@ TEST(MixerDevice, NoDeviceStillLeavesTheClipsToTheWorkers) {
     AudioMixer& mixer = *game.engine->GetSystem<AudioMixer>();
     testing::internal::CaptureStderr();
     mixer.OpenDeviceInBackground();
-    for (int i = 0; i < 3000 && mixer.deviceOpen(); ++i) {
-        game.Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    PlayUntilTheOpeningEnds(game, mixer);
     ASSERT_FALSE(mixer.deviceOpen());
     const std::thread::id gameThread = std::this_thread::get_id();
     std::thread::id madeOn;
