@@ -107,6 +107,16 @@ int Game::Init(const Options& options) {
         for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
         return 2;
     }
+    if (data_->SceneTable().empty()) {
+        // Without a scene table there is nothing to start; say what is missing rather than that
+        // scene 0 is.
+        std::error_code ec;
+        const bool hasTable = fs::exists(fs::path(gameData) / "scenes.json", ec);
+        std::fprintf(stderr, "realmwave: the game data in %s %s\n", gameData.c_str(),
+                     hasTable ? "lists no scene in scenes.json (the scene names by index)"
+                              : "has no scenes.json (the scene table): is it the game's data folder?");
+        return 2;
+    }
     Step("game data (window made beside)");
 
     DeferredSettings* newStore = nullptr;
