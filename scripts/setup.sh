@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libclang-rt-14-dev
   x11-utils libx11-dev libxdamage-dev
+  desktop-file-utils appstream
 )
 
 missing=()
