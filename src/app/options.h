@@ -30,6 +30,11 @@ struct Options {
     std::string scene;        // name or index
     std::string renderer;     // "auto", "gpu", "software"; empty: the stored setting (else auto)
     bool logStartup = false;  // print how long each start-up step took
+    bool bot = false;         // the bot plays a career (app/bot.h)
+    double botMinutes = 30.0;
+    float botReaction = 0.3f;
+    std::string botReport;
+    bool botTrace = false;
 };
 
 // Parses argv. On a bad option or value returns false with a one-line message in `error`.
