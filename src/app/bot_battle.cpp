@@ -154,9 +154,10 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
 
     // Skills, when there is mana and something to hit.
     for (std::size_t i = 0; i < 3; ++i) {
-        if (p.skillId[i] == 10 || p.skillCD[i] > 0.0f || p.mana < static_cast<float>(p.skillCost[i])) continue;
-        const bool worth = p.skillOffensive[i] ? (dist < kSkillRange && facing)
-                                               : (p.hp < 0.6f * p.maxHp || target->boss);
+        if (p.skillId[i] == 10 || p.skillCD[i] > 0.0f || p.mana < static_cast<float>(p.skillCost[i]))
+            continue;
+        const bool worth =
+            p.skillOffensive[i] ? (dist < kSkillRange && facing) : (p.hp < 0.6f * p.maxHp || target->boss);
         if (!worth || s.now < nextSkill_) continue;
         h.Hold(static_cast<Control>(static_cast<std::size_t>(Control::Skill1) + i), true);
         nextSkill_ = s.now + 1.0;
@@ -212,7 +213,8 @@ void BattleBrain::Watch(Senses& s, const Sight& c) {
             foes += buf;
         }
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%s: no progress for 60 s, %d foes left, hero at (%.1f, %.1f), foes at",
+        std::snprintf(buf, sizeof buf,
+                      "%s: no progress for 60 s, %d foes left, hero at (%.1f, %.1f), foes at",
                       Where(c).c_str(), c.foesLeft, c.heroPos.x, c.heroPos.y);
         s.SoftLockMet("no-progress", buf + foes);
         wantsToLeave = true;

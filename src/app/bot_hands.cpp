@@ -162,8 +162,8 @@ Sight Look(Engine& engine, double now) {
         s.cameraX = c.x;
         s.cameraY = c.y;
         s.viewHalfHeight = cam->orthographicSize;
-        s.viewHalfWidth = cam->orthographicSize * ui::UiSystem::kReferenceSurface.x /
-                          ui::UiSystem::kReferenceSurface.y;
+        s.viewHalfWidth =
+            cam->orthographicSize * ui::UiSystem::kReferenceSurface.x / ui::UiSystem::kReferenceSurface.y;
     }
     Player* hero = engine.FindObjectOfType<Player>();
     if (!hero) return s;
@@ -211,8 +211,10 @@ Sight Look(Engine& engine, double now) {
         f.boss = e->type == Enemy::kBoss;
         s.foes.push_back(f);
     }
-    for (Projectile* m : engine.FindObjectsOfType<Projectile>()) s.missiles.push_back({m, Where(m->gameObject())});
-    for (EnemyArrow* m : engine.FindObjectsOfType<EnemyArrow>()) s.missiles.push_back({m, Where(m->gameObject())});
+    for (Projectile* m : engine.FindObjectsOfType<Projectile>())
+        s.missiles.push_back({m, Where(m->gameObject())});
+    for (EnemyArrow* m : engine.FindObjectsOfType<EnemyArrow>())
+        s.missiles.push_back({m, Where(m->gameObject())});
     for (MagicCircle* m : engine.FindObjectsOfType<MagicCircle>())
         s.missiles.push_back({m, Where(m->gameObject())});
     if (UIManager* ui = engine.FindObjectOfType<UIManager>()) {
@@ -229,8 +231,8 @@ Sight Look(Engine& engine, double now) {
         s.countingDown = lm->countingDown;
         if (GameObject* w = lm->GetCurrentWaveObject())
             if (const auto* wm = w->GetComponent<WaveManager>())
-                s.foesLeft = static_cast<int>(
-                    std::count_if(wm->enemies.begin(), wm->enemies.end(), [](const auto& r) { return r.get(); }));
+                s.foesLeft = static_cast<int>(std::count_if(wm->enemies.begin(), wm->enemies.end(),
+                                                            [](const auto& r) { return r.get(); }));
     }
     return s;
 }

@@ -135,7 +135,7 @@ struct SoftLock {
 };
 
 struct Career {
-    int runs = 0, deaths = 0;
+    int runs = 0, deaths = 0, kills = 0, villageVisits = 0;
     std::vector<int> wavesReached;  // the highest wave of each run
     int goldEarned = 0;
     std::vector<std::pair<int, double>> firstBossKills;  // realm, game minutes

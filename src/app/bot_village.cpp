@@ -90,7 +90,8 @@ bool VillageBrain::Close(Senses& s, const std::string& panel, const std::string&
         panelSince_ = s.now;
     }
     if (s.now - panelSince_ > kPanelLimit) {
-        s.SoftLockMet("panel", "village: the panel " + panel + " cannot be left (" + closer + " does not close it)");
+        s.SoftLockMet("panel",
+                      "village: the panel " + panel + " cannot be left (" + closer + " does not close it)");
         s.hands.TapKey(Key::Escape);
         nextAct_ = s.now + s.reaction;
         return false;
@@ -202,14 +203,16 @@ bool VillageBrain::Hero(Senses& s) {
     int slot = -1;
     for (int i = 0; i < 3 && slot < 0; ++i) {
         const bool open = i == 0 || (i == 1 && gm->s2unlocked) || (i == 2 && gm->s3unlocked);
-        if (open && gm->equippedSkillsID[static_cast<std::size_t>(i)] == GeneralGameManager::kEmptySkill) slot = i;
+        if (open && gm->equippedSkillsID[static_cast<std::size_t>(i)] == GeneralGameManager::kEmptySkill)
+            slot = i;
     }
     int skill = -1;
     if (slot >= 0) {
         for (int k = 0; k < static_cast<int>(gm->skills.size()) && skill < 0; ++k) {
             const Skill* sk = gm->skills[static_cast<std::size_t>(k)].get();
             if (!sk || sk->locked || !gm->skills.size()) continue;
-            if (std::find(gm->equippedSkillsID.begin(), gm->equippedSkillsID.end(), k) != gm->equippedSkillsID.end())
+            if (std::find(gm->equippedSkillsID.begin(), gm->equippedSkillsID.end(), k) !=
+                gm->equippedSkillsID.end())
                 continue;
             if (slot == 0 && sk->type != Skill::kOffensive) continue;
             skill = k;

@@ -150,8 +150,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             const double d = std::strtod(v.c_str(), &end);
             const double most = a == "--bot-minutes" ? 100000.0 : 10.0;
             if (v.empty() || *end != '\0' || !std::isfinite(d) || d < 0.0 || d > most) {
-                error = a + " needs a number from 0 to " + std::to_string(static_cast<int>(most)) + ", got \"" +
-                        v + "\"";
+                error = a + " needs a number from 0 to " + std::to_string(static_cast<int>(most)) +
+                        ", got \"" + v + "\"";
                 return false;
             }
             if (a == "--bot-minutes")
