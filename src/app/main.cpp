@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(rw::UsageText().c_str(), stdout);
+        std::printf("\nScript commands (--script FILE, see docs/scripts.md):\n%s",
+                    rw::ScriptCommandList().c_str());
         return 0;
     }
     if (options.version) {

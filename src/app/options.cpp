@@ -35,6 +35,9 @@ Options:
   --screenshot FILE      write the last frame as a PNG (after --frames N, or the script)
   --fresh-data           delete the stored settings before starting (tests)
   --log-startup          print how long each start-up step took
+  --verbose              print the log's information lines to the terminal too
+  --log-dir DIR          write the log, realmwave.log, into DIR (default: $XDG_STATE_HOME/realmwave,
+                         else ~/.local/state/realmwave; a --headless run writes none unless given)
   --bot                  the bot plays a career from the stored progress (with --fresh-data,
                          from a new one) and prints its figures as JSON (docs/bot.md)
   --bot-minutes M        game minutes the career lasts (default 30)
@@ -84,6 +87,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.freshData = true;
         } else if (a == "--log-startup") {
             o.logStartup = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--log-dir") {
+            if (!value(o.logDir)) return false;
+            if (o.logDir.empty()) {
+                error = "--log-dir needs a folder";
+                return false;
+            }
         } else if (a == "--renderer") {
             if (!value(o.renderer)) return false;
             if (o.renderer != "auto" && o.renderer != "gpu" && o.renderer != "software") {
