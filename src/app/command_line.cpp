@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/bot.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/runner.h"
@@ -50,6 +51,8 @@ int RunCommandLine(int argc, const char* const* argv) {
     }
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
+        std::printf("\nScript commands (--script FILE, see docs/scripts.md):\n%s",
+                    ScriptCommandList().c_str());
         return 0;
     }
     if (options.version) {
@@ -85,7 +88,15 @@ int RunCommandLine(int argc, const char* const* argv) {
     }
 
     int status = 0;
-    if (!options.script.empty()) {
+    if (options.bot) {
+        BotConfig bot;
+        bot.minutes = options.botMinutes;
+        bot.reaction = options.botReaction;
+        bot.report = options.botReport;
+        bot.trace = options.botTrace;
+        bot.seed = options.seed;
+        status = RunBot(game, bot);
+    } else if (!options.script.empty()) {
         ScriptResult r = RunScript(game, options.script, scriptText);
         if (dump.is_open()) {
             nlohmann::json all = nlohmann::json::array();

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/render/image.h"
 #include "platform/render/text.h"
 #include "platform/sdl/frame_pacer.h"
@@ -47,6 +48,7 @@ class SdlBackend final : public Backend {
     bool OpenBeside(const BackendOptions& options, std::string& error) override {
         if (begun_) return window_ != nullptr;
         begun_ = true;
+        lastSize_ = {options.windowWidth, options.windowHeight};
         Prepare(options);  // when not done earlier; before SDL starts threads of its own
         if (!InitFonts(error)) return false;
         RendererChoice choice;
@@ -93,6 +95,9 @@ class SdlBackend final : public Backend {
             return false;
         }
         std::fputs(rendererLine_.c_str(), stderr);
+        LogToFile(LogLevel::Info,
+                  rendererLine_.substr(std::string("realmwave: ").size(),
+                                       rendererLine_.size() - std::string("realmwave: ").size() - 1));
         engine_ = &engine;
         fixed_ = options.fixedFrameTime;
         fullscreen_ = !options.windowed && (options.fullscreen || engine.device.requestedFullscreen);
@@ -213,10 +218,9 @@ class SdlBackend final : public Backend {
             std::string error, path = ScreenshotName(engine);
             Image img;
             if (path.empty() || !ReadRendererPixels(renderer_, img, error) || !WritePng(path, img, error)) {
-                std::fprintf(stderr, "realmwave: screenshot: %s\n",
-                             path.empty() ? "no data folder" : error.c_str());
+                LogWarning("screenshot: " + (path.empty() ? std::string("no data folder") : error));
             } else {
-                std::fprintf(stderr, "realmwave: screenshot written to %s\n", path.c_str());
+                LogInfo("screenshot written to " + path);
             }
             drawer_->DrawEngine(engine);  // reading back may have disturbed the frame
         }
@@ -233,6 +237,20 @@ class SdlBackend final : public Backend {
         drawer_->DrawEngine(engine);
         Image img;
         return ReadRendererPixels(renderer_, img, error) && WritePng(path, img, error);
+    }
+
+    WindowPlace Window() const override {
+        WindowPlace place;
+        if (!window_) return place;
+        place.known = true;
+        place.fullscreen = fullscreen_;
+        if (fullscreen_) {
+            place.width = windowed_.w;
+            place.height = windowed_.h;
+        } else {
+            SDL_GetWindowSize(window_, &place.width, &place.height);
+        }
+        return place;
     }
 
     void Close() override {
@@ -288,6 +306,15 @@ class SdlBackend final : public Backend {
         const bool gpu = choice.kind == RendererKind::Gpu;
         int w = 1920, h = 1080;
         FitWindow(w, h);
+        // The last session's size, where it still fits this screen.
+        if (lastSize_.x >= kMinWindowWidth && lastSize_.y >= kMinWindowHeight) {
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0 ||
+                (lastSize_.x <= usable.w && lastSize_.y <= usable.h)) {
+                w = lastSize_.x;
+                h = lastSize_.y;
+            }
+        }
         // Made hidden and windowed; a full-screen start goes full screen the one way the toggle
         // does before the window is first shown.
         const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -548,6 +575,7 @@ class SdlBackend final : public Backend {
     bool fullscreen_ = false, seenFullscreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went full screen
     glm::ivec2 seenSize_{0};
+    glm::ivec2 lastSize_{0};  // the size the window had in the last session
     FramePacer pacer_;
     float fixed_ = 0.0f;
     bool screenshotPending_ = false;

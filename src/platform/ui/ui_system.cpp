@@ -297,7 +297,8 @@ std::string Joined(const std::vector<std::string>& args) {
 
 // click NAME: a pointer press and release at the centre of the first shown, usable button (or
 // toggle, or text input) of that name, delivered with the next frame's input.
-RW_SCRIPT_COMMAND(uiClick, "click") {
+RW_SCRIPT_COMMAND(uiClick, "click", "NAME",
+                  "a pointer click on the first shown, usable button, toggle or text input of that name") {
     const std::string name = Joined(args);
     if (name.empty()) {
         error = "usage: click NAME";
@@ -331,7 +332,9 @@ RW_SCRIPT_COMMAND(uiClick, "click") {
 // drag NAME DX DY: the pointer pressed at the centre of the shown object NAME (the on-screen
 // joystick, say) and moved by (DX, DY) canvas pixels, x right and y up, with the next frame's
 // input. It stays pressed, as a thumb would, until `release`.
-RW_SCRIPT_COMMAND(uiDrag, "drag") {
+RW_SCRIPT_COMMAND(uiDrag, "drag", "NAME DX DY",
+                  "the pointer pressed at the centre of NAME and moved by (DX, DY) canvas pixels, y up; held "
+                  "until release") {
     if (args.size() != 3) {
         error = "usage: drag NAME DX DY";
         return false;
@@ -379,7 +382,7 @@ RW_SCRIPT_COMMAND(uiDrag, "drag") {
 }
 
 // release: lifts the pointer a `drag` holds, where it is, with the next frame's input.
-RW_SCRIPT_COMMAND(uiRelease, "release") {
+RW_SCRIPT_COMMAND(uiRelease, "release", "", "lifts the pointer a drag holds") {
     UiSystem& ui = UiOf(engine);
     if (!ui.scriptDrag) {
         error = "no drag holds the pointer";
@@ -391,7 +394,7 @@ RW_SCRIPT_COMMAND(uiRelease, "release") {
 }
 
 // type TEXT: text input for the focused text input, delivered with the next frame's input.
-RW_SCRIPT_COMMAND(uiType, "type") {
+RW_SCRIPT_COMMAND(uiType, "type", "TEXT", "text into the focused text input") {
     InputField* f = UiOf(engine).focused();
     if (!f) {
         error = "no text input has focus (click one first)";
