@@ -52,7 +52,11 @@ TEST(SettingsTest, AKilledWriterLeavesTheLastCommittedValueReadable) {
                 const std::string v =
                     "round" + std::to_string(round) + "-" + std::to_string(i) + std::string(2000, 'x');
                 if (!s->Set("save", v)) _exit(4);
-                // Tell the parent which value is committed, then keep writing until killed.
+                // The store writes in the background: once it is idle and says the write was
+                // stored, tell the parent which value is committed, then keep writing until killed.
+                s->Flush();
+                const auto results = s->TakeWriteResults();
+                if (results.size() != 1 || !results[0].stored) _exit(6);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(5);
             }
         }
