@@ -55,6 +55,12 @@ int main(int argc, char** argv) {
         bot.trace = options.botTrace;
         bot.seed = options.seed;
         status = rw::RunBot(game, bot);
+        // --screenshot: the frame the career ended on.
+        if (std::string shotError; !options.screenshot.empty() &&
+                                   !game.backend().Screenshot(game.engine(), options.screenshot, shotError)) {
+            std::fprintf(stderr, "realmwave: --screenshot: %s\n", shotError.c_str());
+            status = 1;
+        }
     } else if (!options.script.empty()) {
         rw::ScriptResult r = rw::RunScript(game, options.script, scriptText);
         if (!options.dump.empty()) {
