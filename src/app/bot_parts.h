@@ -211,6 +211,8 @@ class VillageBrain {
     int heroSlot_ = 0;
     bool typedName_ = false;
     int portalTries_ = 0;
+    double walkSince_ = -1.0, pressedE_ = -1.0;
+    bool walkGaveUp_ = false;
 };
 
 }  // namespace bot
