@@ -20,6 +20,11 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The data generators (tools/generate/, checked by the suite) need a Python 3, whichever one.
+if ! command -v python3 >/dev/null 2>&1; then
+  missing+=(python3)
+fi
+
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
