@@ -5,17 +5,14 @@ controller playing the same clips on the new frames, and a template with values 
 Their missiles (the Countess's blood bullet, its splash and the blood light; the Slime King's
 ball and its splash) are re-hued the same way, so a boss never fires its base boss's colours.
 
-    data/art/realm_boss_variants.json          the re-hued sheets and missile pictures
+    data/characters/enemies/boss_realmN/art.json          the re-hued sheets and missile pictures
     data/characters/enemies/boss_realmN/anim/*.json       the controllers (the boss's and its missiles')
     data/characters/enemies/boss_realmN/templates/*.json  the templates (the boss's and its missiles')
 
-and, for the realms whose bosses fight on the stone warden's laser (data/art/realm_bosses.json),
-a laser burst in the colours of each one's beam.
-
-The bosses of the other realms (the stone warden's, on the laser) are not touched. Run from the
-repository's root, then lay the files out:
-
-    python3 tools/generate/boss_variants.py && build/default/realmwave-data fmt data
+and, for the realms whose bosses fight on the stone warden's laser (their art.json in the same
+folders, whose repainted sheets are kept as they are), a laser burst in the colours of each one's
+beam. The bosses of those realms are otherwise not touched. scripts/generate runs this and lays
+the files out.
 """
 
 import colorsys
@@ -26,13 +23,14 @@ import textwrap
 
 from datapaths import anim_file, character_file, template_exists, template_file
 
-ART_OUT = "data/art/realm_boss_variants.json"
-WARDENS = "data/art/realm_bosses.json"  # the stone warden repainted for the realms fighting on the laser
+ART_OUT = "data/characters/enemies/boss_realm%d/art.json"
+# The stone warden repainted for each realm fighting on the laser (its sheet kept, its flare made here).
+WARDENS = "data/characters/enemies/boss_realm%d/art.json"
 
 # The base bosses: template (and controller) name, art file, sheet and the prefix of its frames.
 BASES = {
     "countess": ("data/characters/enemies/countess/art.json", "enemies/countess", "enemies/countess/"),
-    "slime_king": ("data/art/slimes.json", "slimes/king", "slimes/king/"),
+    "slime_king": ("data/characters/enemies/slime_king/art.json", "slimes/king", "slimes/king/"),
 }
 # realm: (base boss, hue turn in degrees, saturation and lightness factors, name on the boss
 #         panel, the look in words, template values of its own)
@@ -343,27 +341,36 @@ def main():
             json.dump({"format": 1, "object": obj}, f)
             f.write("\n")
 
-    with open(ART_OUT, "w") as f:
-        f.write("// The bosses of realms %s: the Undead Countess's and the Slime King's sheets, every\n"
-                "// pose kept, and their missiles, re-hued for their realms. Written by\n"
-                "// tools/generate/boss_variants.py.\n"
-                % ", ".join(str(r) for r in done))
-        json.dump({"format": 1, "pixelsPerUnit": 16, "sheets": sheets, "sprites": sprites}, f)
-        f.write("\n")
-
-    # The stone warden's repainted sheets of the realms whose bosses now fight otherwise go.
-    with open(WARDENS) as f:
-        text = f.read()
-    head = "".join(line + "\n" for line in text.split("\n") if re.match(r"\s*//", line))
-    wardens = json.loads(strip_comments(text))
+    # Each boss's pictures (its sheet, its missiles') in its own folder.
     for realm in done:
-        wardens["sheets"].pop("enemies/boss_realm%d" % realm, None)
-    wardens["sprites"] = laser_bursts(wardens)
-    with open(WARDENS, "w") as f:
-        f.write(head)
-        json.dump(wardens, f)
-        f.write("\n")
+        new = "enemies/boss_realm%d" % realm
+        own = lambda key: key == new or key.startswith(new + "/")
+        doc = {"format": 1, "pixelsPerUnit": 16, "sheets": {k: v for k, v in sheets.items() if own(k)}}
+        doc["sprites"] = {k: v for k, v in sprites.items() if own(k)}
+        base, name = VARIANTS[realm][0], VARIANTS[realm][4]
+        with open(ART_OUT % realm, "w") as f:
+            f.write("// %s, realm %d's boss: the %s's sheet, every pose kept, and its missiles, re-hued for\n"
+                    "// its realm.\n" % (name, realm, base.replace("_", " ")))
+            json.dump(doc, f)
+            f.write("\n")
 
+    # The stone wardens repainted for the realms fighting on the laser: their sheets are kept as
+    # they are, the flares their beams leave are made again.
+    for realm in range(1, 10):
+        path = WARDENS % realm
+        if realm in done or not os.path.exists(path):
+            continue
+        with open(path) as f:
+            text = f.read()
+        head = "".join(line + "\n" for line in text.split("\n") if re.match(r"\s*//", line))
+        wardens = json.loads(strip_comments(text))
+        if "enemies/boss_realm%d" % realm not in wardens.get("sheets", {}):
+            continue
+        wardens["sprites"] = laser_bursts(wardens)
+        with open(path, "w") as f:
+            f.write(head)
+            json.dump(wardens, f)
+            f.write("\n")
 
 if __name__ == "__main__":
     main()

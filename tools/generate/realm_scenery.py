@@ -4,9 +4,7 @@ their layer objects (data/templates/scenery/realmN.json), which the battle scene
 the realm's own scenery and once, darkened, under the abyss.
 
 Each realm is drawn by a function of its own from seeded shapes, so running this again gives the
-same files. Run from the repository's root, then lay the files out:
-
-    python3 tools/generate/realm_scenery.py && build/default/realmwave-data fmt data
+same files. scripts/generate runs this and lays the files out.
 """
 
 import json

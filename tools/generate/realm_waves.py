@@ -10,9 +10,7 @@ filled out with brutes, casters, bats and imps), so the script can be run again 
 sides mostly alternate. The draws are seeded by realm and wave: the same files every time.
 
 Realms 1 and 2 keep the boss wave that is in their file (their bosses are authored with them);
-the other realms get theirs from BOSSES. Run from the repository's root, then lay the files out:
-
-    python3 tools/generate/realm_waves.py && build/default/realmwave-data fmt data
+the other realms get theirs from BOSSES. scripts/generate runs this and lays the files out.
 """
 
 import json

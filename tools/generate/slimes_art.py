@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Writes data/art/slimes.json: the three slimes (melee, ball spitter, jumper), their slime
+"""Writes the art of the three slimes (melee, ball spitter, jumper), their slime
 ball and the Slime King, as pixel sheets. Each frame is painted from a few parts (a glossy dome
 squashed and stretched per pose, eyes, mouth, legs, the king's crown), shaded from the upper left
 with three tones and a shine, then outlined in the slime's own darkest hue.
-Run from the repository root: tools/generate/slimes_art.py, then realmwave-data fmt data/art/slimes.json"""
+Each goes to its foe's folder, data/characters/enemies/<name>/art.json. Run by scripts/generate."""
 import json
 import math
 
 BANDS = 8  # frames per band of a sheet
-OUT = "data/art/slimes.json"
+OUT = "data/characters/enemies/%s/art.json"
 
 
 class Canvas:
@@ -490,31 +490,33 @@ def splash(base, light, core):
 
 
 def main():
-    doc = {
-        "format": 1,
-        "pixelsPerUnit": 16,
-        "palette": {"k": "#101018"},
-        "sheets": {
-            "slimes/melee": slime_sheet("melee"),
-            "slimes/spitter": slime_sheet("spitter"),
-            "slimes/jumper": slime_sheet("jumper"),
-            "slimes/ball": ball_sheet("slimes/ball", 4, {"k": "#2c0a24", "L": "#ffc6f4", "g": "#ff7ad8",
-                                                         "d": "#c2369c", "e": "#ffffff"}),
-            "slimes/king_ball": ball_sheet("slimes/king_ball", 6, {"k": "#0c2426", "L": "#d8fff0",
-                                                                   "g": "#8fe8c8", "d": "#2fb08a", "e": "#ffffff"}),
-            "slimes/king": king_sheet(),
-        },
-        "sprites": {
-            "slimes/splash": splash("#ff7ad8", "#ffc6f4", "#ffffff"),
-            "slimes/king_splash": splash("#2fb08a", "#8fe8c8", "#eafff6"),
-        },
+    # Each slime's pictures in its own folder, beside its template and controller.
+    files = {
+        "slime": ("// The melee slime, painted by tools/generate/slimes_art.py: a glossy green dome, wide and low,\n"
+                  "// squashed and stretched for every pose, lit from the upper left, outlined in its darkest hue.\n",
+                  {"slimes/melee": slime_sheet("melee")}, {}),
+        "slime_shooter": ("// The ball spitter, painted by tools/generate/slimes_art.py: a violet dome with a mouth that\n"
+                          "// spits, its slime ball and the splash the ball bursts into.\n",
+                          {"slimes/spitter": slime_sheet("spitter"),
+                           "slimes/ball": ball_sheet("slimes/ball", 4, {"k": "#2c0a24", "L": "#ffc6f4", "g": "#ff7ad8",
+                                                                        "d": "#c2369c", "e": "#ffffff"})},
+                          {"slimes/splash": splash("#ff7ad8", "#ffc6f4", "#ffffff")}),
+        "slime_jumper": ("// The jumper, painted by tools/generate/slimes_art.py: an orange dome on springy legs.\n",
+                         {"slimes/jumper": slime_sheet("jumper")}, {}),
+        "slime_king": ("// The Slime King, painted by tools/generate/slimes_art.py: a great teal dome with a crown, a\n"
+                       "// slam, a leap and a spit; its ball and the splash the ball bursts into.\n",
+                       {"slimes/king_ball": ball_sheet("slimes/king_ball", 6, {"k": "#0c2426", "L": "#d8fff0",
+                                                                               "g": "#8fe8c8", "d": "#2fb08a",
+                                                                               "e": "#ffffff"}),
+                        "slimes/king": king_sheet()},
+                       {"slimes/king_splash": splash("#2fb08a", "#8fe8c8", "#eafff6")}),
     }
-    head = ("// The slimes and their king, painted by tools/generate/slimes_art.py: a glossy dome squashed and\n"
-            "// stretched for every pose, lit from the upper left, outlined in its own darkest hue. Melee slimes\n"
-            "// are green and wide, the ball spitter violet with a mouth that spits, the jumper orange on\n"
-            "// springy legs; the Slime King is a great teal dome with a crown, a slam, a leap and a spit.\n")
-    with open(OUT, "w") as f:
-        f.write(head + json.dumps(doc, indent=1) + "\n")
+    for foe, (head, sheets, sprites) in files.items():
+        doc = {"format": 1, "pixelsPerUnit": 16, "palette": {"k": "#101018"}, "sheets": sheets}
+        if sprites:
+            doc["sprites"] = sprites
+        with open(OUT % foe, "w") as f:
+            f.write(head + json.dumps(doc, indent=1) + "\n")
 
 
 if __name__ == "__main__":
