@@ -135,6 +135,7 @@ int Game::Init(const Options& options) {
         LogError(NoGameDataMessage());
         return 2;
     }
+    bo.controllerMappings = gameData + "/input/controllers.txt";
     data_ = std::make_shared<DataSet>();
     DataErrors errors;
     std::vector<std::string> folders{gameData};
