@@ -135,6 +135,7 @@ int Game::Init(const Options& options) {
         LogError(NoGameDataMessage());
         return 2;
     }
+    bo.controllerMappings = gameData + "/input/controllers.txt";
     data_ = std::make_shared<DataSet>();
     DataErrors errors;
     std::vector<std::string> folders{gameData};
@@ -155,6 +156,16 @@ int Game::Init(const Options& options) {
             std::fprintf(stderr, "  %s\n", line.c_str());
             LogDebug("  " + line);  // the file keeps them too; the terminal has them once
         }
+        return 2;
+    }
+    if (data_->SceneTable().empty()) {
+        // Without a scene table there is nothing to start; say what is missing rather than that
+        // scene 0 is.
+        std::error_code ec;
+        const bool hasTable = fs::exists(fs::path(gameData) / "scenes.json", ec);
+        LogError("the game data in " + gameData +
+                 (hasTable ? " lists no scene in scenes.json (the scene names by index)"
+                           : " has no scenes.json (the scene table): is it the game's data folder?"));
         return 2;
     }
     LogInfo("game data " + gameData);
