@@ -55,7 +55,7 @@ void Player::OnTriggerEnter(const Contact& contact) {
             Enemy* enemy = OwnerOf(*blow);
             if (parry && enemy && enemy->parryable) Counter(*blow, enemy, attackerLeft);
             if (canSendBack) SendBack(away);
-        } else {
+        } else if (!InGrace()) {
             TakeDamage(blow->dmg, away);
         }
         canSendBack = true;
