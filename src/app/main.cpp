@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "build_config.h"
 
@@ -24,6 +25,36 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("realmwave %s\n", rw::build::kVersion);
         return 0;
+    }
+
+    // A replay: its seal is checked before anything starts, and it plays on stored settings of its
+    // own, so the player's progress is never touched.
+    std::string replayBody;
+    for (const std::string* file : {&options.replay, &options.replayToScript}) {
+        if (file->empty()) continue;
+        std::ifstream in(*file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "realmwave: cannot read the replay %s\n", file->c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string why;
+        if (!rw::OpenReplay(ss.str(), replayBody, why)) {
+            std::fprintf(stderr, "realmwave: the replay %s does not play: %s\n", file->c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!options.replayToScript.empty()) {
+        std::fputs(rw::ReplayToScript(replayBody).c_str(), stdout);
+        return 0;
+    }
+    if (!options.replay.empty()) {
+        options.memoryStore = true;
+        if (!options.seedGiven) {
+            options.seed = 1;
+            options.seedGiven = true;
+        }
     }
 
     std::string scriptText;
@@ -46,7 +77,18 @@ int main(int argc, char** argv) {
     if (const int status = game.Init(options); status != 0) return status;
 
     int status = 0;
-    if (!options.script.empty()) {
+    if (!options.replay.empty()) {
+        rw::ScriptResult r = rw::RunScript(game, options.replay, replayBody);
+        if (r.status == 0 && r.ended) {
+            std::printf("realmwave: %s played back as it was recorded, to its end\n", options.replay.c_str());
+        } else if (r.status == 0) {
+            std::fprintf(stderr, "realmwave: %s: the replay has no end\n", options.replay.c_str());
+            r.status = 2;
+        } else {
+            std::fprintf(stderr, "realmwave: %s\n", r.message.c_str());
+        }
+        status = r.status;
+    } else if (!options.script.empty()) {
         rw::ScriptResult r = rw::RunScript(game, options.script, scriptText);
         if (!options.dump.empty()) {
             nlohmann::json all = nlohmann::json::array();
