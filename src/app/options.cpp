@@ -39,8 +39,19 @@ Options:
   --replay-to-script FILE  print a replay as a script that plays on any build and data
   --fresh-data           delete the stored settings before starting (tests)
   --log-startup          print how long each start-up step took
+  --verbose              print the log's information lines to the terminal too
+  --log-dir DIR          write the log, realmwave.log, into DIR (default: $XDG_STATE_HOME/realmwave,
+                         else ~/.local/state/realmwave; a --headless run writes none unless given)
+  --bot                  the bot plays a career from the stored progress (with --fresh-data,
+                         from a new one) and prints its figures as JSON (docs/bot.md)
+  --bot-minutes M        game minutes the career lasts (default 30)
+  --bot-reaction S       the bot's reaction time in seconds (default 0.3)
+  --bot-report FILE      also write the figures to FILE
+  --bot-trace            a line a second on stderr: what the bot sees and holds
 )";
 }
+
+constexpr float kShortestFrame = 0.0001f;
 
 static bool ParseInt(const std::string& s, long min, long max, long& out) {
     if (s.empty()) return false;
@@ -82,6 +93,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.freshData = true;
         } else if (a == "--log-startup") {
             o.logStartup = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--log-dir") {
+            if (!value(o.logDir)) return false;
+            if (o.logDir.empty()) {
+                error = "--log-dir needs a folder";
+                return false;
+            }
         } else if (a == "--renderer") {
             if (!value(o.renderer)) return false;
             if (o.renderer != "auto" && o.renderer != "gpu" && o.renderer != "software") {
@@ -115,12 +134,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 return false;
             }
             o.extraData.push_back(dir);
-        } else if (a == "--script") {
-            if (!value(o.script)) return false;
-        } else if (a == "--dump") {
-            if (!value(o.dump)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
+        } else if (a == "--script" || a == "--dump" || a == "--screenshot") {
+            std::string& file = a == "--script" ? o.script : a == "--dump" ? o.dump : o.screenshot;
+            if (!value(file)) return false;
+            // An empty name would read as no option at all: --script '' would run the game for ever.
+            if (file.empty()) {
+                error = a + " needs a file";
+                return false;
+            }
         } else if (a == "--replay") {
             if (!value(o.replay)) return false;
         } else if (a == "--record") {
@@ -139,11 +160,33 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             char* end = nullptr;
             const float f = std::strtof(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(f) || f <= 0.0f || f > 1.0f) {
-                error = "--dt needs seconds above 0 and at most 1, got \"" + v + "\"";
+            // Below a tenth of a millisecond a frame is no time the game can step (1e-45 is not 0, but
+            // a timer would never run out).
+            if (v.empty() || *end != '\0' || !std::isfinite(f) || f < kShortestFrame || f > 1.0f) {
+                error = "--dt needs seconds from 0.0001 to 1, got \"" + v + "\"";
                 return false;
             }
             o.dt = f;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--bot-trace") {
+            o.botTrace = true;
+        } else if (a == "--bot-minutes" || a == "--bot-reaction") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const double d = std::strtod(v.c_str(), &end);
+            const double most = a == "--bot-minutes" ? 100000.0 : 10.0;
+            if (v.empty() || *end != '\0' || !std::isfinite(d) || d < 0.0 || d > most) {
+                error = a + " needs a number from 0 to " + std::to_string(static_cast<int>(most)) +
+                        ", got \"" + v + "\"";
+                return false;
+            }
+            if (a == "--bot-minutes")
+                o.botMinutes = d;
+            else
+                o.botReaction = static_cast<float>(d);
+        } else if (a == "--bot-report") {
+            if (!value(o.botReport)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else {

@@ -31,9 +31,10 @@ void DialogueManager::OnDestroy() {
 
 void DialogueManager::Update() {
     if (discarded_) return;
-    // Space stands for the navigation button, but only while a conversation is open: a closed box
-    // has nothing to read, and pressing on would fire its end events a second time.
-    if (isOpen && navButton && engine().input.GetKeyDown(Key::Space))
+    // Space (and a controller's A) stands for the navigation button, but only while a conversation
+    // is open: a closed box has nothing to read, and pressing on would fire its end events a second time.
+    const Input& in = engine().input;
+    if (isOpen && navButton && (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Confirm)))
         navButton->onClick.Invoke(&navButton->gameObject());
 }
 

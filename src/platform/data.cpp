@@ -87,22 +87,45 @@ bool DataSet::Load(const std::vector<std::string>& dirs, DataErrors& errors) {
     return Finish(errors);
 }
 
+namespace {
+
+// The kinds of file a character's folder may hold, named as the folders they are read into.
+bool IsCharacterKind(const std::string& part) {
+    static const char* const kKinds[] = {"anim", "art", "sounds", "templates"};
+    for (const char* kind : kKinds)
+        if (part == kind || part == std::string(kind) + ".json") return true;
+    return false;
+}
+
+}  // namespace
+
 std::string CharacterFilePath(const std::string& relPath) {
     static const std::string kFolder = "characters/";
     if (relPath.rfind(kFolder, 0) != 0) return relPath;
-    const std::string rest = relPath.substr(kFolder.size());  // <name>/<kind>.json or <name>/<kind>/<path>
-    const auto nameEnd = rest.find('/');
-    if (nameEnd == std::string::npos || nameEnd == 0) return "";
-    const std::string name = rest.substr(0, nameEnd);
-    const std::string inside = rest.substr(nameEnd + 1);
-    const auto kindEnd = inside.find('/');
-    if (kindEnd == std::string::npos) {
-        const auto dot = inside.rfind('.');
-        if (dot == std::string::npos || dot == 0) return "";
-        return inside.substr(0, dot) + "/" + name + inside.substr(dot);
+    std::vector<std::string> parts;
+    for (std::size_t at = kFolder.size();;) {
+        const auto end = relPath.find('/', at);
+        parts.push_back(relPath.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
     }
-    if (kindEnd == 0) return "";
-    return inside.substr(0, kindEnd) + "/" + name + inside.substr(kindEnd);
+    for (const auto& part : parts)
+        if (part.empty()) return "";
+    // characters/<name>/<kind>... or characters/<group>/<name>/<kind>...
+    std::size_t kindAt = 1;
+    if (parts.size() > 2 && !IsCharacterKind(parts[1]) && IsCharacterKind(parts[2])) kindAt = 2;
+    if (parts.size() <= kindAt || !IsCharacterKind(parts[kindAt])) return "";
+    const std::string name = kindAt == 2 ? parts[0] + "/" + parts[1] : parts[0];
+    const std::string& kind = parts[kindAt];
+    if (kindAt + 1 == parts.size()) {  // <kind>.json: the character's own file of that kind
+        if (kind.size() < 6 || kind.compare(kind.size() - 5, 5, ".json") != 0) return "";
+        return kind.substr(0, kind.size() - 5) + "/" + name + ".json";
+    }
+    if (kind.find('.') != std::string::npos) return "";
+    // <kind>/<path>: the character's other files, named within its group (or its own name).
+    std::string out = kind + "/" + parts[0];
+    for (std::size_t i = kindAt + 1; i < parts.size(); ++i) out += "/" + parts[i];
+    return out;
 }
 
 void DataSet::AddText(const std::string& givenPath, const std::string& text, DataErrors& errors) {
@@ -114,13 +137,14 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
     if (relPath.empty()) {
         errors.AddLine(Label(givenPath) +
                        ": a file in characters/ belongs in a character's folder, "
-                       "characters/<name>/");
+                       "characters/<name>/ or characters/<group>/<name>/, as anim, art, sounds or "
+                       "templates (anim.json, templates/<name>.json, ...)");
         return;
     }
     if (relPath != givenPath) errors.ReadAs(Label(relPath), Label(givenPath));
     if (parsed.error) std::rethrow_exception(parsed.error);
     if (!parsed.fault.empty()) {
-        errors.Add(Label(relPath), "", parsed.fault);
+        errors.Add(Label(relPath), parsed.faultPath, parsed.fault);
         return;
     }
     Json j = std::move(parsed.json);
@@ -134,9 +158,9 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
                    "missing required entry \"format\" (the data format version, 1)");
         return;
     }
-    if (!fmt->is_number_integer() || fmt->get<int>() != kDataFormat) {
+    if (int version = 0; !IntOf(*fmt, version) || version != kDataFormat) {
         errors.Add(Label(relPath), "/format",
-                   "expected format " + std::to_string(kDataFormat) + ", found " + fmt->dump());
+                   "expected format " + std::to_string(kDataFormat) + ", found " + ShownValue(*fmt));
         return;
     }
     if (auto had = files_.find(relPath); had != files_.end()) {
@@ -222,34 +246,54 @@ Json DataSet::MergeTemplate(const Json& instance, const std::string& file, const
     Json base = (*tf)["object"];
     if (base.contains("template")) base = MergeTemplate(base, file, path, errors, depth + 1);
     if (base.is_null()) return Json();
-    for (auto it = instance.begin(); it != instance.end(); ++it) {
+    Override(base, instance);
+    return base;
+}
+
+// What an instance says over its template: components merge into the template's of the same
+// type, a child named like one of the template's merges into it the same way (so an instance can
+// move or retune a part it inherits), any other child is added, and every other entry replaces
+// the template's.
+void DataSet::Override(Json& base, const Json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& key = it.key();
         if (key == "template") continue;
         if (key == "components" && it->is_array()) {
             Json& comps = base["components"];
             if (!comps.is_array()) comps = Json::array();
-            for (const auto& over : *it) {
+            for (const auto& entry : *it) {
                 bool merged = false;
-                if (over.is_object() && over.contains(TypeKey(over))) {
+                if (entry.is_object() && entry.contains(TypeKey(entry))) {
                     for (auto& c : comps) {
-                        if (c.is_object() && c.value(TypeKey(c), Json()) == over[TypeKey(over)]) {
-                            for (auto f = over.begin(); f != over.end(); ++f) c[f.key()] = f.value();
+                        if (c.is_object() && c.value(TypeKey(c), Json()) == entry[TypeKey(entry)]) {
+                            for (auto f = entry.begin(); f != entry.end(); ++f) c[f.key()] = f.value();
                             merged = true;
                             break;
                         }
                     }
                 }
-                if (!merged) comps.push_back(over);
+                if (!merged) comps.push_back(entry);
             }
         } else if (key == "children" && it->is_array()) {
             Json& kids = base["children"];
             if (!kids.is_array()) kids = Json::array();
-            for (const auto& k : *it) kids.push_back(k);
+            for (const auto& k : *it) {
+                Json* same = nullptr;
+                if (k.is_object() && k.contains("name") && !k.contains("template"))
+                    for (auto& had : kids)
+                        if (had.is_object() && had.value("name", Json()) == k["name"]) {
+                            same = &had;
+                            break;
+                        }
+                if (same)
+                    Override(*same, k);
+                else
+                    kids.push_back(k);
+            }
         } else {
             base[key] = it.value();
         }
     }
-    return base;
 }
 
 bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::string& path, ObjectDef& out,

@@ -10,7 +10,8 @@
 //   {"name", "tag", "layer", "active", "position": [x, y, z], "rotation": degrees about z,
 //    "scale": [x, y, z], "components": [{"type": "Name", field: value, ...}], "children": [...],
 //   (a component with a field called "type" names its own type under "component" instead)
-//    "template": "name"}   // an instance of a template; its components merge by type
+//    "template": "name"}   // an instance of a template; its components merge by type, a child
+//                          // named like one of the template's merges into it, other children add
 // Object references in fields are paths:
 //   "."            the object itself
 //   "./A/B"        from the root of the template instance the object belongs to ("./" that root);
@@ -18,10 +19,14 @@
 //   "HUD/Health"   from a root of the scene (or, for a template on its own, from its root)
 // "./" paths are checked against the instance's own definition at load.
 //
-// A character may keep its files side by side in a folder of its own, characters/<name>/; each is
-// read as if it stood where its kind is read (CharacterFilePath):
-//   characters/<name>/<kind>.json     as <kind>/<name>.json     anim.json: the controller <name>
-//   characters/<name>/<kind>/<path>   as <kind>/<name>/<path>   templates/arrow.json: "<name>/arrow"
+// A character keeps its files side by side in a folder of its own, characters/<name>/ (or, for
+// one of a group such as the foes, characters/<group>/<name>/); each is read as if it stood where
+// its kind (anim, art, sounds, templates) is read (CharacterFilePath):
+//   characters/<name>/<kind>.json         as <kind>/<name>.json    anim.json: the controller <name>
+//   characters/<name>/<kind>/<path>       as <kind>/<name>/<path>  templates/arrow.json: "<name>/arrow"
+//   characters/<group>/<name>/<kind>.json as <kind>/<group>/<name>.json
+//   characters/<group>/<name>/<kind>/<path> as <kind>/<group>/<path>
+//     characters/enemies/bat/templates/bat.json is the template "enemies/bat"
 // Messages name the file where it stands.
 //
 // A kind of file is read into reflected structs (ReadDataFile, reflect.h) and then checked by a
@@ -59,7 +64,7 @@ inline bool IsInstancePath(const std::string& path) {
 }
 
 // Where a character folder's file is read (see above); any other path is read where it stands,
-// and "" is a file in characters/ outside a character's folder.
+// and "" is a file in characters/ outside a character's folder or of no kind a character holds.
 std::string CharacterFilePath(const std::string& relPath);
 
 struct ComponentDef {
@@ -187,6 +192,7 @@ class DataSet {
     void AddParsed(const std::string& givenPath, ParsedFile parsed, DataErrors& errors);
     bool ParseObject(const Json& j, const std::string& file, const std::string& path, ObjectDef& out,
                      DataErrors& errors, int depth);
+    static void Override(Json& base, const Json& over);
     Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path,
                        DataErrors& errors, int depth) const;
     // `instance`: the root of the template instance `def` belongs to, where "./" paths start.
