@@ -124,6 +124,12 @@ int RunCommandLine(int argc, const char* const* argv) {
         bot.trace = options.botTrace;
         bot.seed = options.seed;
         status = RunBot(game, bot);
+        // --screenshot: the frame the career ended on.
+        if (std::string shotError; !options.screenshot.empty() &&
+                                   !game.backend().Screenshot(game.engine(), options.screenshot, shotError)) {
+            std::fprintf(stderr, "realmwave: --screenshot: %s\n", shotError.c_str());
+            status = 1;
+        }
     } else if (!options.replay.empty()) {
         ScriptResult r = RunScript(game, options.replay, replayBody);
         if (r.status == 0 && r.ended) {
