@@ -56,6 +56,7 @@ Key KeyFromName(const std::string& name) {
 void Input::BeginFrame() {
     pressed_.fill(false);
     released_.fill(false);
+    keyChanges_.clear();
     pointerEvents_ = std::move(queuedPointer_);
     queuedPointer_.clear();
     text_ = std::move(queuedText_);
@@ -64,6 +65,7 @@ void Input::BeginFrame() {
 
 void Input::SetKey(Key k, bool down) {
     const std::size_t i = Index(k);
+    if (down != held_[i]) keyChanges_.emplace_back(k, down);
     if (down && !held_[i]) pressed_[i] = true;
     if (!down && held_[i]) released_[i] = true;
     held_[i] = down;
