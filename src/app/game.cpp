@@ -10,6 +10,7 @@
 
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
+#include "battle/level_manager.h"
 #include "core/general_game_manager.h"
 #include "core/systems.h"
 #include "platform/render/text.h"
@@ -142,7 +143,9 @@ int Game::Init(const Options& options) {
     engine_ = std::make_unique<Engine>(config);
     engine_->touchBuild = options.touch;
     engine_->devBuild = options.dev;
+    engine_->debugLog = options.logDebug;
     engine_->device.dataFolder = dataDir;
+    engine_->device.keepWindowed = options.windowed;
     InstallSystems(*engine_);
     InstallDevOverlay(*engine_);  // last, so it draws over everything
     Step("engine");
@@ -192,6 +195,11 @@ bool Game::Frame(const std::function<void(Input&)>& feed) {
     return !quit_;
 }
 
+void KeepProgressOnClose(Engine& engine) {
+    if (LevelManager* run = engine.FindObjectOfType<LevelManager>()) run->KeepRunEarnings();
+    if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
+}
+
 int Game::Run() {
     const bool paced = options_.headless && !options_.dt && !options_.frames;
     long frames = 0;
@@ -203,10 +211,7 @@ int Game::Run() {
         if (options_.frames && frames >= *options_.frames) break;
         if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    // Closing the window keeps what the player has: the game state is written once more (only
-    // after its start-up has read the record, so a new record never replaces a stored one).
-    if (quit_)
-        if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
+    if (quit_) KeepProgressOnClose(*engine_);
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!backend_->Screenshot(*engine_, options_.screenshot, error)) {

@@ -13,6 +13,11 @@
 
 namespace rw {
 
+// Closing the game keeps what the player has: a run in progress gives up its gold and potions as
+// leaving it would, then the game state is written (only after its start-up has read the record,
+// so a new record never replaces a stored one).
+void KeepProgressOnClose(Engine& engine);
+
 class Game {
   public:
     // Loads and checks the data, opens the store and the back end, builds the first scene.

@@ -35,6 +35,7 @@ Options:
   --screenshot FILE      write the last frame as a PNG (after --frames N, or the script)
   --fresh-data           delete the stored settings before starting (tests)
   --log-startup          print how long each start-up step took
+  --log-debug            print the game's debug lines (what each gold drop is worth, ...)
 )";
 }
 
@@ -78,6 +79,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.freshData = true;
         } else if (a == "--log-startup") {
             o.logStartup = true;
+        } else if (a == "--log-debug") {
+            o.logDebug = true;
         } else if (a == "--renderer") {
             if (!value(o.renderer)) return false;
             if (o.renderer != "auto" && o.renderer != "gpu" && o.renderer != "software") {

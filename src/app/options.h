@@ -30,6 +30,7 @@ struct Options {
     std::string scene;        // name or index
     std::string renderer;     // "auto", "gpu", "software"; empty: the stored setting (else auto)
     bool logStartup = false;  // print how long each start-up step took
+    bool logDebug = false;    // print the game's debug lines (gold drops, ...)
 };
 
 // Parses argv. On a bad option or value returns false with a one-line message in `error`.

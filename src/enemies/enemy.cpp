@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "audio/audio_manager.h"
 #include "battle/level_manager.h"
@@ -452,7 +451,7 @@ void Enemy::MakeDrops() {
                 drop->lifeTime = kGoldRise;
             }
         }
-        std::cerr << GoldDropLogLine(value, goldValue, xp, WaveNumber()) << '\n';
+        e.Debug(GoldDropLogLine(value, goldValue, xp, WaveNumber()));
     }
     dropped = true;
 }

@@ -492,4 +492,8 @@ void Engine::Frame(float unscaledDt) {
     lap(FramePhase::SceneLoad);
 }
 
+void Engine::Debug(const std::string& line) const {
+    if (debugLog) std::fprintf(stderr, "realmwave: debug: %s\n", line.c_str());
+}
+
 }  // namespace rw

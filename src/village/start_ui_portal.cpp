@@ -45,6 +45,8 @@ void StartUI::StartGame() {
     gm->buyedTeleport = false;
     gm->lastScene = scenes::kVillage;
     gm->enterWave = waveToEnter;
+    // The fee is stored at once: a run that ends with the game closed must not hand it back.
+    gm->Save();
     if (audioManager) {
         audioManager->StopSound("VillageBGM");
         audioManager->PlaySound("battleBGM");

@@ -213,6 +213,14 @@ TEST(EnemyDeath, AKilledFoeDropsItsWaveGoldLogsItAndItsHolderGoesFiveSecondsLate
     EnemyWorld w;
     w.Wave(10);
     w.PlaceHero(-6.0f);
+    // The line of each drop is a debug line: out of the log of normal play.
+    testing::internal::CaptureStderr();
+    w.Bring(test::kBrute, 4.0f).TakeDamage(100000, glm::vec2(0.0f));
+    w.Frames(1);
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quiet.find("Drop value"), std::string::npos) << quiet;
+
+    w.engine().debugLog = true;
     Enemy& e = w.Bring(test::kBrute, 4.0f);
     GameObject* holder = e.gameObject().parent();
     const Ref<GameObject> held(holder);

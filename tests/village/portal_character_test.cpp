@@ -77,6 +77,7 @@ TEST(Portal, ANormalStartPaysAndLeavesForTheLoadingScreen) {
     EXPECT_EQ(v.gm().lastScene, 1);
     EXPECT_FALSE(v.gm().buyedTeleport);
     EXPECT_EQ(v.engine().activeSceneName(), "loading");
+    EXPECT_EQ(v.Stored().totalGold, 0) << "the fee is stored as it is paid: a closed run keeps it paid";
 }
 
 TEST(Portal, TooLittleGoldStaysInTheVillage) {

@@ -40,6 +40,25 @@ TEST(Shop, PotionPurchasesAtTheLimits) {
     }
 }
 
+// The offer by the Smith's door (E) can be used again the moment his first talk is over: the talk
+// took every shown button from the player, the offer among them, and hid it while it was up.
+TEST(Shop, EVisitsTheSmithRightAfterHisFirstTalk) {
+    SaveState record = test::VillageRecord();
+    record.talkWithSmith = false;
+    test::Village v(record);
+    v.Frames(2);
+    ASSERT_TRUE(v.Shown("Canvas/Base/Smith Offer")) << "the hero starts by the forge";
+    v.Tap(Key::E);
+    ASSERT_TRUE(v.Shown(v.ui().dialogueBox->name)) << "the first visit is a talk";
+    for (int i = 0; i < 100 && v.Shown(v.ui().dialogueBox->name); ++i) v.Tap(Key::Space);
+    ASSERT_TRUE(v.gm().talkWithSmith);
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown("Canvas/Base/Smith Offer"));
+    EXPECT_TRUE(v.Object("Smith Offer")->GetComponent<ui::Button>()->interactable);
+    v.Tap(Key::E);
+    EXPECT_TRUE(v.Shown("Canvas/Smith Panel"));
+}
+
 TEST(Shop, ManaPotionsCountAgainstTheSameBagSeparately) {
     SaveState record = test::VillageRecord();
     record.potions = 5;
@@ -54,7 +73,6 @@ TEST(Shop, ManaPotionsCountAgainstTheSameBagSeparately) {
 TEST(Shop, BagPricesGrowWithTheLevelAndStopAtTwentyThousand) {
     SaveState record = test::VillageRecord();
     record.totalGold = 1000;
-    record.bagLevel = 1;  // a record's own default is 0, the first level's price then 0
     test::Village v(record);
     StartUI& ui = v.ui();
     EXPECT_EQ(ui.GetBagCost(1), 200);

@@ -107,8 +107,9 @@ class Toggle : public Selectable {
 };
 
 // A one-line text input. Clicking focuses it; while focused it takes the frame's text input
-// (UTF-8), Backspace removes the last character and Return ends the edit. `characterLimit` counts
-// characters (code points), 0 for none; control characters and malformed UTF-8 are dropped.
+// (UTF-8), Backspace removes the last character and Return ends the edit and submits it.
+// `characterLimit` counts characters (code points), 0 for none; control characters and malformed
+// UTF-8 are dropped. Text wider than its box is drawn smaller, then from its end, never outside.
 class InputField : public Selectable {
   public:
     std::string text;
@@ -117,6 +118,7 @@ class InputField : public Selectable {
     Ref<Graphic> placeholder;   // shown while `text` is empty
     BoundEvent onValueChanged;  // receives the new text
     BoundEvent onEndEdit;       // receives the text when the edit ends
+    BoundEvent onSubmit;        // receives the text when Return ends the edit (after onEndEdit)
 
     void SetText(const std::string& t);
     // Appends typed text, keeping the limit; returns the number of characters taken.
@@ -128,6 +130,9 @@ class InputField : public Selectable {
     void OnPointerClick(const PointerData&) override;
     void OnPointerDown(const PointerData& e) override;
     void ApplyFieldLook();
+
+  private:
+    float baseFontSize_ = 0.0f;  // the text's own size, before a long text is drawn smaller
 };
 
 // Keeps valid, printable UTF-8 from `in`; counts characters.
