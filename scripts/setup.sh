@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libclang-rt-14-dev
   x11-utils libx11-dev libxdamage-dev
+  desktop-file-utils appstream
 )
 
 missing=()
@@ -18,6 +19,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# The data generators (tools/generate/, checked by the suite) need a Python 3, whichever one.
+if ! command -v python3 >/dev/null 2>&1; then
+  missing+=(python3)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -3,11 +3,15 @@
 //   realmwave-art [--game-data DIR] PREFIX out.png   every sprite whose name starts with PREFIX, at 1x
 //                                                    and 3x, each with its name, on one PNG
 //   realmwave-art [--game-data DIR] --rows SPRITE    a sprite as rows of its file's palette characters
+//   realmwave-art [--game-data DIR] --icon SPRITE SIZE out.png
+//                                                    a square sprite as an icon of SIZE pixels (the
+//                                                    desktop's icons at their usual sizes)
 //
 // Frames are laid out in the order they are drawn in their sheets; an alias is shown once, under
 // its frame's name ("hero/walk_4 = hero/walk_0"). The data is loaded and checked as the game does.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,7 +46,10 @@ int Usage(FILE* to) {
         "       realmwave-art [--game-data DIR] --rows SPRITE\n"
         "  PREFIX out.png  writes a contact sheet of every sprite whose name starts with PREFIX\n"
         "                  (each at 1x and 3x, with its name)\n"
-        "  --rows SPRITE   prints SPRITE as rows of its art file's palette characters\n",
+        "  --rows SPRITE   prints SPRITE as rows of its art file's palette characters\n"
+        "  --icon SPRITE SIZE out.png\n"
+        "                  writes SPRITE scaled to SIZE x SIZE pixels (a whole multiple stays sharp;\n"
+        "                  a smaller size averages each block of pixels)\n",
         to);
     return to == stdout ? 0 : 2;
 }
@@ -182,6 +189,84 @@ rw::ArtPalette PaletteOf(const rw::DataSet& data, const std::string& name) {
     return pal;
 }
 
+// Pixel art scales by whole steps: up by repeating pixels, down by averaging each block (the
+// colour weighted by its cover, so the outline does not darken the edges). A size that is neither
+// is made from the nearest smaller size that divides it.
+Image ScaledIcon(const SpriteAsset& s, int size) {
+    const int from = std::max(s.width, s.height);
+    if (size % from == 0) {
+        const int k = size / from;
+        Image out(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int sx = x / k - (from - s.width) / 2, sy = y / k - (from - s.height) / 2;
+                glm::u8vec4 c{0, 0, 0, 0};
+                if (sx >= 0 && sy >= 0 && sx < s.width && sy < s.height) c = Pixel(s, sx, sy);
+                std::copy(&c[0], &c[0] + 4, out.At(x, y));
+            }
+        return out;
+    }
+    if (from % size == 0) {
+        const Image full = ScaledIcon(s, from);
+        const int k = from / size;
+        Image out(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                double r = 0, g = 0, b = 0, a = 0;
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx) {
+                        const std::uint8_t* p = full.At(x * k + dx, y * k + dy);
+                        r += p[0] * p[3];
+                        g += p[1] * p[3];
+                        b += p[2] * p[3];
+                        a += p[3];
+                    }
+                std::uint8_t* q = out.At(x, y);
+                if (a > 0) {
+                    q[0] = static_cast<std::uint8_t>(r / a + 0.5);
+                    q[1] = static_cast<std::uint8_t>(g / a + 0.5);
+                    q[2] = static_cast<std::uint8_t>(b / a + 0.5);
+                }
+                q[3] = static_cast<std::uint8_t>(a / (k * k) + 0.5);
+            }
+        return out;
+    }
+    for (int base = size - 1; base > 0; --base)
+        if (size % base == 0 && (from % base == 0 || base % from == 0)) {
+            const Image small = ScaledIcon(s, base);
+            const int k = size / base;
+            Image out(size, size);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    std::copy(small.At(x / k, y / k), small.At(x / k, y / k) + 4, out.At(x, y));
+            return out;
+        }
+    return Image(size, size);
+}
+
+int Icon(const rw::DataSet& data, const std::string& name, const std::string& sizeText,
+         const std::string& outPath) {
+    const SpriteAsset* s = rw::FindSprite(data, name);
+    if (!s) {
+        std::fprintf(stderr, "realmwave-art: %s\n",
+                     rw::UnknownName("sprite", name, data.Names<SpriteAsset>()).c_str());
+        return 1;
+    }
+    char* end = nullptr;
+    const long size = std::strtol(sizeText.c_str(), &end, 10);
+    if (sizeText.empty() || *end != '\0' || size < 8 || size > 1024) {
+        std::fprintf(stderr, "realmwave-art: --icon needs a size from 8 to 1024 pixels, got \"%s\"\n",
+                     sizeText.c_str());
+        return 2;
+    }
+    std::string error;
+    if (!rw::WritePng(outPath, ScaledIcon(*s, static_cast<int>(size)), error)) {
+        std::fprintf(stderr, "realmwave-art: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int Rows(const rw::DataSet& data, const std::string& name) {
     const SpriteAsset* s = rw::FindSprite(data, name);
     if (!s) {
@@ -262,8 +347,13 @@ int main(int argc, char** argv) {
             --i;
         }
     }
-    if (args.size() != 2) return Usage(stderr);
+    const bool icon = !args.empty() && args[0] == "--icon";
+    if (args.size() != (icon ? 4u : 2u)) return Usage(stderr);
     const std::string dir = rw::Game::FindGameData(gameData);
+    if (dir.empty()) {
+        std::fprintf(stderr, "realmwave-art: %s\n", rw::Game::NoGameDataMessage().c_str());
+        return 2;
+    }
     rw::DataSet data;
     rw::DataErrors errors;
     if (!data.Load(dir, errors)) {
@@ -273,5 +363,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (args[0] == "--rows") return Rows(data, args[1]);
+    if (icon) return Icon(data, args[1], args[2], args[3]);
     return ContactSheet(data, args[0], args[1]);
 }

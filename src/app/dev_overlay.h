@@ -1,4 +1,4 @@
-// Developer overlay (--dev, F3): the time each phase of the frame took, drawn over everything.
+// The frame overlay (F3): frames a second and frame time; with --dev the time of each phase.
 #pragma once
 
 namespace rw {

@@ -11,8 +11,10 @@
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
 #include "battle/level_manager.h"
+#include "build_config.h"
 #include "core/general_game_manager.h"
 #include "core/systems.h"
+#include "platform/log.h"
 #include "platform/render/text.h"
 #include "platform/renderer_setting.h"
 
@@ -20,17 +22,49 @@ namespace rw {
 
 namespace fs = std::filesystem;
 
+std::vector<std::string> Game::GameDataCandidates() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return out;
+    // Beside the program (a build folder with its data copied), the source tree's data from a
+    // build folder inside it, and an installed game's share/ folder.
+    for (const fs::path& candidate : {exe.parent_path() / "data", exe.parent_path() / "../../data",
+                                      exe.parent_path() / "../share/realmwave/data"})
+        out.push_back(candidate.lexically_normal().string());
+    return out;
+}
+
 std::string Game::FindGameData(const std::string& given) {
     if (!given.empty()) return given;
     if (const char* env = std::getenv("REALMWAVE_DATA"); env && *env) return env;
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "data", exe.parent_path() / "../../data",
-                                          exe.parent_path() / "../share/realmwave/data"})
-            if (fs::exists(candidate / "scenes.json")) return fs::weakly_canonical(candidate).string();
+    for (const std::string& candidate : GameDataCandidates())
+        if (fs::exists(fs::path(candidate) / "scenes.json", ec))
+            return fs::weakly_canonical(candidate, ec).string();
+    return "";
+}
+
+std::string Game::NoGameDataMessage() {
+    std::string tried;
+    for (const std::string& c : GameDataCandidates()) tried += (tried.empty() ? "" : ", ") + c;
+    return "the game's data was not found (looked in " + (tried.empty() ? std::string("no folder") : tried) +
+           "); give its folder with --game-data DIR or $REALMWAVE_DATA";
+}
+
+void Game::OpenLog(const Options& options) {
+    SetLogVerbose(options.verbose);
+    // A played game always keeps a log; a headless run (tests, scripts) only when asked.
+    if (options.logDir.empty() && options.headless) return;
+    const std::string folder = options.logDir.empty() ? DefaultLogFolder() : options.logDir;
+    std::string error;
+    if (!OpenLogFile(folder, error)) {
+        LogWarning(error + "; the log goes to the terminal only");
+        return;
     }
-    return std::string(RW_SOURCE_DIR) + "/data";
+    LogInfo(std::string("Realmwave ") + build::kVersion +
+            (options.touch ? ", touch build" : ", desktop build") + (options.headless ? ", headless" : "") +
+            "; log " + LogFilePath());
 }
 
 void Game::Step(const char* what) {
@@ -45,6 +79,7 @@ void Game::Step(const char* what) {
 int Game::Init(const Options& options) {
     options_ = options;
     startedAt_ = stepFrom_ = std::chrono::steady_clock::now();
+    OpenLog(options);
 
     // A store that exists says which renderer to prepare, and the back end can start on that
     // beside the data loading. Making a new store waits on the disk a few times: that is done
@@ -56,7 +91,7 @@ int Game::Init(const Options& options) {
     if (!options.freshData && fs::exists(dbPath, existsError)) {
         store_ = SqliteSettings::Open(dbPath, error);
         if (!store_) {
-            std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+            LogError(error);
             return 1;
         }
         Step("stored settings");
@@ -65,7 +100,7 @@ int Game::Init(const Options& options) {
     const bool headless = options.headless;
     backend_ = CreateBackend(headless ? "headless" : "sdl");
     if (!backend_) {
-        std::fprintf(stderr, "realmwave: this build cannot open a window; run with --headless\n");
+        LogError("this build cannot open a window; run with --headless");
         return 1;
     }
     BackendOptions bo;
@@ -76,7 +111,15 @@ int Game::Init(const Options& options) {
     if (bo.renderer.empty()) {
         std::string complaint;
         bo.renderer = StoredRenderer(store_.get(), complaint);
-        if (!complaint.empty()) std::fprintf(stderr, "realmwave: %s\n", complaint.c_str());
+        if (!complaint.empty()) LogWarning(complaint);
+    }
+    // The desktop window opens as the player left it: its size, and full screen or not.
+    const bool remembersWindow = RemembersWindow(options);
+    if (store_ && remembersWindow) {
+        bo.windowWidth = store_->GetInt(kWindowWidthSetting, 0);
+        bo.windowHeight = store_->GetInt(kWindowHeightSetting, 0);
+        if (!options.windowed && !options.fullscreen && store_->GetInt(kFullScreenSetting, 0) == 1)
+            bo.fullscreen = true;
     }
     if (options.dt) {
         bo.fixedFrameTime = *options.dt;
@@ -89,6 +132,11 @@ int Game::Init(const Options& options) {
     // The data next, on a thread of its own while the back end makes its window (hidden): the
     // game never starts on half-loaded data, and tells a fault of the data before one of the window.
     const std::string gameData = FindGameData(options.gameData);
+    if (gameData.empty()) {
+        LogError(NoGameDataMessage());
+        return 2;
+    }
+    bo.controllerMappings = gameData + "/input/controllers.txt";
     data_ = std::make_shared<DataSet>();
     DataErrors errors;
     std::vector<std::string> folders{gameData};
@@ -103,17 +151,21 @@ int Game::Init(const Options& options) {
     std::string windowError;
     const bool windowBegun = backend_->OpenBeside(bo, windowError);
     if (!loading.get()) {
-        std::fprintf(stderr, "realmwave: the game data in %s has %zu fault%s:\n", gameData.c_str(),
-                     errors.size(), errors.size() == 1 ? "" : "s");
-        for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
+        LogError("the game data in " + gameData + " has " + std::to_string(errors.size()) + " fault" +
+                 (errors.size() == 1 ? ":" : "s:"));
+        for (const auto& line : errors.lines()) {
+            std::fprintf(stderr, "  %s\n", line.c_str());
+            LogDebug("  " + line);  // the file keeps them too; the terminal has them once
+        }
         return 2;
     }
+    LogInfo("game data " + gameData);
     Step("game data (window made beside)");
 
     DeferredSettings* newStore = nullptr;
     if (!store_) {
         if (!EnsureFolder(dataDir, error)) {
-            std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+            LogError(error);
             return 1;
         }
         if (options.freshData) {
@@ -128,9 +180,10 @@ int Game::Init(const Options& options) {
     // Without its font the game cannot show a word: say so now rather than draw blank labels.
     std::string fontError;
     if (!InitFonts(fontError)) {
-        std::fprintf(stderr, "realmwave: %s\n", fontError.c_str());
+        LogError(fontError);
         return 1;
     }
+    LogInfo("font " + FontPath());
     Step("font");
 
     EngineConfig config;
@@ -143,7 +196,6 @@ int Game::Init(const Options& options) {
     engine_ = std::make_unique<Engine>(config);
     engine_->touchBuild = options.touch;
     engine_->devBuild = options.dev;
-    engine_->debugLog = options.logDebug;
     engine_->device.dataFolder = dataDir;
     engine_->device.keepWindowed = options.windowed;
     InstallSystems(*engine_);
@@ -151,12 +203,12 @@ int Game::Init(const Options& options) {
     Step("engine");
 
     if (!windowBegun || !backend_->Open(*engine_, bo, error)) {
-        std::fprintf(stderr, "realmwave: %s\n", windowBegun ? error.c_str() : windowError.c_str());
+        LogError(windowBegun ? error : windowError);
         return 1;
     }
     Step("window shown");
     if (newStore && !newStore->Wait()) {
-        std::fprintf(stderr, "realmwave: %s\n", newStore->error().c_str());
+        LogError(newStore->error());
         return 1;
     }
     if (newStore) Step("stored settings made");
@@ -176,7 +228,7 @@ int Game::Init(const Options& options) {
         first = static_cast<int>(index);
     }
     if (!engine_->StartScene(first, &error)) {
-        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+        LogError(error);
         return 2;
     }
     Step("first scene built");
@@ -215,15 +267,29 @@ int Game::Run() {
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!backend_->Screenshot(*engine_, options_.screenshot, error)) {
-            std::fprintf(stderr, "realmwave: --screenshot: %s\n", error.c_str());
+            LogError("--screenshot: " + error);
             return 1;
         }
     }
     return 0;
 }
 
+bool Game::RemembersWindow(const Options& options) {
+    // Scripts and screenshots are runs of a tool; the touch build has the phone's own screen.
+    return !options.headless && !options.touch && options.script.empty() && options.screenshot.empty();
+}
+
 void Game::Shutdown() {
+    if (backend_ && store_ && RemembersWindow(options_)) {
+        const WindowPlace place = backend_->Window();
+        if (place.known && place.width > 0 && place.height > 0) {
+            store_->SetInt(kWindowWidthSetting, place.width);
+            store_->SetInt(kWindowHeightSetting, place.height);
+            store_->SetInt(kFullScreenSetting, place.fullscreen ? 1 : 0);
+        }
+    }
     if (backend_) backend_->Close();
+    LogInfo("the game ended");
     engine_.reset();
     backend_.reset();
     store_.reset();

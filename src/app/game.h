@@ -6,12 +6,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
 
 namespace rw {
+
+// The stored settings that keep the desktop window as the player left it.
+inline constexpr const char* kWindowWidthSetting = "windowWidth";
+inline constexpr const char* kWindowHeightSetting = "windowHeight";
+inline constexpr const char* kFullScreenSetting = "fullScreen";
 
 // Closing the game keeps what the player has: a run in progress gives up its gold and potions as
 // leaving it would, then the game state is written (only after its start-up has read the record,
@@ -33,10 +39,16 @@ class Game {
     int Run();
     void Shutdown();
 
-    // The game's data folder: --game-data, $REALMWAVE_DATA, next to the program, or the source tree.
+    // The game's data folder: --game-data, $REALMWAVE_DATA, or found from the program's own place
+    // (GameDataCandidates); "" when there is none. No path of the build or source tree is built in.
     static std::string FindGameData(const std::string& given);
+    static std::vector<std::string> GameDataCandidates();
+    // One line for a game data folder that was not found: where it looked, what to do.
+    static std::string NoGameDataMessage();
 
   private:
+    void OpenLog(const Options& options);
+    static bool RemembersWindow(const Options& options);
     void Step(const char* what);  // --log-startup: the time since the last step
 
     Options options_;

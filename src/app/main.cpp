@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/bot.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/runner.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(rw::UsageText().c_str(), stdout);
+        std::printf("\nScript commands (--script FILE, see docs/scripts.md):\n%s",
+                    rw::ScriptCommandList().c_str());
         return 0;
     }
     if (options.version) {
@@ -44,7 +47,15 @@ int main(int argc, char** argv) {
     if (const int status = game.Init(options); status != 0) return status;
 
     int status = 0;
-    if (!options.script.empty()) {
+    if (options.bot) {
+        rw::BotConfig bot;
+        bot.minutes = options.botMinutes;
+        bot.reaction = options.botReaction;
+        bot.report = options.botReport;
+        bot.trace = options.botTrace;
+        bot.seed = options.seed;
+        status = rw::RunBot(game, bot);
+    } else if (!options.script.empty()) {
         rw::ScriptResult r = rw::RunScript(game, options.script, scriptText);
         if (!options.dump.empty()) {
             nlohmann::json all = nlohmann::json::array();

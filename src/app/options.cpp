@@ -35,7 +35,15 @@ Options:
   --screenshot FILE      write the last frame as a PNG (after --frames N, or the script)
   --fresh-data           delete the stored settings before starting (tests)
   --log-startup          print how long each start-up step took
-  --log-debug            print the game's debug lines (what each gold drop is worth, ...)
+  --verbose              print the log's information lines to the terminal too
+  --log-dir DIR          write the log, realmwave.log, into DIR (default: $XDG_STATE_HOME/realmwave,
+                         else ~/.local/state/realmwave; a --headless run writes none unless given)
+  --bot                  the bot plays a career from the stored progress (with --fresh-data,
+                         from a new one) and prints its figures as JSON (docs/bot.md)
+  --bot-minutes M        game minutes the career lasts (default 30)
+  --bot-reaction S       the bot's reaction time in seconds (default 0.3)
+  --bot-report FILE      also write the figures to FILE
+  --bot-trace            a line a second on stderr: what the bot sees and holds
 )";
 }
 
@@ -79,8 +87,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.freshData = true;
         } else if (a == "--log-startup") {
             o.logStartup = true;
-        } else if (a == "--log-debug") {
-            o.logDebug = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--log-dir") {
+            if (!value(o.logDir)) return false;
+            if (o.logDir.empty()) {
+                error = "--log-dir needs a folder";
+                return false;
+            }
         } else if (a == "--renderer") {
             if (!value(o.renderer)) return false;
             if (o.renderer != "auto" && o.renderer != "gpu" && o.renderer != "software") {
@@ -137,6 +151,26 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 return false;
             }
             o.dt = f;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--bot-trace") {
+            o.botTrace = true;
+        } else if (a == "--bot-minutes" || a == "--bot-reaction") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const double d = std::strtod(v.c_str(), &end);
+            const double most = a == "--bot-minutes" ? 100000.0 : 10.0;
+            if (v.empty() || *end != '\0' || !std::isfinite(d) || d < 0.0 || d > most) {
+                error = a + " needs a number from 0 to " + std::to_string(static_cast<int>(most)) +
+                        ", got \"" + v + "\"";
+                return false;
+            }
+            if (a == "--bot-minutes")
+                o.botMinutes = d;
+            else
+                o.botReaction = static_cast<float>(d);
+        } else if (a == "--bot-report") {
+            if (!value(o.botReport)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else {

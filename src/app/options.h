@@ -30,7 +30,13 @@ struct Options {
     std::string scene;        // name or index
     std::string renderer;     // "auto", "gpu", "software"; empty: the stored setting (else auto)
     bool logStartup = false;  // print how long each start-up step took
-    bool logDebug = false;    // print the game's debug lines (gold drops, ...)
+    bool verbose = false;     // the log's information lines on the terminal too
+    std::string logDir;       // empty: the user's state folder (none for a headless run)
+    bool bot = false;         // the bot plays a career (app/bot.h)
+    double botMinutes = 30.0;
+    float botReaction = 0.3f;
+    std::string botReport;
+    bool botTrace = false;
 };
 
 // Parses argv. On a bad option or value returns false with a one-line message in `error`.

@@ -242,17 +242,24 @@ OpArg ToOpArg(const Json& j) {
     return std::monostate{};
 }
 
-}  // namespace
+// ---- the commands --------------------------------------------------------------------------------
 
-ScriptResult RunScript(Game& game, const std::string& name, const std::string& text) {
-    ScriptResult result;
-    Engine& engine = game.engine();
-    std::deque<std::vector<std::pair<Key, bool>>> keyFrames;  // key changes for coming frames
-    auto keysFor = [&](std::size_t frame) -> std::vector<std::pair<Key, bool>>& {
+// One script being played: the game, the key changes waiting for coming frames, and the line
+// being carried out (its words, plain and as written).
+struct ScriptRun {
+    Game& game;
+    Engine& engine;
+    const std::string& name;
+    ScriptResult& result;
+    std::deque<std::vector<std::pair<Key, bool>>> keyFrames;
+    std::vector<std::string> w, raw;
+    std::string error;
+
+    std::vector<std::pair<Key, bool>>& KeysFor(std::size_t frame) {
         while (keyFrames.size() <= frame) keyFrames.emplace_back();
         return keyFrames[frame];
-    };
-    auto advance = [&](long n) {
+    }
+    void Advance(long n) {
         for (long i = 0; i < n; ++i) {
             std::vector<std::pair<Key, bool>> now;
             if (!keyFrames.empty()) {
@@ -263,8 +270,244 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
                 for (auto& [k, down] : now) in.SetKey(k, down);
             });
         }
-    };
+    }
+    DecodeContext Context(DataErrors& errs, GameObject* self) {
+        DecodeContext ctx;
+        ctx.errors = &errs;
+        ctx.file = name;
+        ctx.data = &engine.data();
+        ctx.self = self;
+        ctx.liveEngine = &engine;
+        return ctx;
+    }
+    // Outcomes of a command: 0 done, 1 failed (an expect, a missing object), 2 malformed.
+    int Fail(int status, std::string why) {
+        error = std::move(why);
+        return status;
+    }
+};
 
+using CommandFn = int (*)(ScriptRun& run);
+
+struct Command {
+    const char* name;
+    std::size_t words;  // arguments it needs at least
+    const char* args;
+    const char* help;
+    CommandFn run;
+};
+
+int CmdFrames(ScriptRun& r) {
+    char* end = nullptr;
+    const double v = std::strtod(r.w[1].c_str(), &end);
+    if (*end != '\0' || v < 0 || !std::isfinite(v))
+        return r.Fail(2, "expected a number, got \"" + r.w[1] + "\"");
+    long n = static_cast<long>(v);
+    if (r.w[0] == "seconds") {
+        const double dt = r.engine.time.unscaledDeltaTime > 0 ? r.engine.time.unscaledDeltaTime : 1.0 / 60.0;
+        n = static_cast<long>(std::ceil(v / dt - 1e-6));
+    }
+    r.Advance(n);
+    return 0;
+}
+
+int CmdKey(ScriptRun& r) {
+    const Key k = KeyFromName(r.w[2]);
+    if (k == Key::None) return r.Fail(2, "unknown key \"" + r.w[2] + "\"");
+    if (r.w[1] != "down" && r.w[1] != "up") return r.Fail(2, "expected key down or key up");
+    r.KeysFor(0).emplace_back(k, r.w[1] == "down");
+    return 0;
+}
+
+int CmdTap(ScriptRun& r) {
+    const Key k = KeyFromName(r.w[1]);
+    if (k == Key::None) return r.Fail(2, "unknown key \"" + r.w[1] + "\"");
+    r.KeysFor(0).emplace_back(k, true);
+    r.KeysFor(1).emplace_back(k, false);
+    return 0;
+}
+
+int CmdSet(ScriptRun& r) {
+    Target t;
+    if (!ResolveTarget(r.engine, r.w[1], t, r.error)) return 1;
+    const FieldInfo* f = t.component->type()->FindField(t.member);
+    if (!f) return r.Fail(1, "no field \"" + t.member + "\" in " + t.component->TypeName());
+    DataErrors errs;
+    DecodeContext ctx = r.Context(errs, t.object);
+    if (!f->read(FieldTarget(t.component), ParseValue(r.raw[2], r.w[2]), ctx, "/" + t.member))
+        return r.Fail(1, errs.Joined());
+    return 0;
+}
+
+int CmdCall(ScriptRun& r) {
+    Target t;
+    if (!ResolveTarget(r.engine, r.w[1], t, r.error)) return 1;
+    const OpInfo* op = t.component->type()->FindOp(t.member);
+    if (!op) return r.Fail(1, "no operation \"" + t.member + "\" in " + t.component->TypeName());
+    Json args = Json::array();
+    for (std::size_t i = 2; i < r.w.size(); ++i) args.push_back(ParseValue(r.raw[i], r.w[i]));
+    if (op->callWithArgs && (op->arg == ArgKind::Several || args.size() > 1)) {
+        DataErrors errs;
+        DecodeContext ctx = r.Context(errs, t.object);
+        if (!op->callWithArgs(FieldTarget(t.component), args, ctx, "/" + t.member))
+            return r.Fail(1, errs.Joined());
+    } else if (args.size() > 1) {
+        return r.Fail(1, t.member + " takes one argument at most, given " + std::to_string(args.size()));
+    } else {
+        op->call(FieldTarget(t.component), ToOpArg(args.empty() ? Json() : args[0]));
+    }
+    return 0;
+}
+
+int CmdScene(ScriptRun& r) {
+    const auto& table = r.engine.data().SceneTable();
+    char* end = nullptr;
+    long idx = std::strtol(r.w[1].c_str(), &end, 10);
+    if (*end != '\0') idx = r.engine.data().SceneIndex(r.w[1]);
+    if (idx < 0 || idx >= static_cast<long>(table.size())) {
+        std::string known;
+        for (const auto& n : table) known += (known.empty() ? "" : ", ") + n;
+        return r.Fail(1, "no scene \"" + r.w[1] + "\" (scenes: " + known + ")");
+    }
+    r.engine.LoadScene(static_cast<int>(idx));
+    r.Advance(1);
+    return 0;
+}
+
+int CmdDump(ScriptRun& r) {
+    r.result.snapshots.push_back(Snapshot(r.engine, r.w.size() > 1 ? r.w[1] : ""));
+    return 0;
+}
+
+// ---- expect: what it compares, each a small reader of the value found
+
+int ExpectCompare(ScriptRun& r, const std::string& what, const std::string& op, const Json& found,
+                  const Json& want, const EnumNames* named = nullptr) {
+    static const char* const ops[] = {"==", "!=", "<", ">", "<=", ">="};
+    if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops))
+        return r.Fail(2, "unknown comparison \"" + op + "\"");
+    const bool held =
+        named ? Compare(NamedNumber(found, *named), op, NamedNumber(want, *named)) : Compare(found, op, want);
+    if (!held)
+        return r.Fail(1, "expect " + what + " " + op + " " + DumpText(want) + ": found " + DumpText(found));
+    return 0;
+}
+
+int ExpectScene(ScriptRun& r) {
+    Json found = r.engine.activeSceneIndex();
+    if (r.w[3].find_first_not_of("0123456789") != std::string::npos) found = r.engine.activeSceneName();
+    return ExpectCompare(r, "scene", r.w[2], found, ParseValue(r.raw[3], r.w[3]));
+}
+
+int ExpectTimescale(ScriptRun& r) {
+    return ExpectCompare(r, "timescale", r.w[2], r.engine.time.timeScale, ParseValue(r.raw[3], r.w[3]));
+}
+
+// expect count Component OP N: active objects carrying the component.
+int ExpectCount(ScriptRun& r) {
+    if (r.w.size() < 5) return r.Fail(2, "usage: expect count Component OP N");
+    if (!Registry::Get().Find(r.w[2])) return r.Fail(2, "no component " + r.w[2]);
+    int n = 0;
+    for (const auto& o : r.engine.objects())
+        if (!o->destroying() && o->activeInHierarchy() && o->FindComponentByName(r.w[2])) ++n;
+    return ExpectCompare(r, "count " + r.w[2], r.w[3], n, ParseValue(r.raw[4], r.w[4]));
+}
+
+// expect setting KEY OP VALUE | expect setting KEY exists|missing
+int ExpectSetting(ScriptRun& r) {
+    const std::string& key = r.w[2];
+    if (r.w[3] == "exists" || r.w[3] == "missing") {
+        const bool has = r.engine.settings().HasKey(key);
+        if (has != (r.w[3] == "exists"))
+            return r.Fail(1,
+                          "expect setting " + key + " " + r.w[3] + ": it is " + (has ? "there" : "missing"));
+        return 0;
+    }
+    if (r.w.size() < 5) return r.Fail(2, "usage: expect setting KEY OP VALUE");
+    auto v = r.engine.settings().Get(key);
+    if (!v) return r.Fail(1, "expect setting " + key + ": no such stored setting");
+    Json found = *v;
+    const Json want = ParseValue(r.raw[4], r.w[4]);
+    if (want.is_number())
+        if (const Json num = ParseValue(*v); num.is_number()) found = num;
+    return ExpectCompare(r, "setting " + key, r.w[3], found, want);
+}
+
+int ExpectField(ScriptRun& r) {
+    const std::string& what = r.w[1];
+    Target t;
+    if (!ResolveTarget(r.engine, what, t, r.error)) return r.Fail(1, "expect " + what + ": " + r.error);
+    if (t.member == "enabled")
+        return ExpectCompare(r, what, r.w[2], t.component->enabled(), ParseValue(r.raw[3], r.w[3]));
+    const FieldInfo* f = t.component->type()->FindField(t.member);
+    if (!f)
+        return r.Fail(1, "expect " + what + ": no field \"" + t.member + "\" in " + t.component->TypeName());
+    return ExpectCompare(r, what, r.w[2], f->write(FieldTarget(t.component)), ParseValue(r.raw[3], r.w[3]),
+                         f->names ? f->names() : nullptr);
+}
+
+int CmdExpect(ScriptRun& r) {
+    static const std::pair<const char*, CommandFn> forms[] = {
+        {"scene", &ExpectScene},
+        {"timescale", &ExpectTimescale},
+        {"count", &ExpectCount},
+        {"setting", &ExpectSetting},
+    };
+    for (const auto& [what, fn] : forms)
+        if (r.w[1] == what) return fn(r);
+    return ExpectField(r);
+}
+
+// The runner's own commands; the subsystems' (click, drag, ...) join them by name.
+const Command kCommands[] = {
+    {"frames", 1, "N", "advance N frames", &CmdFrames},
+    {"seconds", 1, "S", "advance as many frames as S seconds take", &CmdFrames},
+    {"key", 2, "down|up NAME", "press or release a key at the next frame", &CmdKey},
+    {"tap", 1, "NAME", "press a key at the next frame, release it at the one after", &CmdTap},
+    {"set", 2, "OBJECT:Component.field VALUE", "set a reflected field", &CmdSet},
+    {"call", 1, "OBJECT:Component.Operation [ARG...]", "call a named operation with its arguments", &CmdCall},
+    {"scene", 1, "INDEX|NAME", "load a scene (advances one frame)", &CmdScene},
+    {"dump", 0, "[LABEL]", "append a snapshot of the whole game", &CmdDump},
+    {"expect", 3, "WHAT OP VALUE",
+     "compare OBJECT:Component.field, count Component, scene, timescale or setting KEY with a value",
+     &CmdExpect},
+};
+
+const Command* FindCommand(const std::string& name) {
+    for (const auto& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string CommandNames() {
+    std::vector<std::string> names;
+    for (const auto& c : kCommands) names.push_back(c.name);
+    for (const auto& c : RegisteredScriptCommands()) names.push_back(c.name);
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+}  // namespace
+
+std::string ScriptCommandList() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& c : kCommands)
+        rows.emplace_back(std::string(c.name) + (*c.args ? " " : "") + c.args, c.help);
+    for (const auto& c : RegisteredScriptCommands())
+        rows.emplace_back(c.name + (c.args.empty() ? "" : " ") + c.args, c.help);
+    std::size_t width = 0;
+    for (const auto& [usage, _] : rows) width = std::max(width, usage.size());
+    std::string s;
+    for (const auto& [usage, help] : rows)
+        s += "  " + usage + std::string(width + 2 - usage.size(), ' ') + help + "\n";
+    return s;
+}
+
+ScriptResult RunScript(Game& game, const std::string& name, const std::string& text) {
+    ScriptResult result;
+    ScriptRun run{game, game.engine(), name, result, {}, {}, {}, {}};
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -280,177 +523,22 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         std::string error;
-        std::vector<std::string> raw;
-        auto w = SplitWords(line, error, &raw);
-        GroupJsonWords(w, raw);
+        run.raw.clear();
+        run.w = SplitWords(line, error, &run.raw);
+        GroupJsonWords(run.w, run.raw);
         if (!error.empty()) return fail(2, error);
-        const std::string& cmd = w[0];
-        auto need = [&](std::size_t n, const char* usage) {
-            if (w.size() < n) {
-                error = std::string("usage: ") + usage;
-                return false;
-            }
-            return true;
-        };
-
-        if (cmd == "frames" || cmd == "seconds") {
-            if (!need(2, "frames N | seconds S")) return fail(2, error);
-            char* end = nullptr;
-            const double v = std::strtod(w[1].c_str(), &end);
-            if (*end != '\0' || v < 0 || !std::isfinite(v))
-                return fail(2, "expected a number, got \"" + w[1] + "\"");
-            long n = static_cast<long>(v);
-            if (cmd == "seconds") {
-                const double dt =
-                    engine.time.unscaledDeltaTime > 0 ? engine.time.unscaledDeltaTime : 1.0 / 60.0;
-                n = static_cast<long>(std::ceil(v / dt - 1e-6));
-            }
-            advance(n);
-        } else if (cmd == "key" || cmd == "tap") {
-            const bool tap = cmd == "tap";
-            if (!need(tap ? 2 : 3, "key down|up NAME | tap NAME")) return fail(2, error);
-            const std::string keyName = tap ? w[1] : w[2];
-            const Key k = KeyFromName(keyName);
-            if (k == Key::None) return fail(2, "unknown key \"" + keyName + "\"");
-            if (tap) {
-                keysFor(0).emplace_back(k, true);
-                keysFor(1).emplace_back(k, false);
-            } else if (w[1] == "down" || w[1] == "up") {
-                keysFor(0).emplace_back(k, w[1] == "down");
-            } else {
-                return fail(2, "expected key down or key up");
-            }
-        } else if (cmd == "set") {
-            if (!need(3, "set OBJECT:Component.field VALUE")) return fail(2, error);
-            Target t;
-            if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
-            const FieldInfo* f = t.component->type()->FindField(t.member);
-            if (!f) return fail(1, "no field \"" + t.member + "\" in " + t.component->TypeName());
-            const Json v = ParseValue(raw[2], w[2]);
-            DataErrors errs;
-            DecodeContext ctx;
-            ctx.errors = &errs;
-            ctx.file = name;
-            ctx.data = &engine.data();
-            ctx.self = t.object;
-            ctx.liveEngine = &engine;
-            if (!f->read(FieldTarget(t.component), v, ctx, "/" + t.member)) return fail(1, errs.Joined());
-        } else if (cmd == "call") {
-            if (!need(2, "call OBJECT:Component.Operation [ARG...]")) return fail(2, error);
-            Target t;
-            if (!ResolveTarget(engine, w[1], t, error)) return fail(1, error);
-            const OpInfo* op = t.component->type()->FindOp(t.member);
-            if (!op) return fail(1, "no operation \"" + t.member + "\" in " + t.component->TypeName());
-            Json args = Json::array();
-            for (std::size_t i = 2; i < w.size(); ++i) args.push_back(ParseValue(raw[i], w[i]));
-            if (op->callWithArgs && (op->arg == ArgKind::Several || args.size() > 1)) {
-                DataErrors errs;
-                DecodeContext ctx;
-                ctx.errors = &errs;
-                ctx.file = name;
-                ctx.data = &engine.data();
-                ctx.self = t.object;
-                ctx.liveEngine = &engine;
-                if (!op->callWithArgs(FieldTarget(t.component), args, ctx, "/" + t.member))
-                    return fail(1, errs.Joined());
-            } else if (args.size() > 1) {
-                return fail(1,
-                            t.member + " takes one argument at most, given " + std::to_string(args.size()));
-            } else {
-                op->call(FieldTarget(t.component), ToOpArg(args.empty() ? Json() : args[0]));
-            }
-        } else if (cmd == "scene") {
-            if (!need(2, "scene INDEX|NAME")) return fail(2, error);
-            const auto& table = engine.data().SceneTable();
-            char* end = nullptr;
-            long idx = std::strtol(w[1].c_str(), &end, 10);
-            if (*end != '\0') idx = engine.data().SceneIndex(w[1]);
-            if (idx < 0 || idx >= static_cast<long>(table.size())) {
-                std::string known;
-                for (const auto& n : table) known += (known.empty() ? "" : ", ") + n;
-                return fail(1, "no scene \"" + w[1] + "\" (scenes: " + known + ")");
-            }
-            engine.LoadScene(static_cast<int>(idx));
-            advance(1);
-        } else if (cmd == "dump") {
-            result.snapshots.push_back(Snapshot(engine, w.size() > 1 ? w[1] : ""));
-        } else if (cmd == "expect") {
-            if (!need(4, "expect WHAT OP VALUE")) return fail(2, error);
-            const std::string& what = w[1];
-            std::string op = w[2];
-            Json found;
-            const EnumNames* named = nullptr;
-            if (what == "scene") {
-                found = engine.activeSceneIndex();
-                if (w[3].find_first_not_of("0123456789") != std::string::npos)
-                    found = engine.activeSceneName();
-            } else if (what == "timescale") {
-                found = engine.time.timeScale;
-            } else if (what == "count") {
-                // expect count Component OP N: active objects carrying the component.
-                if (!need(5, "expect count Component OP N")) return fail(2, error);
-                if (!Registry::Get().Find(w[2])) return fail(2, "no component " + w[2]);
-                int n = 0;
-                for (const auto& o : engine.objects())
-                    if (!o->destroying() && o->activeInHierarchy() && o->FindComponentByName(w[2])) ++n;
-                found = n;
-                op = w[3];
-                const Json want = ParseValue(raw[4], w[4]);
-                if (!Compare(found, op, want))
-                    return fail(1, "expect count " + w[2] + " " + op + " " + DumpText(want) + ": found " +
-                                       DumpText(found));
-                continue;
-            } else if (what == "setting") {
-                // expect setting KEY == VALUE | expect setting KEY exists|missing
-                const std::string& key = w[2];
-                if (w[3] == "exists" || w[3] == "missing") {
-                    const bool has = engine.settings().HasKey(key);
-                    if (has != (w[3] == "exists"))
-                        return fail(1, "expect setting " + key + " " + w[3] + ": it is " +
-                                           (has ? "there" : "missing"));
-                    continue;
-                }
-                if (!need(5, "expect setting KEY OP VALUE")) return fail(2, error);
-                auto v = engine.settings().Get(key);
-                if (!v) return fail(1, "expect setting " + key + ": no such stored setting");
-                found = *v;
-                op = w[3];
-                const Json want = ParseValue(raw[4], w[4]);
-                if (want.is_number()) {
-                    if (const Json num = ParseValue(*v); num.is_number()) found = num;
-                }
-                if (!Compare(found, op, want))
-                    return fail(1, "expect setting " + key + " " + op + " " + DumpText(want) + ": found " +
-                                       DumpText(found));
-                continue;
-            } else {
-                Target t;
-                if (!ResolveTarget(engine, what, t, error)) return fail(1, "expect " + what + ": " + error);
-                const FieldInfo* f = t.component->type()->FindField(t.member);
-                if (t.member == "enabled") {
-                    found = t.component->enabled();
-                } else if (!f) {
-                    return fail(1, "expect " + what + ": no field \"" + t.member + "\" in " +
-                                       t.component->TypeName());
-                } else {
-                    found = f->write(FieldTarget(t.component));
-                    named = f->names ? f->names() : nullptr;
-                }
-            }
-            const Json want = ParseValue(raw[3], w[3]);
-            static const char* const ops[] = {"==", "!=", "<", ">", "<=", ">="};
-            if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops))
-                return fail(2, "unknown comparison \"" + op + "\"");
-            if (named ? !Compare(NamedNumber(found, *named), op, NamedNumber(want, *named))
-                      : !Compare(found, op, want))
-                return fail(
-                    1, "expect " + what + " " + op + " " + DumpText(want) + ": found " + DumpText(found));
+        run.error.clear();
+        const std::string& cmd = run.w[0];
+        if (const Command* c = FindCommand(cmd)) {
+            if (run.w.size() < c->words + 1)
+                return fail(2, std::string("usage: ") + c->name + (*c->args ? " " : "") + c->args);
+            if (const int status = c->run(run); status != 0) return fail(status, run.error);
         } else if (ScriptCommandFn fn = FindScriptCommand(cmd)) {
             // Commands of other subsystems act on the next frame's input.
-            std::vector<std::string> args(w.begin() + 1, w.end());
-            if (!fn(engine, args, error)) return fail(1, cmd + ": " + error);
+            std::vector<std::string> args(run.w.begin() + 1, run.w.end());
+            if (!fn(run.engine, args, error)) return fail(1, cmd + ": " + error);
         } else {
-            return fail(2, "unknown command \"" + cmd + "\"");
+            return fail(2, "unknown command \"" + cmd + "\" (commands: " + CommandNames() + ")");
         }
     }
     return result;

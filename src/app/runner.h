@@ -25,6 +25,9 @@ struct ScriptResult {
 // Runs `text` (named `name` in messages) against a game whose first scene is built.
 ScriptResult RunScript(Game& game, const std::string& name, const std::string& text);
 
+// Every command a script may use, one a line with its arguments and what it does (for --help).
+std::string ScriptCommandList();
+
 // Splits a line into words; double quotes group words ("portal (1)"). `raw`, when given, gets each
 // word as written (quotes and escapes kept), for values read as JSON.
 std::vector<std::string> SplitWords(const std::string& line, std::string& error,

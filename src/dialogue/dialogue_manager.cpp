@@ -31,12 +31,13 @@ void DialogueManager::OnDestroy() {
 
 void DialogueManager::Update() {
     if (discarded_) return;
-    // Space stands for the navigation button, but only while a conversation is open: a closed box
-    // has nothing to read, and pressing on would fire its end events a second time.
+    // Space (and a controller's A) stands for the navigation button, but only while a conversation
+    // is open: a closed box has nothing to read, and pressing on would fire its end events a second time.
     // The press is the box's alone: it must not also pause the battle behind it.
     Input& in = engine().input;
-    if (isOpen && navButton && in.GetKeyDown(Key::Space)) {
+    if (isOpen && navButton && (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Confirm))) {
         in.Consume(Key::Space);
+        in.Consume(Key::Confirm);
         navButton->onClick.Invoke(&navButton->gameObject());
     }
 }

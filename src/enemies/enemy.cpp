@@ -18,6 +18,7 @@
 #include "hero/player.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/effects.h"
 #include "platform/render/sprite_renderer.h"
@@ -451,7 +452,7 @@ void Enemy::MakeDrops() {
                 drop->lifeTime = kGoldRise;
             }
         }
-        e.Debug(GoldDropLogLine(value, goldValue, xp, WaveNumber()));
+        LogDebug(GoldDropLogLine(value, goldValue, xp, WaveNumber()));
     }
     dropped = true;
 }

@@ -17,6 +17,20 @@ struct BackendOptions {
     float fixedFrameTime = 0.0f;    // > 0: every frame advances exactly this long (scripts, tests)
     std::string screenshotPath;     // write the last rendered frame here (PNG)
     std::string renderer = "auto";  // "auto", "gpu" or "software" (windowed back ends)
+    // The window's size in the last session (0: fitted to the screen); a window back end keeps
+    // it within the screen and above its smallest size.
+    int windowWidth = 0, windowHeight = 0;
+    // A file of extra controller mappings, in SDL's text format (the game's data/input/); the
+    // player's own, from SDL_GAMECONTROLLERCONFIG, are read after it and win.
+    std::string controllerMappings;
+};
+
+// Where a window back end's window stands: its windowed size (kept while full screen) and
+// whether it is full screen. `known` is false for back ends without a window.
+struct WindowPlace {
+    bool known = false;
+    int width = 0, height = 0;
+    bool fullscreen = false;
 };
 
 class Backend {
@@ -49,6 +63,7 @@ class Backend {
         error = "this back end draws nothing to capture";
         return false;
     }
+    virtual WindowPlace Window() const { return {}; }
     virtual void Close() {}
 };
 

@@ -87,22 +87,45 @@ bool DataSet::Load(const std::vector<std::string>& dirs, DataErrors& errors) {
     return Finish(errors);
 }
 
+namespace {
+
+// The kinds of file a character's folder may hold, named as the folders they are read into.
+bool IsCharacterKind(const std::string& part) {
+    static const char* const kKinds[] = {"anim", "art", "sounds", "templates"};
+    for (const char* kind : kKinds)
+        if (part == kind || part == std::string(kind) + ".json") return true;
+    return false;
+}
+
+}  // namespace
+
 std::string CharacterFilePath(const std::string& relPath) {
     static const std::string kFolder = "characters/";
     if (relPath.rfind(kFolder, 0) != 0) return relPath;
-    const std::string rest = relPath.substr(kFolder.size());  // <name>/<kind>.json or <name>/<kind>/<path>
-    const auto nameEnd = rest.find('/');
-    if (nameEnd == std::string::npos || nameEnd == 0) return "";
-    const std::string name = rest.substr(0, nameEnd);
-    const std::string inside = rest.substr(nameEnd + 1);
-    const auto kindEnd = inside.find('/');
-    if (kindEnd == std::string::npos) {
-        const auto dot = inside.rfind('.');
-        if (dot == std::string::npos || dot == 0) return "";
-        return inside.substr(0, dot) + "/" + name + inside.substr(dot);
+    std::vector<std::string> parts;
+    for (std::size_t at = kFolder.size();;) {
+        const auto end = relPath.find('/', at);
+        parts.push_back(relPath.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
     }
-    if (kindEnd == 0) return "";
-    return inside.substr(0, kindEnd) + "/" + name + inside.substr(kindEnd);
+    for (const auto& part : parts)
+        if (part.empty()) return "";
+    // characters/<name>/<kind>... or characters/<group>/<name>/<kind>...
+    std::size_t kindAt = 1;
+    if (parts.size() > 2 && !IsCharacterKind(parts[1]) && IsCharacterKind(parts[2])) kindAt = 2;
+    if (parts.size() <= kindAt || !IsCharacterKind(parts[kindAt])) return "";
+    const std::string name = kindAt == 2 ? parts[0] + "/" + parts[1] : parts[0];
+    const std::string& kind = parts[kindAt];
+    if (kindAt + 1 == parts.size()) {  // <kind>.json: the character's own file of that kind
+        if (kind.size() < 6 || kind.compare(kind.size() - 5, 5, ".json") != 0) return "";
+        return kind.substr(0, kind.size() - 5) + "/" + name + ".json";
+    }
+    if (kind.find('.') != std::string::npos) return "";
+    // <kind>/<path>: the character's other files, named within its group (or its own name).
+    std::string out = kind + "/" + parts[0];
+    for (std::size_t i = kindAt + 1; i < parts.size(); ++i) out += "/" + parts[i];
+    return out;
 }
 
 void DataSet::AddText(const std::string& givenPath, const std::string& text, DataErrors& errors) {
@@ -114,7 +137,8 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
     if (relPath.empty()) {
         errors.AddLine(Label(givenPath) +
                        ": a file in characters/ belongs in a character's folder, "
-                       "characters/<name>/");
+                       "characters/<name>/ or characters/<group>/<name>/, as anim, art, sounds or "
+                       "templates (anim.json, templates/<name>.json, ...)");
         return;
     }
     if (relPath != givenPath) errors.ReadAs(Label(relPath), Label(givenPath));

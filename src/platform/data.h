@@ -18,10 +18,14 @@
 //   "HUD/Health"   from a root of the scene (or, for a template on its own, from its root)
 // "./" paths are checked against the instance's own definition at load.
 //
-// A character may keep its files side by side in a folder of its own, characters/<name>/; each is
-// read as if it stood where its kind is read (CharacterFilePath):
-//   characters/<name>/<kind>.json     as <kind>/<name>.json     anim.json: the controller <name>
-//   characters/<name>/<kind>/<path>   as <kind>/<name>/<path>   templates/arrow.json: "<name>/arrow"
+// A character keeps its files side by side in a folder of its own, characters/<name>/ (or, for
+// one of a group such as the foes, characters/<group>/<name>/); each is read as if it stood where
+// its kind (anim, art, sounds, templates) is read (CharacterFilePath):
+//   characters/<name>/<kind>.json         as <kind>/<name>.json    anim.json: the controller <name>
+//   characters/<name>/<kind>/<path>       as <kind>/<name>/<path>  templates/arrow.json: "<name>/arrow"
+//   characters/<group>/<name>/<kind>.json as <kind>/<group>/<name>.json
+//   characters/<group>/<name>/<kind>/<path> as <kind>/<group>/<path>
+//     characters/enemies/bat/templates/bat.json is the template "enemies/bat"
 // Messages name the file where it stands.
 //
 // A kind of file is read into reflected structs (ReadDataFile, reflect.h) and then checked by a
@@ -59,7 +63,7 @@ inline bool IsInstancePath(const std::string& path) {
 }
 
 // Where a character folder's file is read (see above); any other path is read where it stands,
-// and "" is a file in characters/ outside a character's folder.
+// and "" is a file in characters/ outside a character's folder or of no kind a character holds.
 std::string CharacterFilePath(const std::string& relPath);
 
 struct ComponentDef {

@@ -1,4 +1,5 @@
 #include "platform/engine.h"
+#include "platform/log.h"
 
 #include "platform/engine_build.h"
 #include "platform/engine_settings.h"
@@ -26,7 +27,7 @@ void AddEngineResetHook(void (*hook)()) {
 }
 
 void Engine::ProgramFault(const std::string& what) {
-    std::fprintf(stderr, "realmwave: program fault: %s\n", what.c_str());
+    LogError("program fault: " + what);
     std::abort();
 }
 
@@ -150,7 +151,7 @@ void Engine::FinishBuild(Build& b, bool runHooks) {
         if (!target || !p.assign(target))
             b.errors.AddLine(p.jsonPath + ": unresolved reference \"" + p.path + "\" (" + p.expected + ")");
     }
-    for (const auto& line : b.errors.lines()) std::fprintf(stderr, "realmwave: data: %s\n", line.c_str());
+    for (const auto& line : b.errors.lines()) LogError("data: " + line);
 
     std::vector<Ref<GameObject>> made;
     made.reserve(b.created.size());
@@ -195,7 +196,7 @@ GameObject* Engine::Instantiate(const TemplateRef& t, const glm::vec3& position,
                                 GameObject* parent) {
     const ObjectDef* def = t.def ? t.def : data_->FindTemplate(t.name);
     if (!def) {
-        std::fprintf(stderr, "realmwave: no template \"%s\"\n", t.name.c_str());
+        LogError("no template \"" + t.name + "\"");
         return nullptr;
     }
     return BuildInstance(*def, parent, &position, &rotation);
@@ -485,15 +486,11 @@ void Engine::Frame(float unscaledDt) {
         const int target = pendingScene_;
         pendingScene_ = -1;
         std::string error;
-        if (!StartScene(target, &error)) std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+        if (!StartScene(target, &error)) LogError(error);
     } else if (async_) {
         StepAsyncLoad();
     }
     lap(FramePhase::SceneLoad);
-}
-
-void Engine::Debug(const std::string& line) const {
-    if (debugLog) std::fprintf(stderr, "realmwave: debug: %s\n", line.c_str());
 }
 
 }  // namespace rw

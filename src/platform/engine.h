@@ -116,9 +116,6 @@ class Engine {
     const DataSet& data() const { return *data_; }
     bool touchBuild = false;  // --touch
     bool devBuild = false;    // --dev
-    bool debugLog = false;    // --log-debug: the game's debug lines go to standard error
-    // A line for whoever looks into a fault, not for the player: written only with debugLog.
-    void Debug(const std::string& line) const;
 
     // ---- systems
     template <class T, class... A>

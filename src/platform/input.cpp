@@ -27,7 +27,7 @@ static const char* const kKeyNames[] = {"None",       "A",           "B",
                                         "F5",         "F6",          "F7",
                                         "F8",         "F9",          "F10",
                                         "F11",        "F12",         "Period",
-                                        "Comma"};
+                                        "Comma",      "Confirm",     "Cancel"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
 
 const char* KeyName(Key k) {

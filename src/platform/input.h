@@ -20,6 +20,9 @@ enum class Key {
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Period, Comma,
+    // Given only by a game controller: its confirm (south, A) and back (east, B) buttons, which
+    // press the highlighted control and go back in every panel.
+    Confirm, Cancel,
     Count
 };
 // clang-format on

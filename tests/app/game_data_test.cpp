@@ -26,12 +26,15 @@ TEST(AnimatorData, ShippedControllersLoad) {
     DataSet data;
     DataErrors errors;
     namespace fs = std::filesystem;
-    for (const char* folder : {"art", "anim"})
+    for (const char* folder : {"art", "anim", "characters"})
         for (const auto& e : fs::recursive_directory_iterator(fs::path(test::GameDataDir()) / folder)) {
             if (e.path().extension() != ".json") continue;
+            const std::string rel = fs::relative(e.path(), test::GameDataDir()).generic_string();
+            const std::string readAs = CharacterFilePath(rel);  // a character's art and controllers
+            if (readAs.rfind("art/", 0) != 0 && readAs.rfind("anim/", 0) != 0) continue;
             std::ifstream in(e.path());
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            data.AddText(fs::relative(e.path(), test::GameDataDir()).string(), text, errors);
+            data.AddText(rel, text, errors);
         }
     ASSERT_TRUE(data.Finish(errors)) << errors.Joined();
     const AnimController* c = data.Get<AnimController>("example");

@@ -27,10 +27,11 @@ TEST(RequiredNames, ARenameInTheGameDataFailsTheLoadWhereItHappened) {
         const char* to;
         const char* fault;
     } cases[] = {
-        {"anim/hero.json", "\"name\": \"Idle\"", "\"name\": \"Idling\"",
-         "data/anim/hero.json: /states: no animation state \"Idle\", which Player uses"},
-        {"anim/hero.json", "\"OnAir\":", "\"InAir\":",
-         "data/anim/hero.json: /parameters: no animation parameter \"OnAir\", which Player uses (was it "
+        {"characters/hero/anim.json", "\"name\": \"Idle\"", "\"name\": \"Idling\"",
+         "data/characters/hero/anim.json: /states: no animation state \"Idle\", which Player uses"},
+        {"characters/hero/anim.json", "\"OnAir\":", "\"InAir\":",
+         "data/characters/hero/anim.json: /parameters: no animation parameter \"OnAir\", which Player uses "
+         "(was it "
          "renamed "
          "\"InAir\"?)"},
         {"templates/audio/sound_catalogue.json", "\"name\": \"parry\"", "\"name\": \"Parry\"",

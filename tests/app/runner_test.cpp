@@ -77,7 +77,12 @@ TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
         const char* message;
     };
     const Case cases[] = {
-        {"jump 3\n", 2, "t.rws:1: unknown command \"jump\""},
+        {"jump 3\n", 2,
+         "t.rws:1: unknown command \"jump\" (commands: call, click, drag, dump, expect, frames, key, "
+         "release, "
+         "scene, seconds, set, tap, type)"},
+        {"key down\n", 2, "t.rws:1: usage: key down|up NAME"},
+        {"expect count Enemy ==\n", 2, "t.rws:1: usage: expect count Component OP N"},
         {"key down Hyperspace\n", 2, "t.rws:1: unknown key \"Hyperspace\""},
         {"frames many\n", 2, "t.rws:1: expected a number, got \"many\""},
         {"set Nobody:SampleTicker.period 1\n", 1, "t.rws:1: no object \"Nobody\""},

@@ -6,6 +6,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "village/keyboard_nav.h"
 
 namespace rw {
 namespace {
@@ -170,6 +171,35 @@ TEST(Hud, PausingTwiceResumesAndHidesThePanels) {
     EXPECT_FALSE(w.gm->paused);
     EXPECT_FALSE(w.Shown("HUD/PausedPanel"));
     EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
+}
+
+TEST(Hud, ThePanelsOfARunArePlayedWithKeysOrAControllerAlone) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    w.Tap(Key::P);
+    ASSERT_TRUE(w.Shown("HUD/PausedPanel"));
+    // Mashed in the fight: a press the moment the panel opens presses nothing.
+    w.Tap(Key::Confirm);
+    EXPECT_TRUE(w.Shown("HUD/PausedPanel"));
+    EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
+    w.Seconds(0.6f);
+    auto* nav = w.Find("Panel Keys")->GetComponent<KeyboardNavigator>();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_NE(nav->focused(), nullptr);
+    EXPECT_EQ(nav->focused()->gameObject().name, "Resume");
+    EXPECT_TRUE(nav->focused()->focused) << "the highlight is drawn on the button";
+    w.Tap(Key::DownArrow);
+    EXPECT_EQ(nav->focused()->gameObject().name, "ReturnButton");
+    w.Tap(Key::Confirm);  // the controller's A: the return question
+    EXPECT_TRUE(w.Shown("HUD/ConfirmReturnPanel"));
+    w.Seconds(0.6f);
+    w.Tap(Key::Cancel);  // B: no, back to the pause panel
+    EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
+    EXPECT_TRUE(w.Shown("HUD/PausedPanel"));
+    w.Seconds(0.6f);
+    w.Tap(Key::Cancel);  // B again: back to the fight
+    EXPECT_FALSE(w.Shown("HUD/PausedPanel"));
+    EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
 }
 
 TEST(Hud, TheReturnQuestionLeadsToTheDeathPanelOnTouchAndTheEndPanelOnDesktop) {

@@ -11,6 +11,7 @@
 #include "enemies/drop.h"
 #include "enemies/scaling.h"
 #include "enemy_world.h"
+#include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 
@@ -220,7 +221,7 @@ TEST(EnemyDeath, AKilledFoeDropsItsWaveGoldLogsItAndItsHolderGoesFiveSecondsLate
     const std::string quiet = testing::internal::GetCapturedStderr();
     EXPECT_EQ(quiet.find("Drop value"), std::string::npos) << quiet;
 
-    w.engine().debugLog = true;
+    SetLogVerbose(true);  // debug lines on the terminal, as --verbose shows them
     Enemy& e = w.Bring(test::kBrute, 4.0f);
     GameObject* holder = e.gameObject().parent();
     const Ref<GameObject> held(holder);
@@ -232,6 +233,7 @@ TEST(EnemyDeath, AKilledFoeDropsItsWaveGoldLogsItAndItsHolderGoesFiveSecondsLate
     EXPECT_EQ(e.gameObject().layer, Enemy::kDeadLayer);
     w.Frames(1);
     const std::string log = testing::internal::GetCapturedStderr();
+    SetLogVerbose(false);
     EXPECT_NE(log.find("Drop value :33 Gold value: 10 scaling: 2 wave: 10"), std::string::npos) << log;
     Drop* gold = nullptr;
     for (Drop* d : w.engine().FindObjectsOfType<Drop>())

@@ -363,8 +363,14 @@ TEST(DataTest, ACharacterFolderIsReadAsItsKinds) {
         {"characters/slime/art.json", "art/slime.json"},
         {"characters/slime/templates/spit.json", "templates/slime/spit.json"},
         {"characters/slime/art/gear/cap.json", "art/slime/gear/cap.json"},
+        {"characters/enemies/bat/anim/bat.json", "anim/enemies/bat.json"},  // one of a group
+        {"characters/enemies/bat/art.json", "art/enemies/bat.json"},
+        {"characters/enemies/bat/templates/fang.json", "templates/enemies/fang.json"},
         {"anim/slime.json", "anim/slime.json"},  // elsewhere: where it stands
-        {"characters/slime.json", ""},           // outside a character's folder
+        {"characters/slime/notes.json", ""},     // no kind a character holds
+        {"characters/enemies/bat/notes/a.json", ""},
+        {"characters/slime/anim.json/a.json", ""},
+        {"characters/slime.json", ""},  // outside a character's folder
         {"characters/slime/.json", ""},
         {"characters//anim.json", ""},
     };
@@ -396,7 +402,8 @@ TEST(DataTest, ACharacterFolderIsReadAsItsKinds) {
               "data/characters/slime/art.json: stands for data/art/slime.json, which is given too");
     EXPECT_EQ(faults[1],
               "data/characters/stray.json: a file in characters/ belongs in a character's folder, "
-              "characters/<name>/");
+              "characters/<name>/ or characters/<group>/<name>/, as anim, art, sounds or templates "
+              "(anim.json, templates/<name>.json, ...)");
     EXPECT_EQ(faults[2].rfind("data/characters/slime/anim.json: /clip: ", 0), 0u) << faults[2];
     EXPECT_EQ(faults[3].rfind("data/characters/slime/anim.json: /states: ", 0), 0u) << faults[3];
     EXPECT_EQ(faults[4].rfind("data/characters/slime/templates/spit.json: /object: ", 0), 0u) << faults[4];

@@ -166,6 +166,42 @@ TEST(Window, EachRendererDrawsTheGameInOneWindow) {
     }
 }
 
+TEST(Window, SizeAndFullScreenAreRememberedBetweenStarts) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string game = std::string(RW_BINARY_DIR) + "/realmwave";
+    if (!std::filesystem::exists(game)) GTEST_SKIP() << "the game is not built";
+    // The fitted window on this screen would be 1088 x 612: a stored size is taken instead, and
+    // written back when the game ends; full screen keeps the windowed size to come back to.
+    struct Case {
+        bool stored;
+        int fullScreen, width, height;  // what is stored before, and the size stored after
+    };
+    for (const Case c : {Case{false, 0, 1088, 612}, Case{true, 0, 640, 360}, Case{true, 1, 640, 360}}) {
+        const int fullScreen = c.fullScreen;
+        SCOPED_TRACE(std::to_string(c.stored) + "/" + std::to_string(fullScreen));
+        const std::string dir =
+            test::TempDir("window-remembered-" + std::to_string(c.stored) + std::to_string(fullScreen));
+        std::filesystem::create_directories(dir + "/data");
+        std::string error;
+        if (c.stored) {
+            auto store = SqliteSettings::Open(dir + "/data/settings.db", error);
+            ASSERT_NE(store, nullptr) << error;
+            ASSERT_TRUE(store->SetInt("windowWidth", 640));
+            ASSERT_TRUE(store->SetInt("windowHeight", 360));
+            ASSERT_TRUE(store->SetInt("fullScreen", fullScreen));
+        }
+        const std::string cmd = std::string(kQuiet) + "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                                game + "' --scene practice --renderer software --frames 20 --data-dir '" +
+                                dir + "/data' > '" + dir + "/log.txt' 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log.txt";
+        auto store = SqliteSettings::Open(dir + "/data/settings.db", error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->GetInt("windowWidth"), c.width);
+        EXPECT_EQ(store->GetInt("windowHeight"), c.height);
+        EXPECT_EQ(store->GetInt("fullScreen"), fullScreen);
+    }
+}
+
 #if defined(RW_HAVE_X11)
 // What the X server shows, read from the root window.
 struct ScreenShot {

@@ -268,6 +268,15 @@ TEST(Keyboard, APanelIsPlayedWithTheArrowsAndReturn) {
     EXPECT_NE(nav->focused()->gameObject().name, "Buy Potion");
 }
 
+TEST(Keyboard, AControllersBGoesBackFromAPanel) {
+    test::Village v;
+    v.ui().OpenShop();
+    v.Frames(2);
+    ASSERT_TRUE(v.Shown("Canvas/Shop Panel"));
+    v.Tap(Key::Cancel);
+    EXPECT_FALSE(v.Shown("Canvas/Shop Panel"));
+}
+
 TEST(Keyboard, TheHeroWalksToThePortalAndEntersIt) {
     test::Village v;
     v.engine().input.SetKey(Key::D, true);

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_mixer.h"
+#include "platform/log.h"
 
 #include <SDL.h>
 
@@ -542,7 +543,7 @@ void AudioMixer::AdoptOpening() {
     std::string error;
     if (!Adopt(opening_.get(), error)) {
         // Voices that waited for the device go on as they would headless, silently.
-        std::fprintf(stderr, "realmwave: no sound: %s\n", error.c_str());
+        LogWarning("no sound: " + error);
     }
 }
 

@@ -75,6 +75,15 @@ TTF_Font* FontAt(int px) {
 std::vector<std::string> FontCandidates() {
     std::vector<std::string> out;
     if (const char* env = std::getenv("REALMWAVE_FONT"); env && *env) out.emplace_back(env);
+    // The copy that ships with the game first: beside a build folder's program, or in an
+    // installed game's share/ folder. The system's own copy only after them.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        out.push_back((exe.parent_path() / "fonts/DejaVuSans.ttf").string());
+        out.push_back(
+            (exe.parent_path() / "../share/realmwave/fonts/DejaVuSans.ttf").lexically_normal().string());
+    }
     out.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     out.emplace_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");
     out.emplace_back("/usr/local/share/fonts/DejaVuSans.ttf");

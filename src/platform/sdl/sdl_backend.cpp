@@ -15,6 +15,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/render/image.h"
 #include "platform/render/text.h"
 #include "platform/sdl/frame_pacer.h"
@@ -47,6 +48,7 @@ class SdlBackend final : public Backend {
     bool OpenBeside(const BackendOptions& options, std::string& error) override {
         if (begun_) return window_ != nullptr;
         begun_ = true;
+        lastSize_ = {options.windowWidth, options.windowHeight};
         Prepare(options);  // when not done earlier; before SDL starts threads of its own
         if (!InitFonts(error)) return false;
         RendererChoice choice;
@@ -83,7 +85,13 @@ class SdlBackend final : public Backend {
             error = "no display found; run with --headless to play without a window";
             return false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsUp_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            padsUp_ = true;
+            std::string mappingError;
+            const int n = LoadControllerMappings(options.controllerMappings, mappingError);
+            if (!mappingError.empty()) LogWarning(mappingError);
+            if (n > 0) LogInfo("controller mappings: " + std::to_string(n) + " added");
+        }
         return OpenWindow(choice, error);  // hidden until Open shows it
     }
 
@@ -93,6 +101,9 @@ class SdlBackend final : public Backend {
             return false;
         }
         std::fputs(rendererLine_.c_str(), stderr);
+        LogToFile(LogLevel::Info,
+                  rendererLine_.substr(std::string("realmwave: ").size(),
+                                       rendererLine_.size() - std::string("realmwave: ").size() - 1));
         engine_ = &engine;
         fixed_ = options.fixedFrameTime;
         fullscreen_ = !options.windowed && (options.fullscreen || engine.device.requestedFullscreen);
@@ -142,8 +153,10 @@ class SdlBackend final : public Backend {
                     engine.input.PushText(e.text.text);
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                        ShowCursor(true);  // the mouse is back in use
                         Pointer(engine, PointerEvent::Kind::Move, e.motion.x, e.motion.y, 0);
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
@@ -169,6 +182,7 @@ class SdlBackend final : public Backend {
                     if (auto it = pads_.find(e.cbutton.which); it != pads_.end()) {
                         it->second.state.Button(static_cast<SDL_GameControllerButton>(e.cbutton.button),
                                                 e.type == SDL_CONTROLLERBUTTONDOWN);
+                        if (e.type == SDL_CONTROLLERBUTTONDOWN) ShowCursor(false);  // played with the pad
                         RefreshKeys(engine);
                     }
                     break;
@@ -176,6 +190,7 @@ class SdlBackend final : public Backend {
                     if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
                         it->second.state.Axis(static_cast<SDL_GameControllerAxis>(e.caxis.axis),
                                               e.caxis.value);
+                        if (it->second.state.AnyHeld()) ShowCursor(false);
                         RefreshKeys(engine);
                     }
                     break;
@@ -213,10 +228,9 @@ class SdlBackend final : public Backend {
             std::string error, path = ScreenshotName(engine);
             Image img;
             if (path.empty() || !ReadRendererPixels(renderer_, img, error) || !WritePng(path, img, error)) {
-                std::fprintf(stderr, "realmwave: screenshot: %s\n",
-                             path.empty() ? "no data folder" : error.c_str());
+                LogWarning("screenshot: " + (path.empty() ? std::string("no data folder") : error));
             } else {
-                std::fprintf(stderr, "realmwave: screenshot written to %s\n", path.c_str());
+                LogInfo("screenshot written to " + path);
             }
             drawer_->DrawEngine(engine);  // reading back may have disturbed the frame
         }
@@ -233,6 +247,27 @@ class SdlBackend final : public Backend {
         drawer_->DrawEngine(engine);
         Image img;
         return ReadRendererPixels(renderer_, img, error) && WritePng(path, img, error);
+    }
+
+    // The pointer is hidden while a controller plays and shown again when the mouse moves.
+    void ShowCursor(bool on) {
+        if (on == cursorShown_) return;
+        cursorShown_ = on;
+        SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    WindowPlace Window() const override {
+        WindowPlace place;
+        if (!window_) return place;
+        place.known = true;
+        place.fullscreen = fullscreen_;
+        if (fullscreen_) {
+            place.width = windowed_.w;
+            place.height = windowed_.h;
+        } else {
+            SDL_GetWindowSize(window_, &place.width, &place.height);
+        }
+        return place;
     }
 
     void Close() override {
@@ -288,6 +323,15 @@ class SdlBackend final : public Backend {
         const bool gpu = choice.kind == RendererKind::Gpu;
         int w = 1920, h = 1080;
         FitWindow(w, h);
+        // The last session's size, where it still fits this screen.
+        if (lastSize_.x >= kMinWindowWidth && lastSize_.y >= kMinWindowHeight) {
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0 ||
+                (lastSize_.x <= usable.w && lastSize_.y <= usable.h)) {
+                w = lastSize_.x;
+                h = lastSize_.y;
+            }
+        }
         // Made hidden and windowed; a full-screen start goes full screen the one way the toggle
         // does before the window is first shown.
         const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -548,6 +592,8 @@ class SdlBackend final : public Backend {
     bool fullscreen_ = false, seenFullscreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went full screen
     glm::ivec2 seenSize_{0};
+    glm::ivec2 lastSize_{0};
+    bool cursorShown_ = true;  // the size the window had in the last session
     FramePacer pacer_;
     float fixed_ = 0.0f;
     bool screenshotPending_ = false;

@@ -69,13 +69,14 @@ Graphic* Selectable::target() const {
 Selectable::State Selectable::state() const {
     if (!IsInteractable()) return State::Disabled;
     if (pressed_) return State::Pressed;
-    if (hovered_) return State::Highlighted;
+    if (hovered_ || focused) return State::Highlighted;
     return State::Normal;
 }
 
 void Selectable::ApplyLook() {
     Graphic* g = target();
     if (!g) return;
+    g->focusRing = focused && IsInteractable();
     switch (state()) {
         case State::Normal:
             g->tint = normalColor;

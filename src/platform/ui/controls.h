@@ -64,6 +64,8 @@ class Selectable : public Component, public PointerListener {
     glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 0.5f};  // the greyed look
+    // The keys' highlight is on it (set by a navigator): drawn highlighted, with a ring around it.
+    bool focused = false;
 
     enum class State { Normal, Highlighted, Pressed, Disabled };
     // Usable: interactable, enabled and shown.

@@ -28,6 +28,8 @@ class Graphic : public Component {
     // `fade` scales the alpha (a toggle's check mark, an input field's placeholder).
     glm::vec4 tint{1.0f};
     float fade = 1.0f;
+    // Set by its Selectable: the keys' (or a controller's) highlight is on it, drawn as a ring.
+    bool focusRing = false;
     glm::vec4 DrawColor() const {
         glm::vec4 c = color * tint;
         c.a *= fade;

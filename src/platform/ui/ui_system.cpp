@@ -229,6 +229,22 @@ Rect CaretRect(Text& text, const UiPlacement& p) {
     return {x, y, kCaretWidth, h};
 }
 
+// The keys' highlight: a bright rim with a dark edge outside it, a little out from the control.
+void DrawFocusRing(rw::Canvas& canvas, const UiRect& box) {
+    constexpr float kGap = 3.0f, kRim = 4.0f, kEdge = 2.0f;
+    constexpr glm::vec4 kRimColour{1.0f, 0.86f, 0.42f, 1.0f};
+    constexpr glm::vec4 kEdgeColour{0.09f, 0.07f, 0.12f, 1.0f};
+    auto frame = [&](float out, float width, const glm::vec4& c) {
+        const float x0 = box.min.x - out, y0 = box.min.y - out, x1 = box.max.x + out, y1 = box.max.y + out;
+        canvas.FillRect({x0, y0, x1 - x0, width}, c);
+        canvas.FillRect({x0, y1 - width, x1 - x0, width}, c);
+        canvas.FillRect({x0, y0 + width, width, y1 - y0 - 2 * width}, c);
+        canvas.FillRect({x1 - width, y0 + width, width, y1 - y0 - 2 * width}, c);
+    };
+    frame(kGap + kRim + kEdge, kEdge, kEdgeColour);
+    frame(kGap + kRim, kRim, kRimColour);
+}
+
 }  // namespace
 
 void UiSystem::DrawPhase() {
@@ -245,6 +261,7 @@ void UiSystem::DrawPhase() {
            std::fmod(engine_.time.unscaledTime, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds};
     ForEachGraphic([d = &draw](Graphic& g, const UiPlacement& p) {
         g.Draw(d->canvas, p);
+        if (g.focusRing) DrawFocusRing(d->canvas, p.SurfaceRect());
         if (&g == d->caretText && d->caretOn)
             d->canvas.FillRect(CaretRect(*d->caretText, p), d->caretText->DrawColor());
     });
@@ -305,7 +322,8 @@ std::string Joined(const std::vector<std::string>& args) {
 
 // click NAME: a pointer press and release at the centre of the first shown, usable button (or
 // toggle, or text input) of that name, delivered with the next frame's input.
-RW_SCRIPT_COMMAND(uiClick, "click") {
+RW_SCRIPT_COMMAND(uiClick, "click", "NAME",
+                  "a pointer click on the first shown, usable button, toggle or text input of that name") {
     const std::string name = Joined(args);
     if (name.empty()) {
         error = "usage: click NAME";
@@ -339,7 +357,9 @@ RW_SCRIPT_COMMAND(uiClick, "click") {
 // drag NAME DX DY: the pointer pressed at the centre of the shown object NAME (the on-screen
 // joystick, say) and moved by (DX, DY) canvas pixels, x right and y up, with the next frame's
 // input. It stays pressed, as a thumb would, until `release`.
-RW_SCRIPT_COMMAND(uiDrag, "drag") {
+RW_SCRIPT_COMMAND(uiDrag, "drag", "NAME DX DY",
+                  "the pointer pressed at the centre of NAME and moved by (DX, DY) canvas pixels, y up; held "
+                  "until release") {
     if (args.size() != 3) {
         error = "usage: drag NAME DX DY";
         return false;
@@ -387,7 +407,7 @@ RW_SCRIPT_COMMAND(uiDrag, "drag") {
 }
 
 // release: lifts the pointer a `drag` holds, where it is, with the next frame's input.
-RW_SCRIPT_COMMAND(uiRelease, "release") {
+RW_SCRIPT_COMMAND(uiRelease, "release", "", "lifts the pointer a drag holds") {
     UiSystem& ui = UiOf(engine);
     if (!ui.scriptDrag) {
         error = "no drag holds the pointer";
@@ -399,7 +419,7 @@ RW_SCRIPT_COMMAND(uiRelease, "release") {
 }
 
 // type TEXT: text input for the focused text input, delivered with the next frame's input.
-RW_SCRIPT_COMMAND(uiType, "type") {
+RW_SCRIPT_COMMAND(uiType, "type", "TEXT", "text into the focused text input") {
     InputField* f = UiOf(engine).focused();
     if (!f) {
         error = "no text input has focus (click one first)";

@@ -1,0 +1,264 @@
+// The bot in battle: walks to the nearest foe, swings in combos, draws the bow at range, raises the
+// shield against missiles and blows it sees coming, drinks when low and casts what it has, all on
+// what it saw a reaction time ago. It also keeps the watch for dead ends: a wave that stops
+// moving, a hero outside the view or held in the air, a walk that goes nowhere.
+#include <cmath>
+#include <cstdio>
+
+#include "app/bot_parts.h"
+#include "platform/engine.h"
+
+namespace rw::bot {
+
+namespace {
+
+constexpr double kNoProgressLimit = 60.0;  // seconds a wave may stand still
+constexpr double kNoEffectLimit = 3.0;     // seconds an input may go unanswered
+constexpr double kOutsideLimit = 1.0;      // seconds the hero may spend outside the view
+constexpr float kReach = 1.6f;             // the sword's reach, as a player learns it
+constexpr float kBowRange = 4.0f;          // farther than this, the bow
+constexpr float kSkillRange = 5.5f;
+constexpr float kLowHealth = 0.35f;
+constexpr double kPotionWait = 1.2f;
+constexpr double kShieldFor = 0.45;
+constexpr double kTapLength = 0.05;  // a key or button held this long is a tap
+constexpr double kSwingGap = 0.12;   // between two taps of a combo
+
+std::string Where(const Sight& s) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "realm %d wave %d", (s.wave - 1) / 10, (s.wave - 1) % 10 + 1);
+    return buf;
+}
+
+}  // namespace
+
+void BattleBrain::NewRun() {
+    *this = BattleBrain();
+}
+
+void BattleBrain::Think(Senses& s) {
+    const Sight& now = s.memory.Recall(s.now, 0.0);
+    const Sight& seen = s.memory.Recall(s.now, s.reaction);
+    Watch(s, now);
+    if (Menus(s, seen)) {
+        s.hands.LetGoAll();
+        return;
+    }
+    Fight(s, seen);
+}
+
+bool BattleBrain::Menus(Senses& s, const Sight& p) {
+    Hands& h = s.hands;
+    const bool menu = p.dialogue || p.deathPanel || p.endPanel || p.pausedPanel || p.confirmPanel;
+    if (!menu && !wantsToLeave && !p.countingDown) return false;
+    if (s.now < nextClick_) return menu || wantsToLeave;
+    nextClick_ = s.now + s.reaction;
+    if (p.dialogue) {
+        h.Click(p.dialogueNav);
+    } else if (p.endPanel) {
+        h.Click("HUD/EndPanel/Frame/Leave");
+    } else if (p.deathPanel) {
+        h.Click("HUD/DeathPanel/Frame/GiveUp");
+    } else if (p.confirmPanel) {
+        h.Click(wantsToLeave ? "HUD/ConfirmReturnPanel/Frame/Yes" : "HUD/ConfirmReturnPanel/Frame/No");
+    } else if (p.pausedPanel) {
+        h.Click(wantsToLeave ? "HUD/PausedPanel/Frame/ReturnButton" : "HUD/PausedPanel/Frame/Resume");
+    } else if (wantsToLeave) {
+        if (!h.Click("HUD/PauseButton")) h.TapKey(Key::Escape);
+        return true;
+    } else if (p.countingDown) {
+        // The wait between waves can be skipped; a player who wants to fight does.
+        if (s.touch)
+            h.Click("HUD/WaveInfo/NextInText/SkipButton");
+        else
+            h.TapKey(Key::Return);
+        return false;
+    }
+    return true;
+}
+
+void BattleBrain::Fight(Senses& s, const Sight& p) {
+    Hands& h = s.hands;
+    if (!p.hero || p.dead || p.paused) {
+        h.LetGoAll();
+        return;
+    }
+    // A drink when low, if the bag has one and the last one is done.
+    if (p.hp < kLowHealth * p.maxHp && p.potions > 0 && s.now - lastPotion_ > kPotionWait) {
+        lastPotion_ = s.now;
+        if (p.selectedPotion != 1) {
+            h.Click("HUD/PotionPanel/PotionLeft");
+        } else if (s.touch) {
+            h.Click("HUD/PotionPanel/Potion");
+        } else {
+            h.TapKey(Key::W);
+        }
+    }
+
+    const FoeSeen* target = nullptr;
+    for (const FoeSeen& f : p.foes)
+        if (!target || std::fabs(f.pos.x - p.heroPos.x) < std::fabs(target->pos.x - p.heroPos.x)) target = &f;
+
+    // Let go of taps that have lasted long enough.
+    for (Control c : {Control::Skill1, Control::Skill2, Control::Skill3})
+        if (h.Held(c) && s.now - h.HeldSince(c) >= kTapLength) h.Hold(c, false);
+
+    // A bow being drawn is let go at its time, whatever happens meanwhile.
+    if (bowUntil_ > 0.0) {
+        h.Hold(Control::Left, false);
+        h.Hold(Control::Right, false);
+        h.Hold(Control::Sword, false);
+        const bool stillDrawing = s.now < bowUntil_;
+        h.Hold(Control::Bow, stillDrawing);
+        if (!stillDrawing) bowUntil_ = -1.0;
+        return;
+    }
+    if (!target) {
+        h.LetGoAll();
+        return;
+    }
+    const float dx = target->pos.x - p.heroPos.x;
+    const float dist = std::fabs(dx);
+    const bool facing = (dx >= 0.0f) == p.facingRight;
+
+    // Threats: a missile closing in, or a blow begun within reach.
+    bool threat = false;
+    if (const Sight* before = s.memory.Before(p)) {
+        const double dt = std::max(1e-3, p.t - before->t);
+        for (const MissileSeen& m : p.missiles) {
+            for (const MissileSeen& o : before->missiles) {
+                if (o.id != m.id) continue;
+                const float vx = static_cast<float>((m.pos.x - o.pos.x) / dt);
+                const float gap = p.heroPos.x - m.pos.x;
+                const bool closing = vx * gap > 0.0f;
+                const float eta = std::fabs(vx) > 0.01f ? std::fabs(gap) / std::fabs(vx) : 99.0f;
+                if (closing && eta < 0.6f && std::fabs(m.pos.y - p.heroPos.y) < 2.0f) threat = true;
+            }
+        }
+    }
+    for (const FoeSeen& f : p.foes) {
+        if (!f.attacking || std::fabs(f.pos.x - p.heroPos.x) > kReach + 0.6f) continue;
+        if (f.id == parriedFoe_ && s.now - decidedParry_ < 1.0) continue;
+        parriedFoe_ = f.id;
+        decidedParry_ = s.now;
+        // Not every blow is read in time: about half are met with the shield.
+        if (std::uniform_real_distribution<float>(0.0f, 1.0f)(s.random) < 0.5f) threat = true;
+    }
+    if (threat && p.defendTime <= 0.0f && !p.attacking) shieldUntil_ = s.now + kShieldFor;
+    if (s.now < shieldUntil_) {
+        h.LetGoAll();
+        h.Hold(Control::Shield, true);
+        return;
+    }
+    h.Hold(Control::Shield, false);
+
+    // Skills, when there is mana and something to hit.
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (p.skillId[i] == 10 || p.skillCD[i] > 0.0f || p.mana < static_cast<float>(p.skillCost[i]))
+            continue;
+        const bool worth =
+            p.skillOffensive[i] ? (dist < kSkillRange && facing) : (p.hp < 0.6f * p.maxHp || target->boss);
+        if (!worth || s.now < nextSkill_) continue;
+        h.Hold(static_cast<Control>(static_cast<std::size_t>(Control::Skill1) + i), true);
+        nextSkill_ = s.now + 1.0;
+        break;
+    }
+
+    if (dist <= kReach) {
+        h.Hold(Control::Left, !facing && dx < 0.0f);
+        h.Hold(Control::Right, !facing && dx > 0.0f);
+        // Taps in a rhythm that keeps the combo going; now and then a held charge.
+        if (h.Held(Control::Sword)) {
+            const double held = s.now - h.HeldSince(Control::Sword);
+            const bool chargeThis = charging_ && held < 0.65;
+            if (!chargeThis && held >= kTapLength) {
+                h.Hold(Control::Sword, false);
+                swingAt_ = s.now + kSwingGap;
+                charging_ = false;
+            }
+        } else if (s.now >= swingAt_ && facing) {
+            ++swings_;
+            charging_ = swings_ % 7 == 0 && p.atkCD <= 0.0f && !p.attacking;
+            h.Hold(Control::Sword, true);
+        }
+        return;
+    }
+    h.Hold(Control::Sword, false);
+    if (dist > kBowRange && p.arrowCD <= 0.0f && facing && std::fabs(target->pos.y - p.heroPos.y) < 1.5f &&
+        !p.attacking) {
+        h.Hold(Control::Left, false);
+        h.Hold(Control::Right, false);
+        h.Hold(Control::Bow, true);
+        bowUntil_ = s.now + p.level2Hold + 0.2;
+        return;
+    }
+    h.Hold(Control::Left, dx < 0.0f);
+    h.Hold(Control::Right, dx > 0.0f);
+}
+
+void BattleBrain::Watch(Senses& s, const Sight& c) {
+    const bool still = !c.hero || c.dead || c.paused || c.dialogue || c.countingDown || c.endPanel ||
+                       c.deathPanel || c.pausedPanel;
+    long long key = c.wave * 1000000000LL + c.foesLeft * 1000000LL;
+    for (const FoeSeen& f : c.foes) key += f.health;
+    if (still || key != progressKey_ || c.wave != noteWave_) {
+        progressKey_ = key;
+        progressAt_ = s.now;
+        noteWave_ = c.wave;
+    } else if (s.now - progressAt_ > kNoProgressLimit) {
+        std::string foes;
+        for (const FoeSeen& f : c.foes) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, " (%.1f, %.1f)", f.pos.x, f.pos.y);
+            foes += buf;
+        }
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "%s: no progress for 60 s, %d foes left, hero at (%.1f, %.1f), foes at",
+                      Where(c).c_str(), c.foesLeft, c.heroPos.x, c.heroPos.y);
+        s.SoftLockMet("no-progress", buf + foes);
+        wantsToLeave = true;
+        progressAt_ = s.now;
+    }
+    if (!c.hero || c.dead) return;
+    const bool outside = std::fabs(c.heroPos.x - c.cameraX) > c.viewHalfWidth + 0.2f ||
+                         c.heroPos.y < c.cameraY - c.viewHalfHeight - 0.5f ||
+                         c.heroPos.y > c.cameraY + c.viewHalfHeight + 1.0f;
+    if (!outside) {
+        outsideSince_ = -1.0;
+    } else if (outsideSince_ < 0.0) {
+        outsideSince_ = s.now;
+    } else if (s.now - outsideSince_ > kOutsideLimit) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s: the hero is outside the view at (%.1f, %.1f)", Where(c).c_str(),
+                      c.heroPos.x, c.heroPos.y);
+        s.SoftLockMet("outside-view", buf);
+        if (s.now - outsideSince_ > 10.0) wantsToLeave = true;
+    }
+    if (!c.onAir || c.paused) {
+        airSince_ = -1.0;
+    } else if (airSince_ < 0.0) {
+        airSince_ = s.now;
+    } else if (s.now - airSince_ > kNoEffectLimit) {
+        s.SoftLockMet("held-in-air", Where(c) + ": the hero is held in the air for 3 s and no input answers");
+    }
+    const Hands& h = s.hands;
+    const bool walking = h.Held(Control::Left) != h.Held(Control::Right);
+    const bool busy = c.attacking || c.defending || c.charging || c.onAir || !c.canMove;
+    if (!walking || busy) {
+        stuckWalkSince_ = -1.0;
+    } else if (stuckWalkSince_ < 0.0) {
+        stuckWalkSince_ = s.now;
+        stuckWalkX_ = c.heroPos.x;
+    } else if (std::fabs(c.heroPos.x - stuckWalkX_) > 0.1f) {
+        stuckWalkSince_ = s.now;
+        stuckWalkX_ = c.heroPos.x;
+    } else if (s.now - stuckWalkSince_ > kNoEffectLimit) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s: walking %s for 3 s does not move the hero (at x %.1f)",
+                      Where(c).c_str(), h.Held(Control::Left) ? "left" : "right", c.heroPos.x);
+        s.SoftLockMet("walk-no-effect", buf);
+    }
+}
+
+}  // namespace rw::bot
