@@ -19,6 +19,7 @@ RW_COMPONENT(PointerTrigger) {
 
 RW_COMPONENT(Selectable) {
     RW_FIELD(interactable);
+    RW_FIELD(refused);
     RW_FIELD(targetGraphic);
     RW_FIELD(normalColor);
     RW_FIELD(highlightedColor);
@@ -67,7 +68,7 @@ Graphic* Selectable::target() const {
 }
 
 Selectable::State Selectable::state() const {
-    if (!IsInteractable()) return State::Disabled;
+    if (!IsInteractable() || refused) return State::Disabled;
     if (pressed_) return State::Pressed;
     if (hovered_ || focused) return State::Highlighted;
     return State::Normal;

@@ -64,6 +64,10 @@ class Selectable : public Component, public PointerListener {
     glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 0.5f};  // the greyed look
+    // Usable, but what it does cannot happen now (too little gold, the end of a list): drawn with
+    // the greyed look so the player sees it before pressing, while a press still reaches the
+    // control's handler, which says why.
+    bool refused = false;
     // The keys' highlight is on it (set by a navigator): drawn highlighted, with a ring around it.
     bool focused = false;
 
