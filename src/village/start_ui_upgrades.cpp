@@ -48,11 +48,11 @@ constexpr const char* kEndGreen = ")</color>";
 constexpr const char* kTotal = "<br><size=75%> TOTAL ";
 constexpr float kPerPoint = 50.0f;  // DEX and AGI: points for one second, for one unit a second
 
-// Every preview in one form, the Smith's and the Sage's alike: "now >> next (+gain)", each number
-// with its unit when it has one.
+// Every preview in one form, the Smith's and the Sage's alike: "now >> next (+gain)", the unit
+// (when there is one) after the next level's value, which is what the row buys.
 std::string Step(const std::string& now, const std::string& next, const std::string& gain,
                  const std::string& unit = "") {
-    return now + unit + " >> " + next + unit + " " + kGreen + gain + unit + kEndGreen;
+    return now + " >> " + next + unit + " " + kGreen + gain + kEndGreen;
 }
 std::string Step(int now, int next) {
     return Step(S(now), S(next), S(next - now));

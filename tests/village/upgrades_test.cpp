@@ -137,7 +137,7 @@ TEST(Upgrades, SelectingARowShowsItsInfo) {
 }
 
 // Dexterity and agility say what they give and in what unit, in the one form of every preview:
-// now >> next (+gain).
+// now >> next unit (+gain).
 TEST(Upgrades, DexterityAndAgilityPreviewsWithTheirUnits) {
     struct Case {
         int dex, agi;
@@ -145,12 +145,11 @@ TEST(Upgrades, DexterityAndAgilityPreviewsWithTheirUnits) {
         const char* agiTail;
     };
     const Case cases[] = {
-        {1, 1, "0 s >> 0.02 s <color=#00FF00>(+0.02 s)</color>",
-         "0 m/s >> 0.02 m/s <color=#00FF00>(+0.02 m/s)</color>"},
-        {26, 49, "0.5 s >> 0.52 s <color=#00FF00>(+0.02 s)</color>",
-         "0.96 m/s >> 1 m/s <color=#00FF00>(+0.04 m/s)</color>"},
-        {51, 50, "1 s >> 1.02 s <color=#00FF00>(+0.02 s)</color>",
-         "1 m/s >> 1.02 m/s <color=#00FF00>(+0.02 m/s)</color>"},
+        {1, 1, "0 >> 0.02 s <color=#00FF00>(+0.02)</color>", "0 >> 0.02 m/s <color=#00FF00>(+0.02)</color>"},
+        {26, 49, "0.5 >> 0.52 s <color=#00FF00>(+0.02)</color>",
+         "0.96 >> 1 m/s <color=#00FF00>(+0.04)</color>"},
+        {51, 50, "1 >> 1.02 s <color=#00FF00>(+0.02)</color>",
+         "1 >> 1.02 m/s <color=#00FF00>(+0.02)</color>"},
     };
     for (const Case& c : cases) {
         SaveState record = test::VillageRecord();
