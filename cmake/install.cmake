@@ -46,7 +46,7 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/realmwave.metainfo.xml.in
 
 install(TARGETS realmwave RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${RW_SHARE_DIR}/data
-        FILES_MATCHING PATTERN "*.json")
+        FILES_MATCHING PATTERN "*.json" PATTERN "*.txt")
 install(FILES ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf DESTINATION ${RW_SHARE_DIR}/fonts)
 if(RW_FONT_LICENCE)
   install(FILES ${CMAKE_BINARY_DIR}/fonts/LICENSE-DejaVu.txt DESTINATION ${RW_SHARE_DIR}/fonts)

@@ -204,10 +204,14 @@ void LevelManager::WaveClearedStep() {
     if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");  // 6.4
     if (w == kBossWave) PlayMusic(am, "bossBGM", "battleBGM");
     if (w == kBossWave) {  // 6.5
-        BossOutcome();
+        const bool ended = BossOutcome();
         ++circles;
         w = 0;
         PrepareRealm();
+        // A boss beaten before lets the run go on, but past the last realm nothing is left to
+        // fight: the run ends at the end panel, as after a boss beaten for the first time,
+        // instead of on an empty field.
+        if (!ended && wn.empty()) EndPanel();
     } else {
         ++w;  // 6.6
     }
@@ -232,9 +236,9 @@ void LevelManager::Records(int n) {
 
 // The boss of realm `circles` fell. A boss beaten for the first time stops the run at the end
 // panel; one beaten before lets the run go on into the next realm.
-void LevelManager::BossOutcome() {
+bool LevelManager::BossOutcome() {
     GeneralGameManager* gm = gameManager.get();
-    if (!gm) return;
+    if (!gm) return false;
     const int r = circles;
     bool ends = true;
     if (r == kLastBossRealm && !gm->defeated10Boss) {
@@ -256,7 +260,12 @@ void LevelManager::BossOutcome() {
     } else {
         ends = false;
     }
-    if (!ends) return;
+    if (!ends) return false;
+    EndPanel();
+    return true;
+}
+
+void LevelManager::EndPanel() {
     engine().time.timeScale = 0.0f;
     if (uiManager) Show(uiManager->endPanel, true);
 }
@@ -284,26 +293,31 @@ GameObject* LevelManager::GetCurrentWaveObject() const {
 }
 
 void LevelManager::ReturnAfterLevelEnd() {
-    GeneralGameManager* gm = gameManager.get();
-    const int gold = uiManager ? uiManager->playerGold : 0;
-    if (gm) {
-        gm->totalGold += gold;            // 1
+    KeepRunEarnings();  // 1, 3
+    if (GeneralGameManager* gm = gameManager.get()) {
         gm->lastScene = scenes::kBattle;  // 2
         // A run left from the pause (through the return question) must not leave the next
         // battle's enemies standing still.
         gm->paused = false;
-        if (player) {
-            gm->potions = player->potions;
-            gm->mpPotions = player->mpPotions;
-        }
-        if (SaveManager* store = SaveManager::Instance()) {  // 3
-            store->state.totalGold = gm->totalGold;
-            store->state.potions = gm->potions;
-            store->state.mpPotions = gm->mpPotions;
-            store->Save();
-        }
     }
     engine().LoadScene(scenes::kVillage);  // 4
+}
+
+void LevelManager::KeepRunEarnings() {
+    GeneralGameManager* gm = gameManager.get();
+    if (!gm || earningsKept_) return;
+    earningsKept_ = true;
+    gm->totalGold += uiManager ? uiManager->playerGold : 0;
+    if (player) {
+        gm->potions = player->potions;
+        gm->mpPotions = player->mpPotions;
+    }
+    if (SaveManager* store = SaveManager::Instance()) {
+        store->state.totalGold = gm->totalGold;
+        store->state.potions = gm->potions;
+        store->state.mpPotions = gm->mpPotions;
+        store->Save();
+    }
 }
 
 }  // namespace rw

@@ -159,6 +159,8 @@ void UIManager::WatchAdToRevive() {
         player->dead = false;
         player->curHealth = player->maxHealth;
         player->potions = std::min(player->potions + 1, player->maxPotions);
+        // Back on his feet among the foes that felled him: a moment to act before they strike.
+        player->StartGrace(Player::kReviveGrace);
     }
     dead = false;
     Show(deathPanel, false);
@@ -194,8 +196,13 @@ void UIManager::EndTexts() {
     if (endWaveText) endWaveText->text = (pt ? "ONDA: " : "WAVE: ") + std::to_string(waveNumber);
     if (endGoldText) endGoldText->text = (pt ? "OURO: " : "GOLD: ") + gold;
     if (extraGold) extraGold->text = "+" + gold;
+    // Dying again in the first wave is no record: the mark waits for a wave cleared past the
+    // best the run began with, in the run's own mode.
     const GeneralGameManager* gm = gmManager.get();
-    Show(recordTextObj, gm && waveNumber > gm->highestWave);
+    const bool abyss = lvManager ? lvManager->gameMode == kAbyssMode : gm && gm->gameMode == kAbyssMode;
+    const int best = !gm ? 0 : abyss ? gm->highestAbyssWave : gm->highestWave;
+    if (recordAtStart_ < 0) recordAtStart_ = best;
+    Show(recordTextObj, gm && best > recordAtStart_);
 }
 
 void UIManager::PanelsEachFrame() {

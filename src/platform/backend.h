@@ -20,6 +20,9 @@ struct BackendOptions {
     // The window's size in the last session (0: fitted to the screen); a window back end keeps
     // it within the screen and above its smallest size.
     int windowWidth = 0, windowHeight = 0;
+    // A file of extra controller mappings, in SDL's text format (the game's data/input/); the
+    // player's own, from SDL_GAMECONTROLLERCONFIG, are read after it and win.
+    std::string controllerMappings;
 };
 
 // Where a window back end's window stands: its windowed size (kept while full screen) and

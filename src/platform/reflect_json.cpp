@@ -128,8 +128,19 @@ void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::str
 }
 
 bool ExpectArgs(const Json& args, std::size_t count, DecodeContext& ctx, const std::string& path) {
-    if (args.is_array() && args.size() == count) return true;
-    ctx.Fail(path, "expected " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + ", found " +
+    return ExpectArgs(args, count, count, ctx, path);
+}
+
+std::size_t ArgCount(const Json& args) {
+    return args.is_array() ? args.size() : 1;
+}
+
+bool ExpectArgs(const Json& args, std::size_t least, std::size_t most, DecodeContext& ctx,
+                const std::string& path) {
+    if (args.is_array() && args.size() >= least && args.size() <= most) return true;
+    const std::string count =
+        least == most ? std::to_string(most) : std::to_string(least) + " to " + std::to_string(most);
+    ctx.Fail(path, "expected " + count + " argument" + (most == 1 ? "" : "s") + ", found " +
                        std::to_string(args.is_array() ? args.size() : 1));
     return false;
 }

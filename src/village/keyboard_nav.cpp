@@ -13,6 +13,9 @@ namespace rw {
 RW_COMPONENT(KeyboardNavigator) {
     RW_FIELD(layers);
     RW_FIELD(extras);
+    RW_FIELD(backs);
+    RW_FIELD(pressKeys);
+    RW_FIELD(settleSeconds);
     RW_FIELD(startUI);
 }
 
@@ -33,13 +36,29 @@ bool Reachable(Engine& engine, const ui::Selectable* s) {
 
 void MarkFocus(ui::Selectable* s, bool on) {
     if (!s) return;
-    if (auto* frame = s->gameObject().GetComponent<SkinFrame>()) frame->focused = on;
+    if (auto* frame = s->gameObject().GetComponent<SkinFrame>()) {
+        frame->focused = on;  // the house skin draws its own highlight
+    } else {
+        s->focused = on;  // a ring around it
+    }
 }
 
 }  // namespace
 
 void KeyboardNavigator::Start() {
     if (!startUI) startUI = engine().FindObjectOfType<StartUI>();
+    for (const std::string& name : pressKeys)
+        if (const Key k = KeyFromName(name); k != Key::None) press_.push_back(k);
+}
+
+bool KeyboardNavigator::PressKeyDown() const {
+    const Input& in = engine().input;
+    return std::any_of(press_.begin(), press_.end(), [&](Key k) { return in.GetKeyDown(k); });
+}
+
+bool KeyboardNavigator::PressKeyHeld() const {
+    const Input& in = engine().input;
+    return std::any_of(press_.begin(), press_.end(), [&](Key k) { return in.GetKey(k); });
 }
 
 GameObject* KeyboardNavigator::ActiveLayer() const {
@@ -111,6 +130,11 @@ void KeyboardNavigator::Update() {
     GameObject* layer = ActiveLayer();
     const bool fresh = layer != layer_.get();
     layer_ = layer;
+    if (fresh) {
+        openedAt_ = engine().time.unscaledTime;
+        armed_ = false;
+    }
+    if (!armed_ && !PressKeyHeld() && engine().time.unscaledTime - openedAt_ >= settleSeconds) armed_ = true;
     ui::Selectable* current = focused_.get();
     if (fresh || !current || std::find(all.begin(), all.end(), current) == all.end()) {
         current = all.front();
@@ -138,8 +162,17 @@ void KeyboardNavigator::Update() {
         Focus(next);
         return;
     }
+    if (in.GetKeyDown(Key::Cancel)) {
+        if (typing) ui::UiOf(engine()).Focus(nullptr);
+        for (const auto& b : backs)
+            if (b && b->IsInteractable() && Reachable(engine(), b.get())) {
+                if (auto* button = dynamic_cast<ui::Button*>(b.get())) button->Press();
+                return;
+            }
+        return;
+    }
     if (typing) return;
-    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Z)) {
+    if (armed_ && PressKeyDown()) {
         if (auto* button = dynamic_cast<ui::Button*>(current)) {
             button->Press();
         } else if (auto* toggle = dynamic_cast<ui::Toggle*>(current)) {

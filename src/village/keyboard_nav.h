@@ -1,14 +1,20 @@
-// Keyboard play of the village's panels: while a panel is open (and the keyboard menu is not),
-// the arrow keys (or W, A, S, D) move a highlight between the panel's usable buttons, Tab steps
-// through them in reading order, and Return, Space or Z presses the highlighted one. The first
-// shown entry of `layers` is the panel that has the keys; `extras` (the back button) join it.
+// Keyboard and controller play of a scene's panels: while a panel is open (and the keyboard menu
+// is not), the arrow keys (or W, A, S, D; a controller's d-pad and stick) move a highlight between
+// the panel's usable buttons, Tab steps through them in reading order, and one of `pressKeys`
+// (Return, Space, Z and a controller's A by default) presses the highlighted one. A controller's B
+// presses the first usable entry of `backs` (the panel's way back). The first shown entry of
+// `layers` is the panel that has the keys; `extras` (the back button) join it. A panel that has
+// just opened takes presses only after `settleSeconds` and once the press keys were let go, so a
+// key mashed in the fight does not press the first button of a panel that opens under it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/ref.h"
 #include "platform/ui/controls.h"
 
@@ -20,6 +26,9 @@ class KeyboardNavigator : public Component {
   public:
     std::vector<Ref<GameObject>> layers;  // topmost first
     std::vector<Ref<ui::Selectable>> extras;
+    std::vector<Ref<ui::Selectable>> backs;
+    std::vector<std::string> pressKeys{"Return", "Space", "Z", "Confirm"};
+    float settleSeconds = 0.0f;  // unscaled seconds
     Ref<StartUI> startUI;
 
     void Start() override;
@@ -35,8 +44,13 @@ class KeyboardNavigator : public Component {
   private:
     void Focus(ui::Selectable* s);
     GameObject* ActiveLayer() const;
+    bool PressKeyDown() const;
+    bool PressKeyHeld() const;
     Ref<ui::Selectable> focused_;
-    Ref<GameObject> layer_;  // the panel that had the keys last frame
+    Ref<GameObject> layer_;   // the panel that had the keys last frame
+    std::vector<Key> press_;  // pressKeys, read at the start
+    double openedAt_ = 0.0;   // unscaled time the panel with the keys opened
+    bool armed_ = false;      // the press keys were let go since it opened
 };
 
 }  // namespace rw

@@ -78,9 +78,11 @@ TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
     };
     const Case cases[] = {
         {"jump 3\n", 2,
-         "t.rws:1: unknown command \"jump\" (commands: call, click, drag, dump, expect, frames, key, "
-         "release, "
-         "scene, seconds, set, tap, type)"},
+         "t.rws:1: unknown command \"jump\" (commands: about, build, call, check, checkpoint, click, data, "
+         "drag, "
+         "dump, end, expect, frames, frametime, hash, key, pointer, release, replay, restore, scene, "
+         "seconds, seed, "
+         "set, settings, step, tap, text, type)"},
         {"key down\n", 2, "t.rws:1: usage: key down|up NAME"},
         {"expect count Enemy ==\n", 2, "t.rws:1: usage: expect count Component OP N"},
         {"key down Hyperspace\n", 2, "t.rws:1: unknown key \"Hyperspace\""},
@@ -113,6 +115,7 @@ RW_COMPONENT(RunnerProbe) {
     RW_FIELD(label);
     RW_OP(Hit);
     RW_OP(Push);
+    t.Op("Strike", &RunnerProbe::Hit, 1);  // Hit whose direction may be left out
 }
 
 // A game of two probes (the first switched off) and an on-screen stick, on data of its own.
@@ -164,7 +167,12 @@ TEST_F(ProbeRunnerTest, CallTakesSeveralJsonArguments) {
             "expect B:RunnerProbe.hits == 9\n"
             "expect B:RunnerProbe.lastDir == [1.5, -1]\n"
             "call A:RunnerProbe.Push [0, 2]\n"
-            "expect A:RunnerProbe.lastDir == [0, 2]\n");
+            "expect A:RunnerProbe.lastDir == [0, 2]\n"
+            "call A:RunnerProbe.Strike 3\n"
+            "expect A:RunnerProbe.hits == 4\n"
+            "expect A:RunnerProbe.lastDir == [0, 0]\n"
+            "call A:RunnerProbe.Strike 3 [1, 0]\n"
+            "expect A:RunnerProbe.lastDir == [1, 0]\n");
     EXPECT_EQ(r.status, 0) << r.message;
     const struct {
         const char* script;
@@ -172,6 +180,9 @@ TEST_F(ProbeRunnerTest, CallTakesSeveralJsonArguments) {
     } faults[] = {
         {"call B:RunnerProbe.Hit 7\n", "t.rws:1: t.rws: /Hit: expected 2 arguments, found 1"},
         {"call B:RunnerProbe.Hit 7 east\n", "t.rws:1: t.rws: /Hit/1: expected [x, y], found string \"east\""},
+        {"call B:RunnerProbe.Strike\n", "t.rws:1: t.rws: /Strike: expected 1 to 2 arguments, found 0"},
+        {"call B:RunnerProbe.Strike 1 [0, 0] 2\n",
+         "t.rws:1: t.rws: /Strike: expected 1 to 2 arguments, found 3"},
     };
     for (const auto& f : faults) {
         auto bad = Run(f.script);

@@ -6,6 +6,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "village/keyboard_nav.h"
 
 namespace rw {
 namespace {
@@ -172,6 +173,35 @@ TEST(Hud, PausingTwiceResumesAndHidesThePanels) {
     EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
 }
 
+TEST(Hud, ThePanelsOfARunArePlayedWithKeysOrAControllerAlone) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    w.Tap(Key::P);
+    ASSERT_TRUE(w.Shown("HUD/PausedPanel"));
+    // Mashed in the fight: a press the moment the panel opens presses nothing.
+    w.Tap(Key::Confirm);
+    EXPECT_TRUE(w.Shown("HUD/PausedPanel"));
+    EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
+    w.Seconds(0.6f);
+    auto* nav = w.Find("Panel Keys")->GetComponent<KeyboardNavigator>();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_NE(nav->focused(), nullptr);
+    EXPECT_EQ(nav->focused()->gameObject().name, "Resume");
+    EXPECT_TRUE(nav->focused()->focused) << "the highlight is drawn on the button";
+    w.Tap(Key::DownArrow);
+    EXPECT_EQ(nav->focused()->gameObject().name, "ReturnButton");
+    w.Tap(Key::Confirm);  // the controller's A: the return question
+    EXPECT_TRUE(w.Shown("HUD/ConfirmReturnPanel"));
+    w.Seconds(0.6f);
+    w.Tap(Key::Cancel);  // B: no, back to the pause panel
+    EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
+    EXPECT_TRUE(w.Shown("HUD/PausedPanel"));
+    w.Seconds(0.6f);
+    w.Tap(Key::Cancel);  // B again: back to the fight
+    EXPECT_FALSE(w.Shown("HUD/PausedPanel"));
+    EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+}
+
 TEST(Hud, TheReturnQuestionLeadsToTheDeathPanelOnTouchAndTheEndPanelOnDesktop) {
     for (const bool touch : {true, false}) {
         BattleOptions o = Waiting();
@@ -217,9 +247,9 @@ TEST(Hud, ReviveGivesFullHealthAndOnePotionUpToTheBag) {
     }
 }
 
-TEST(Hud, NewRecordMarkOnceTheWavePassesTheRecord) {
+TEST(Hud, NewRecordMarkOnlyForAWaveClearedPastTheRecord) {
     BattleOptions o;
-    o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
+    o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
     o.enterWave = 10;
     o.highestWave = 11;
     o.defeated1Boss = true;
@@ -230,11 +260,29 @@ TEST(Hud, NewRecordMarkOnceTheWavePassesTheRecord) {
     w.ui().GiveUp();  // the end panel, to see the mark
     w.Frames(1);
     EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText"));
-    w.Tap(Key::K);
+    w.Tap(Key::K);  // wave 11 cleared: the record only equalled
     w.Frames(2);
     ASSERT_EQ(w.ui().waveNumber, 12);
-    EXPECT_TRUE(w.Shown("HUD/EndPanel/Frame/RecordText"));
     EXPECT_EQ(w.ui().endWaveText->text, "WAVE: 12");
+    EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText")) << "reaching wave 12 beats nothing yet";
+    w.Tap(Key::K);  // wave 12 cleared: past the record
+    w.Frames(2);
+    EXPECT_TRUE(w.Shown("HUD/EndPanel/Frame/RecordText"));
+}
+
+TEST(Hud, DyingInTheFirstWaveAgainIsNoRecord) {
+    for (const int record : {0, 3}) {
+        BattleOptions o;
+        o.realms = {Realm{{Foe{0, 1000.0f}}}};
+        o.highestWave = record;
+        BattleWorld w(o);
+        w.Frames(1);
+        w.hero().curHealth = 0.0f;
+        w.Frames(3);
+        ASSERT_TRUE(w.Shown("HUD/EndPanel")) << record;
+        EXPECT_EQ(w.ui().endWaveText->text, "WAVE: 1");
+        EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText")) << "record " << record;
+    }
 }
 
 TEST(Hud, GoldCountsUpToTheRunsGoldAndPulsesTheCoin) {

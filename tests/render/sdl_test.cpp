@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <SDL.h>
@@ -177,9 +178,9 @@ TEST(SdlInput, KeyboardTable) {
 
 TEST(SdlInput, ControllerMapsOntoTheGamesKeys) {
     const std::vector<std::pair<SDL_GameControllerButton, std::vector<Key>>> table{
-        {SDL_CONTROLLER_BUTTON_A, {Key::Z}},
+        {SDL_CONTROLLER_BUTTON_A, {Key::Z, Key::Confirm}},
         {SDL_CONTROLLER_BUTTON_X, {Key::X}},
-        {SDL_CONTROLLER_BUTTON_B, {Key::C}},
+        {SDL_CONTROLLER_BUTTON_B, {Key::C, Key::Cancel}},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {Key::A}},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {Key::S}},
         {SDL_CONTROLLER_BUTTON_START, {Key::Escape, Key::P}},
@@ -223,6 +224,35 @@ TEST(SdlInput, ControllerMapsOntoTheGamesKeys) {
     pad.ReleaseAll();  // unplugged
     EXPECT_FALSE(pad.Holds(Key::Escape));
     EXPECT_FALSE(pad.Holds(Key::UpArrow));
+}
+
+TEST(SdlInput, ControllerMappingsComeFromTheGamesFileAndThePlayersOwnWin) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const std::string guid = "03000000aaaa00001111000001000000";
+    const std::string dir = test::TempDir("pad-mappings");
+    std::ofstream(dir + "/controllers.txt") << "# a comment\n\n"
+                                            << guid << ",Test Pad,a:b0,b:b1,platform:Linux,\nnot a mapping\n";
+    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    std::string error;
+    EXPECT_EQ(LoadControllerMappings(dir + "/controllers.txt", error), 1);
+    EXPECT_NE(error.find("controllers.txt:4: not a controller mapping"), std::string::npos) << error;
+    auto mappingOf = [&] {
+        char* m = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+        std::string out = m ? m : "";
+        SDL_free(m);
+        return out;
+    };
+    EXPECT_NE(mappingOf().find("Test Pad,a:b0,b:b1"), std::string::npos) << mappingOf();
+
+    setenv("SDL_GAMECONTROLLERCONFIG", (guid + ",My Own Pad,a:b1,b:b0,platform:Linux,").c_str(), 1);
+    error.clear();
+    EXPECT_EQ(LoadControllerMappings(dir + "/controllers.txt", error), 2);
+    EXPECT_NE(mappingOf().find("My Own Pad,a:b1,b:b0"), std::string::npos) << mappingOf();
+    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    error.clear();
+    EXPECT_EQ(LoadControllerMappings(dir + "/missing.txt", error), 0);  // no file: nothing added
+    EXPECT_TRUE(error.empty()) << error;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // The game itself in a window on a virtual display, writing its last frame.

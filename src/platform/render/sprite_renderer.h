@@ -33,6 +33,9 @@ class SpriteRenderer final : public Component {
     int sortingOrder = 0;
     // Flat tint: the sprite's opaque shape filled with `color` (frozen enemies, white flashes).
     bool flatTint = false;
+    // A rim one pixel of the art wide round the sprite's shape, in this colour (alpha 0: none), so
+    // a figure reads on a place of its own colours.
+    glm::vec4 outline{0.0f};
 };
 
 class Camera final : public Component {
@@ -46,6 +49,20 @@ class Camera final : public Component {
     glm::vec3 CanvasToWorld(const glm::vec2& canvas, float z = 0.0f) const;
     // The camera drawing the world: the active one tagged "MainCamera", else the first active one.
     static Camera* Main(class Engine& engine);
+
+    // A shake of the picture alone: the world is drawn moved by up to `amplitude` world units,
+    // fading out over `seconds` of real time. The transform (and so the game) never moves, and the
+    // shake keeps going while game time stands still. A weaker shake does not cut a stronger one.
+    void Shake(float amplitude, float seconds);
+    // Where the picture stands now, in world units from the transform.
+    glm::vec2 ShakeOffset() const;
+    void Update() override;
+
+  private:
+    float shakeAmplitude_ = 0.0f;
+    float shakeLength_ = 0.0f;
+    float shakeLeft_ = 0.0f;
+    float shakeClock_ = 0.0f;
 };
 
 }  // namespace rw

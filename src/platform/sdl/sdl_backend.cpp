@@ -22,6 +22,7 @@
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/window_limits.h"
 
 namespace rw {
 
@@ -31,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 // Share of the usable desktop a new window may take.
 constexpr float kWindowShare = 0.85f;
-constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
 // How long the start waits to hear what OpenGL draws with; loading a driver takes a tenth of that.
 constexpr int kProbeTimeoutMs = 3000;
 
@@ -85,7 +85,13 @@ class SdlBackend final : public Backend {
             error = "no display found; run with --headless to play without a window";
             return false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsUp_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            padsUp_ = true;
+            std::string mappingError;
+            const int n = LoadControllerMappings(options.controllerMappings, mappingError);
+            if (!mappingError.empty()) LogWarning(mappingError);
+            if (n > 0) LogInfo("controller mappings: " + std::to_string(n) + " added");
+        }
         return OpenWindow(choice, error);  // hidden until Open shows it
     }
 
@@ -147,8 +153,10 @@ class SdlBackend final : public Backend {
                     engine.input.PushText(e.text.text);
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                        ShowCursor(true);  // the mouse is back in use
                         Pointer(engine, PointerEvent::Kind::Move, e.motion.x, e.motion.y, 0);
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
@@ -174,6 +182,7 @@ class SdlBackend final : public Backend {
                     if (auto it = pads_.find(e.cbutton.which); it != pads_.end()) {
                         it->second.state.Button(static_cast<SDL_GameControllerButton>(e.cbutton.button),
                                                 e.type == SDL_CONTROLLERBUTTONDOWN);
+                        if (e.type == SDL_CONTROLLERBUTTONDOWN) ShowCursor(false);  // played with the pad
                         RefreshKeys(engine);
                     }
                     break;
@@ -181,6 +190,7 @@ class SdlBackend final : public Backend {
                     if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
                         it->second.state.Axis(static_cast<SDL_GameControllerAxis>(e.caxis.axis),
                                               e.caxis.value);
+                        if (it->second.state.AnyHeld()) ShowCursor(false);
                         RefreshKeys(engine);
                     }
                     break;
@@ -237,6 +247,13 @@ class SdlBackend final : public Backend {
         drawer_->DrawEngine(engine);
         Image img;
         return ReadRendererPixels(renderer_, img, error) && WritePng(path, img, error);
+    }
+
+    // The pointer is hidden while a controller plays and shown again when the mouse moves.
+    void ShowCursor(bool on) {
+        if (on == cursorShown_) return;
+        cursorShown_ = on;
+        SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
     }
 
     WindowPlace Window() const override {
@@ -575,7 +592,8 @@ class SdlBackend final : public Backend {
     bool fullscreen_ = false, seenFullscreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went full screen
     glm::ivec2 seenSize_{0};
-    glm::ivec2 lastSize_{0};  // the size the window had in the last session
+    glm::ivec2 lastSize_{0};
+    bool cursorShown_ = true;  // the size the window had in the last session
     FramePacer pacer_;
     float fixed_ = 0.0f;
     bool screenshotPending_ = false;

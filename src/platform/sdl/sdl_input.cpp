@@ -1,5 +1,9 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace rw {
 
 namespace {
@@ -60,6 +64,39 @@ Key KeyFromSdl(SDL_Keycode key) {
     }
 }
 
+int LoadControllerMappings(const std::string& file, std::string& error) {
+    int added = 0;
+    auto addLines = [&](const std::string& text, const std::string& where) {
+        std::size_t lineNo = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            ++lineNo;
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            if (SDL_GameControllerAddMapping(line.c_str()) >= 0) {
+                ++added;
+            } else if (error.empty()) {
+                error = where + ":" + std::to_string(lineNo) + ": not a controller mapping (" +
+                        SDL_GetError() + ")";
+            }
+        }
+    };
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            addLines(ss.str(), file);
+        }
+    }
+    if (const char* own = std::getenv("SDL_GAMECONTROLLERCONFIG"); own && *own)
+        addLines(own, "SDL_GAMECONTROLLERCONFIG");
+    return added;
+}
+
 std::vector<Key> KeysFromPadButton(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
@@ -71,11 +108,11 @@ std::vector<Key> KeysFromPadButton(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return {Key::DownArrow};
         case SDL_CONTROLLER_BUTTON_A:
-            return {Key::Z};
+            return {Key::Z, Key::Confirm};
         case SDL_CONTROLLER_BUTTON_X:
             return {Key::X};
         case SDL_CONTROLLER_BUTTON_B:
-            return {Key::C};
+            return {Key::C, Key::Cancel};
         case SDL_CONTROLLER_BUTTON_Y:
             return {Key::W};
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
@@ -125,6 +162,12 @@ void PadState::Axis(SDL_GameControllerAxis a, int value) {
         default:
             break;
     }
+}
+
+bool PadState::AnyHeld() const {
+    for (int c : count_)
+        if (c > 0) return true;
+    return false;
 }
 
 void PadState::ReleaseAll() {

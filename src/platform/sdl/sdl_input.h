@@ -4,6 +4,7 @@
 // Controllers (SDL's controller API, any pad it knows):
 //   d-pad and left stick      arrows
 //   A (south)  Z  sword        X (west)  X  bow        B (east)  C  shield     Y (north)  W  potion
+//   A and B are also Confirm and Cancel: they press the highlighted control and go back in panels
 //   left shoulder  A  slot 1   right shoulder  S  slot 2   either trigger  D  slot 3
 //   start      Escape and P (menu, pause)              back  Space (dialogue, pause)
 #pragma once
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -18,6 +20,10 @@
 namespace rw {
 
 Key KeyFromSdl(SDL_Keycode key);
+// Adds the controller mappings of `file` (SDL's text format, '#' lines are comments; a missing
+// file adds nothing), then the player's own from $SDL_GAMECONTROLLERCONFIG (one a line), so
+// theirs win. Returns how many were added or replaced; a line SDL refuses is named in `error`.
+int LoadControllerMappings(const std::string& file, std::string& error);
 // The keys a controller button presses (empty when unmapped).
 std::vector<Key> KeysFromPadButton(SDL_GameControllerButton button);
 
@@ -28,6 +34,8 @@ class PadState {
     void Button(SDL_GameControllerButton b, bool down);
     void Axis(SDL_GameControllerAxis a, int value);  // -32768..32767
     bool Holds(Key k) const { return count_[static_cast<std::size_t>(k)] > 0; }
+    // Some stick or trigger is past its dead zone, or a button is down.
+    bool AnyHeld() const;
     void ReleaseAll();
 
   private:

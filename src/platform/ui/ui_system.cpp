@@ -74,7 +74,7 @@ void UiSystem::ForEachGraphic(const std::function<void(Graphic&, const UiPlaceme
 GameObject* UiSystem::Raycast(glm::vec2 p) const {
     GameObject* hit = nullptr;
     ForEachGraphic([&](Graphic& g, const UiPlacement& place) {
-        if (g.raycastTarget && place.SurfaceRect().Contains(p)) hit = &g.gameObject();
+        if (g.raycastTarget && g.Cover(place).Contains(p)) hit = &g.gameObject();
     });
     return hit;
 }
@@ -172,9 +172,17 @@ void UiSystem::TypeText() {
         Focus(nullptr);
         return;
     }
-    if (!engine_.input.TextThisFrame().empty()) f->Insert(engine_.input.TextThisFrame());
-    if (engine_.input.GetKeyDown(Key::Backspace)) f->DeleteBack();
-    if (engine_.input.GetKeyDown(Key::Return)) Focus(nullptr);
+    Input& in = engine_.input;
+    if (!in.TextThisFrame().empty()) f->Insert(in.TextThisFrame());
+    if (in.GetKeyDown(Key::Backspace)) f->DeleteBack();
+    const bool submit = in.GetKeyDown(Key::Return);
+    // The keys that typed are the box's alone for the rest of the frame, the Return that ends the
+    // edit among them (it must not also press the button the keyboard highlights).
+    in.CaptureTyping();
+    if (submit) {
+        Focus(nullptr);
+        f->onSubmit.Invoke(&f->gameObject(), OpArg{f->text});
+    }
 }
 
 void UiSystem::PointerPhase() {
@@ -221,6 +229,22 @@ Rect CaretRect(Text& text, const UiPlacement& p) {
     return {x, y, kCaretWidth, h};
 }
 
+// The keys' highlight: a bright rim with a dark edge outside it, a little out from the control.
+void DrawFocusRing(rw::Canvas& canvas, const UiRect& box) {
+    constexpr float kGap = 3.0f, kRim = 4.0f, kEdge = 2.0f;
+    constexpr glm::vec4 kRimColour{1.0f, 0.86f, 0.42f, 1.0f};
+    constexpr glm::vec4 kEdgeColour{0.09f, 0.07f, 0.12f, 1.0f};
+    auto frame = [&](float out, float width, const glm::vec4& c) {
+        const float x0 = box.min.x - out, y0 = box.min.y - out, x1 = box.max.x + out, y1 = box.max.y + out;
+        canvas.FillRect({x0, y0, x1 - x0, width}, c);
+        canvas.FillRect({x0, y1 - width, x1 - x0, width}, c);
+        canvas.FillRect({x0, y0 + width, width, y1 - y0 - 2 * width}, c);
+        canvas.FillRect({x1 - width, y0 + width, width, y1 - y0 - 2 * width}, c);
+    };
+    frame(kGap + kRim + kEdge, kEdge, kEdgeColour);
+    frame(kGap + kRim, kRim, kRimColour);
+}
+
 }  // namespace
 
 void UiSystem::DrawPhase() {
@@ -237,6 +261,7 @@ void UiSystem::DrawPhase() {
            std::fmod(engine_.time.unscaledTime, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds};
     ForEachGraphic([d = &draw](Graphic& g, const UiPlacement& p) {
         g.Draw(d->canvas, p);
+        if (g.focusRing) DrawFocusRing(d->canvas, p.SurfaceRect());
         if (&g == d->caretText && d->caretOn)
             d->canvas.FillRect(CaretRect(*d->caretText, p), d->caretText->DrawColor());
     });
