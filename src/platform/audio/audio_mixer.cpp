@@ -535,7 +535,13 @@ bool AudioMixer::OpenDevice(std::string& error) {
 void AudioMixer::OpenDeviceInBackground() {
     if (device_ || opening_.valid()) return;
     makeClipsAhead_ = true;
-    opening_ = std::async(std::launch::async, &AudioMixer::OpenOutput, sampleRate_, this);
+    opening_ = std::async(std::launch::async, [rate = sampleRate_, self = this] {
+        Opened o = OpenOutput(rate, self);
+        // SDL keeps an error buffer for every thread that calls it, freed only for the threads
+        // it made itself: this one is ours, so it lets go of it before it ends.
+        SDL_TLSCleanup();
+        return o;
+    });
 }
 
 void AudioMixer::AdoptOpening() {
