@@ -57,6 +57,7 @@ void Input::BeginFrame() {
     typingCaptured_ = false;
     pressed_.fill(false);
     released_.fill(false);
+    keyChanges_.clear();
     pointerEvents_ = std::move(queuedPointer_);
     queuedPointer_.clear();
     text_ = std::move(queuedText_);
@@ -65,6 +66,7 @@ void Input::BeginFrame() {
 
 void Input::SetKey(Key k, bool down) {
     const std::size_t i = Index(k);
+    if (down != held_[i]) keyChanges_.emplace_back(k, down);
     if (down && !held_[i]) pressed_[i] = true;
     if (!down && held_[i]) released_[i] = true;
     held_[i] = down;

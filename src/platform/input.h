@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -57,6 +58,9 @@ class Input {
     bool AnyPointerDown() const;
     const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
     const std::string& TextThisFrame() const { return text_; }
+    // The key changes of this frame, in the order they came (a key pressed and let go within one
+    // frame is both); what a replay records.
+    const std::vector<std::pair<Key, bool>>& KeyChanges() const { return keyChanges_; }
     glm::vec2 pointerPosition{0.0f};
 
     // A text input that has the keyboard takes the keys that type (letters, digits, Space and the
@@ -78,6 +82,7 @@ class Input {
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> released_{};
     std::vector<PointerEvent> pointerEvents_;
+    std::vector<std::pair<Key, bool>> keyChanges_;
     std::string text_;
     std::vector<PointerEvent> queuedPointer_;
     std::string queuedText_;
