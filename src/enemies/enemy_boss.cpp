@@ -1,6 +1,7 @@
 // The base boss: attacks chosen by remaining health, and below three tenths of its health a laser
 // special that sweeps a line from the boss across the field, burning a hero who does not hold a
 // shield toward it.
+#include "core/comfort.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
 #include "platform/engine.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr float kReach = 2.0f;     // nearer than this the boss strikes instead of walking
 constexpr float kTouching = 0.1f;  // nearer than this it does nothing
 constexpr float kSpecialShare = 0.3f;
+constexpr float kGentleLaserWidth = 0.6f;  // reduced flashes: the beam this much as wide
+constexpr float kGentleLaserAlpha = 0.55f;
 constexpr float kLowShare = 0.5f;
 constexpr float kHighShare = 0.8f;
 constexpr int kSpecialDraws = 3;  // the special starts on one draw of 0 .. 2
@@ -102,6 +105,11 @@ void Enemy::Laser(float dt) {
             line->SetPosition(0, a);
             line->SetPosition(1, b);
             line->startWidth = line->endWidth = curWidth;
+            // With reduced flashes the beam's glow is drawn thinner and fainter; it hurts the same.
+            if (ReduceFlashes(engine())) {
+                line->startWidth = line->endWidth = curWidth * kGentleLaserWidth;
+                line->startColor.a = line->endColor.a = kGentleLaserAlpha;
+            }
         }
     }
     laserCollisionTime -= dt;

@@ -56,6 +56,7 @@ Key KeyFromName(const std::string& name) {
 void Input::BeginFrame() {
     pressed_.fill(false);
     released_.fill(false);
+    physicalDown_ = Key::None;
     pointerEvents_ = std::move(queuedPointer_);
     queuedPointer_.clear();
     text_ = std::move(queuedText_);

@@ -47,6 +47,13 @@ class Input {
     void QueuePointer(const PointerEvent& e) { queuedPointer_.push_back(e); }
     void QueueText(const std::string& utf8) { queuedText_ += utf8; }
 
+    // The keyboard key that went down first this frame, before the bindings turn it into the
+    // game's key (a panel that asks for a new key reads it); Key::None when none did.
+    void NotePhysicalKeyDown(Key physical) {
+        if (physicalDown_ == Key::None) physicalDown_ = physical;
+    }
+    Key PhysicalKeyDown() const { return physicalDown_; }
+
     // Game side.
     bool GetKey(Key k) const { return held_[Index(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }
@@ -64,6 +71,7 @@ class Input {
     std::array<bool, static_cast<std::size_t>(Key::Count)> released_{};
     std::vector<PointerEvent> pointerEvents_;
     std::string text_;
+    Key physicalDown_ = Key::None;
     std::vector<PointerEvent> queuedPointer_;
     std::string queuedText_;
 };
