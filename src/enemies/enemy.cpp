@@ -148,6 +148,7 @@ RW_COMPONENT(Enemy) {
     RW_FIELD(died);
     RW_FIELD(timeStopped);
     RW_OP(RemoveKinematic);
+    t.Op("TakeDamage", &Enemy::TakeDamage, 1);  // the push may be left out
     RW_OP(DeathRoutine);
     RW_OP(SendVariables);
     RW_OP(CreateProjectile);

@@ -1,4 +1,5 @@
-// The enemy record in the arena: strength by wave, a wave change healing the foe, hits (a hit of
+// The enemy record in the arena: strength by wave, a wave change healing the foe, every foe
+// handed to the physics, hits (a hit of
 // 0, a boss struck by the sword or a parry counter, a blast right after an arrow), the queue,
 // freezing, a stuck bat, death with its gold, potions and the holder's removal.
 #include <gtest/gtest.h>
@@ -71,6 +72,25 @@ TEST(EnemyScaling, FoesOfTheArenaScaleToTheWaveAndAWaveChangeHealsThem) {
     EXPECT_EQ(e.health, 19);
     EXPECT_EQ(e.totalHealth, 19);
     EXPECT_EQ(e.dmg, 3);
+}
+
+TEST(EnemyArena, EveryFoeIsHandedToThePhysicsAfterItsOwnSetUpAsAWaveHandsIt) {
+    // Ranged, fast and boss foes make their bodies kinematic as they set up; brought in before
+    // that, they would stay so, pass through each other and never be pushed.
+    EnemyWorld w;
+    const std::size_t n = w.arena().foes.size();
+    ASSERT_GE(n, 10u);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(w.arena().foes[i].name);
+        GameObject* body = w.arena().Summon(static_cast<int>(i));
+        ASSERT_NE(body, nullptr);
+        w.Frames(2);
+        const Body* rb = body->GetComponent<Body>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_FALSE(rb->isKinematic);
+        w.arena().Clear();
+        w.Frames(1);
+    }
 }
 
 TEST(EnemyHits, AHitOfNothingCountsAsOneAndShowsOne) {

@@ -176,7 +176,7 @@ TEST(Window, SizeAndFullScreenAreRememberedBetweenStarts) {
         bool stored;
         int fullScreen, width, height;  // what is stored before, and the size stored after
     };
-    for (const Case c : {Case{false, 0, 1088, 612}, Case{true, 0, 640, 360}, Case{true, 1, 640, 360}}) {
+    for (const Case c : {Case{false, 0, 1088, 612}, Case{true, 0, 1024, 576}, Case{true, 1, 1024, 576}}) {
         const int fullScreen = c.fullScreen;
         SCOPED_TRACE(std::to_string(c.stored) + "/" + std::to_string(fullScreen));
         const std::string dir =
@@ -186,8 +186,8 @@ TEST(Window, SizeAndFullScreenAreRememberedBetweenStarts) {
         if (c.stored) {
             auto store = SqliteSettings::Open(dir + "/data/settings.db", error);
             ASSERT_NE(store, nullptr) << error;
-            ASSERT_TRUE(store->SetInt("windowWidth", 640));
-            ASSERT_TRUE(store->SetInt("windowHeight", 360));
+            ASSERT_TRUE(store->SetInt("windowWidth", 1024));  // the smallest window there is
+            ASSERT_TRUE(store->SetInt("windowHeight", 576));
             ASSERT_TRUE(store->SetInt("fullScreen", fullScreen));
         }
         const std::string cmd = std::string(kQuiet) + "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' '" +

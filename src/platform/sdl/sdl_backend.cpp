@@ -22,6 +22,7 @@
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/window_limits.h"
 
 namespace rw {
 
@@ -31,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 // Share of the usable desktop a new window may take.
 constexpr float kWindowShare = 0.85f;
-constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
 // How long the start waits to hear what OpenGL draws with; loading a driver takes a tenth of that.
 constexpr int kProbeTimeoutMs = 3000;
 

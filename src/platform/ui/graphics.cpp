@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
+#include "platform/ui/ui_system.h"
 
 namespace rw::ui {
 
@@ -15,6 +16,8 @@ RW_COMPONENT(Graphic) {
     RW_FIELD(raycastTarget);
     RW_OP(SetAlpha);
 }
+
+RW_COMPONENT_BASE(Backdrop, Graphic) {}
 
 RW_COMPONENT_BASE(Image, Graphic) {
     RW_FIELD(sprite);
@@ -132,6 +135,15 @@ void Image::SetNativeSize() {
     const glm::vec2 px = SpritePixelSize();
     if (px.x <= 0.0f) return;
     if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->SetSize(px);
+}
+
+UiRect Backdrop::Cover(const UiPlacement& /*placement*/) const {
+    return {{0.0f, 0.0f}, UiOf(engine()).surfaceSize};
+}
+
+void Backdrop::Draw(rw::Canvas& canvas, const UiPlacement& placement) {
+    const UiRect r = Cover(placement);
+    canvas.FillRect({r.min.x, r.min.y, r.size().x, r.size().y}, DrawColor());
 }
 
 void Image::Draw(rw::Canvas& canvas, const UiPlacement& placement) {

@@ -40,6 +40,18 @@ class Graphic : public Component {
 
     // Draws at `placement` through the drawing engine's canvas (a plain Graphic draws nothing).
     virtual void Draw(rw::Canvas& /*canvas*/, const UiPlacement& /*placement*/) {}
+    // What it covers on the surface, for the pointer and the layout check: its rectangle.
+    virtual UiRect Cover(const UiPlacement& placement) const { return placement.SurfaceRect(); }
+};
+
+// The dim behind a pop-up: fills the whole surface in its colour, whatever its own rectangle, and
+// (a raycast target) keeps the pointer from what lies behind. Put it before the pop-up's frame on
+// the pop-up's own object, so it comes and goes with the pop-up and draws under it.
+class Backdrop : public Graphic {
+  public:
+    Backdrop() { color = {0.03f, 0.02f, 0.06f, 0.62f}; }
+    UiRect Cover(const UiPlacement& placement) const override;
+    void Draw(rw::Canvas& canvas, const UiPlacement& placement) override;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };

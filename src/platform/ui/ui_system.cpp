@@ -74,7 +74,7 @@ void UiSystem::ForEachGraphic(const std::function<void(Graphic&, const UiPlaceme
 GameObject* UiSystem::Raycast(glm::vec2 p) const {
     GameObject* hit = nullptr;
     ForEachGraphic([&](Graphic& g, const UiPlacement& place) {
-        if (g.raycastTarget && place.SurfaceRect().Contains(p)) hit = &g.gameObject();
+        if (g.raycastTarget && g.Cover(place).Contains(p)) hit = &g.gameObject();
     });
     return hit;
 }
