@@ -96,6 +96,12 @@ int RunCommandLine(int argc, const char* const* argv) {
         bot.trace = options.botTrace;
         bot.seed = options.seed;
         status = RunBot(game, bot);
+        // --screenshot: the frame the career ended on.
+        if (std::string shotError; !options.screenshot.empty() &&
+                                   !game.backend().Screenshot(game.engine(), options.screenshot, shotError)) {
+            std::fprintf(stderr, "realmwave: --screenshot: %s\n", shotError.c_str());
+            status = 1;
+        }
     } else if (!options.script.empty()) {
         ScriptResult r = RunScript(game, options.script, scriptText);
         if (dump.is_open()) {

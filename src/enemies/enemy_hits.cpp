@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
+#include "battle/camera_shake.h"
 #include "battle/ui_manager.h"
 #include "core/comfort.h"
 #include "enemies/blasts.h"
@@ -112,6 +113,7 @@ void Enemy::OnCollisionEnter(const Contact& contact) {
         const glm::vec2 towardHero = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
         if (hero->canTakeDamage) {
             hero->TakeDamage(dmg, towardHero);
+            if (type == kBoss) ShakeForHit(engine(), HeavyHit::BossBlow);
         } else if (hero->defending) {
             if (parryable && hero->parry) {
                 TakeDamage(dmg, -towardHero);

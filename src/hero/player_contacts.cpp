@@ -1,6 +1,7 @@
 // What reaches the hero through contacts: enemy melee hit objects (blocked, parried or taken) and
 // enemy missiles (blocked by a shield facing them, or by any raised shield when they carry notDir).
 #include "audio/audio_manager.h"
+#include "battle/camera_shake.h"
 #include "enemies/enemy.h"
 #include "enemies/missiles.h"
 #include "enemies/slime.h"
@@ -57,6 +58,8 @@ void Player::OnTriggerEnter(const Contact& contact) {
             if (canSendBack) SendBack(away);
         } else {
             TakeDamage(blow->dmg, away);
+            if (const Enemy* enemy = OwnerOf(*blow); enemy && enemy->type == Enemy::kBoss)
+                ShakeForHit(engine(), HeavyHit::BossBlow);
         }
         canSendBack = true;
     }
