@@ -1,11 +1,8 @@
 // The base boss: attacks chosen by remaining health, and below three tenths of its health a laser
 // special that sweeps a line from the boss across the field, burning a hero who does not hold a
 // shield toward it.
-<<<<<<< HEAD
-#include "core/comfort.h"
-=======
 #include "battle/camera_shake.h"
->>>>>>> main
+#include "core/comfort.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
 #include "platform/engine.h"
