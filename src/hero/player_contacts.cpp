@@ -56,7 +56,7 @@ void Player::OnTriggerEnter(const Contact& contact) {
             Enemy* enemy = OwnerOf(*blow);
             if (parry && enemy && enemy->parryable) Counter(*blow, enemy, attackerLeft);
             if (canSendBack) SendBack(away);
-        } else {
+        } else if (!InGrace()) {
             TakeDamage(blow->dmg, away);
             if (const Enemy* enemy = OwnerOf(*blow); enemy && enemy->type == Enemy::kBoss)
                 ShakeForHit(engine(), HeavyHit::BossBlow);
