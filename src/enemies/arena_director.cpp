@@ -102,11 +102,10 @@ GameObject* ArenaDirector::Summon(int index) {
     if (!foe) return body;
     const glm::vec3 at = foe->AdaptSpawnPos(entry);
     body->transform.SetPosition(at);
-    foe->RemoveKinematic();
     foe->created = true;
-    // A jumping slime leaves the ground by itself and must come down again, as in battle.
-    const bool leaper = foe->enemyName == Enemies::Slime && foe->type == Enemy::kFast;
-    if (at != entry || leaper) entering_.emplace_back(body);
+    // Its own set-up, on its first frame, makes its body kinematic as a wave's foes are while they
+    // wait; the wave hands them to the physics after that, and so does the arena.
+    entering_.emplace_back(body);
     return body;
 }
 

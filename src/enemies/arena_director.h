@@ -53,9 +53,9 @@ class ArenaDirector : public Component {
     Ref<LevelManager> level_;
     Ref<Player> hero_;
     Ref<UIManager> ui_;
-    // Foes brought in above their entry point since the last frame (skeletons climb out one unit
-    // up), and jumping slimes: their set-up makes their bodies kinematic again, so they are handed
-    // to the physics once more after it and drop onto the ground, as they do in battle.
+    // Foes brought in since the last frame: their set-up makes their bodies kinematic, so they are
+    // handed to the physics after it, as a wave hands its foes when it lets them in (and those put
+    // above their entry point, skeletons climbing out, drop onto the ground as in battle).
     std::vector<Ref<GameObject>> entering_;
     // The foes' keys, resolved from their names once rather than looked up every frame; made
     // again when a script or test adds foes to the list.

@@ -102,11 +102,14 @@ void EnemyArrow::Update() {
 }
 
 void EnemyArrow::OnTriggerEnter(const Contact& contact) {
-    if (!contact.other || hit_) return;
-    // An arrow that came down short of the hero ends where it meets the ground; flying on, it
-    // would sink through the field, drawn over the ground until its five seconds are out.
+    if (!contact.other || hit_ || grounded_) return;
+    // It flies on through the ground for the rest of its five seconds; what the player sees is its
+    // splinters where it went in, and nothing of it sinking through the field.
     if (contact.other->CompareTag("Ground")) {
-        TargetHit();
+        grounded_ = true;
+        const glm::vec3 at = tip ? tip->transform.position() : transform().position();
+        Burst(engine(), explosion, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (GameObject* pic = gameObject().Child(0)) pic->SetActive(false);
         return;
     }
     Player* hero = contact.other->GetComponent<Player>();

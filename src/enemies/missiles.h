@@ -1,8 +1,8 @@
 // Enemy missiles. Every move is made in the object's own axes (turned by its rotation, never by
 // its scale), so an object created without rotation moves in world axes.
 //   EnemyArrow  a skeleton's arrow: flies sideways and bends down ever faster; hurts a hero whose
-//               shield is down, bursts on the hero either way or where it meets the ground,
-//               and is gone after 5 s.
+//               shield is down and bursts on the hero either way; it passes through the
+//               ground (splinters where it goes in, unseen below) and is gone after 5 s.
 //   Projectile  a straight missile along its own x axis: bursts on the ground or on the hero
 //               (the hero decides by `dir` and `notDir` whether it hurts) and may hatch an enemy
 //               where it ends.
@@ -41,6 +41,7 @@ class EnemyArrow : public Component {
 
   private:
     bool hit_ = false;
+    bool grounded_ = false;  // gone into the ground: unseen, it hurts nothing more
 };
 
 class Projectile : public Component {

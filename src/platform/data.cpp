@@ -144,7 +144,7 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
     if (relPath != givenPath) errors.ReadAs(Label(relPath), Label(givenPath));
     if (parsed.error) std::rethrow_exception(parsed.error);
     if (!parsed.fault.empty()) {
-        errors.Add(Label(relPath), "", parsed.fault);
+        errors.Add(Label(relPath), parsed.faultPath, parsed.fault);
         return;
     }
     Json j = std::move(parsed.json);
@@ -158,9 +158,9 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
                    "missing required entry \"format\" (the data format version, 1)");
         return;
     }
-    if (!fmt->is_number_integer() || fmt->get<int>() != kDataFormat) {
+    if (int version = 0; !IntOf(*fmt, version) || version != kDataFormat) {
         errors.Add(Label(relPath), "/format",
-                   "expected format " + std::to_string(kDataFormat) + ", found " + fmt->dump());
+                   "expected format " + std::to_string(kDataFormat) + ", found " + ShownValue(*fmt));
         return;
     }
     if (auto had = files_.find(relPath); had != files_.end()) {

@@ -156,10 +156,26 @@ class Registry {
     std::vector<std::string> duplicates_;
 };
 
+// A whole number that an int holds (18446744073709551615 is not -1), and a number that a float
+// holds (1e39 is not infinity): false for anything else.
+bool IntOf(const Json& j, int& out);
+bool FloatOf(const Json& j, float& out);
+
+// A value as a message shows it: its JSON text, bytes that are not UTF-8 replaced, cut short past
+// a line's worth.
+std::string ShownValue(const Json& j);
+// What a message says was found: `number 3`, `string "x"`, `null`, `object {"a": 1}`.
+std::string FoundValue(const Json& j);
+
 // Lets a number field be written by the names of its values as well (TypeBuilder::Named).
 void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::string> names);
 // An operation's arguments: false with a fault unless `args` is a list of `count`.
 bool ExpectArgs(const Json& args, std::size_t count, DecodeContext& ctx, const std::string& path);
+// How many arguments a call's list holds.
+std::size_t ArgCount(const Json& args);
+// Between `least` and `most` of them.
+bool ExpectArgs(const Json& args, std::size_t least, std::size_t most, DecodeContext& ctx,
+                const std::string& path);
 
 // Checks a TypeInfo call with the right pointer: components are passed as Component*.
 inline void* FieldTarget(Component* c) {
@@ -505,6 +521,13 @@ class TypeBuilder {
     TypeBuilder& Op(const std::string& name, R (T::*fn)(A...) const) {
         return AddAnyOp<A...>(name, [fn](T* t, std::decay_t<A>&... a) { (t->*fn)(a...); });
     }
+    // The same, called with the first `least` arguments or more: the ones left out take their zero
+    // value (0, false, a zero vector), as `call Enemy.TakeDamage 7` is a hit with no push.
+    template <class R, class... A>
+    TypeBuilder& Op(const std::string& name, R (T::*fn)(A...), std::size_t least) {
+        return AddAnyOp<A...>(
+            name, [fn](T* t, std::decay_t<A>&... a) { (t->*fn)(a...); }, least);
+    }
 
     template <class A>
     static constexpr ArgKind KindOf() {
@@ -548,7 +571,7 @@ class TypeBuilder {
         }
     }
     template <class... A, class F>
-    TypeBuilder& AddAnyOp(const std::string& name, F invoke) {
+    TypeBuilder& AddAnyOp(const std::string& name, F invoke, std::size_t least = sizeof...(A)) {
         constexpr std::size_t n = sizeof...(A);
         constexpr ArgKind kind = KindOfArgs<A...>();
         AddOp(name, kind, [invoke](T* t, [[maybe_unused]] const OpArg& a) {
@@ -560,9 +583,9 @@ class TypeBuilder {
             }
             // Several: refused at load, a constant cannot hold its arguments.
         });
-        info_.ops.back().callWithArgs = [invoke](void* obj, const Json& args, DecodeContext& ctx,
-                                                 const std::string& path) {
-            if (!ExpectArgs(args, n, ctx, path)) return false;
+        info_.ops.back().callWithArgs = [invoke, least](void* obj, const Json& args, DecodeContext& ctx,
+                                                        const std::string& path) {
+            if (!ExpectArgs(args, least, n, ctx, path)) return false;
             std::tuple<std::decay_t<A>...> v{};
             if (!ReadArgs(args, v, ctx, path, std::index_sequence_for<A...>{})) return false;
             std::apply([&](auto&... x) { invoke(Cast(obj), x...); }, v);
@@ -574,8 +597,10 @@ class TypeBuilder {
     static bool ReadArgs(const Json& args, Tuple& v, DecodeContext& ctx, const std::string& path,
                          std::index_sequence<I...>) {
         bool ok = true;
-        ((ok = Codec<std::tuple_element_t<I, Tuple>>::Read(ItemOf(args, I), std::get<I>(v), ctx,
-                                                           path + "/" + std::to_string(I)) &&
+        // Arguments left out keep the zero value they were made with.
+        ((ok = (I >= ArgCount(args) ||
+                Codec<std::tuple_element_t<I, Tuple>>::Read(ItemOf(args, I), std::get<I>(v), ctx,
+                                                            path + "/" + std::to_string(I))) &&
                ok),
          ...);
         return ok;

@@ -13,6 +13,23 @@ Json FieldWriter::operator()(const void* obj) const {
     return out;
 }
 
+std::string ShownValue(const Json& j) {
+    constexpr std::size_t kShown = 80;
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > kShown) {
+        // Cut on a character boundary, so the message stays UTF-8.
+        std::size_t cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
+std::string FoundValue(const Json& j) {
+    if (j.is_null()) return "null";
+    return std::string(j.type_name()) + " " + ShownValue(j);
+}
+
 bool ReadListSize(const Json& j, std::size_t& size, DecodeContext& ctx, const std::string& path,
                   const std::string& what) {
     if (!j.is_array()) {
@@ -111,8 +128,19 @@ void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::str
 }
 
 bool ExpectArgs(const Json& args, std::size_t count, DecodeContext& ctx, const std::string& path) {
-    if (args.is_array() && args.size() == count) return true;
-    ctx.Fail(path, "expected " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + ", found " +
+    return ExpectArgs(args, count, count, ctx, path);
+}
+
+std::size_t ArgCount(const Json& args) {
+    return args.is_array() ? args.size() : 1;
+}
+
+bool ExpectArgs(const Json& args, std::size_t least, std::size_t most, DecodeContext& ctx,
+                const std::string& path) {
+    if (args.is_array() && args.size() >= least && args.size() <= most) return true;
+    const std::string count =
+        least == most ? std::to_string(most) : std::to_string(least) + " to " + std::to_string(most);
+    ctx.Fail(path, "expected " + count + " argument" + (most == 1 ? "" : "s") + ", found " +
                        std::to_string(args.is_array() ? args.size() : 1));
     return false;
 }

@@ -185,8 +185,8 @@ void LineController::Start() {
         if (auto* shock = engine().FindObjectOfType<ElectricShock>())
             b = Ref<GameObject>(&shock->gameObject());
     if (lr && ShockBlessed()) {
-        lr->startWidth = kBlessedWidth * lr->startWidth;
-        lr->endWidth = kBlessedWidth * lr->endWidth;
+        lr->startWidth = kBlessedWidth;
+        lr->endWidth = kBlessedWidth;
     }
 }
 

@@ -21,10 +21,18 @@ RW_COMPONENT(FireVortex) {
     RW_OP(DestroyThis);
 }
 
-void FireVortex::Start() {
+void FireVortex::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     player = engine().FindObjectOfType<Player>();
-    if (player) player->SetAnimStandingStillTrue();
     skill = Ref<Skill>(gameObject().GetComponent<Skill>());
+    if (skill) multiplier = skill->multiplier;
+    bless = skills::Blessed(player.get());
+}
+
+void FireVortex::Start() {
+    Prepare();
+    if (player) player->SetAnimStandingStillTrue();
     am = AudioManager::instance;
     gameObject().SetParent(nullptr);
     playerPos = player ? player->transform().position() : transform().position();
@@ -34,7 +42,6 @@ void FireVortex::Start() {
     glm::vec3 s = transform().localScale;
     s.x = std::abs(s.x);
     transform().SetLocalScale(s);
-    bless = skills::Blessed(player.get());
     for (const Ref<GameObject>& e : blessingEffects)
         if (e) e->SetActive(bless);
     if (am) am->PlaySound("fire");
@@ -47,6 +54,8 @@ void FireVortex::Update() {
 void FireVortex::OnTriggerEnter(const Contact& c) {
     Enemy* e = skills::EnemyOf(c);
     if (!e) return;
+    // A foe already standing where the vortex is cast touches it in the step before its first frame.
+    Prepare();
     const float magic = player ? static_cast<float>(player->magicDamage) : 0.0f;
     float x = multiplier * magic;
     if (bless) x *= skills::kBlessedFactor;

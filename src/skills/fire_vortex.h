@@ -33,6 +33,12 @@ class FireVortex : public Component {
     void Update() override;
     void OnTriggerEnter(const Contact& c) override;
     void DestroyThis();
+
+  private:
+    // Takes the hero, the skill's multiplier and the blessing once, on the first frame or at the
+    // first contact if that comes sooner.
+    void Prepare();
+    bool prepared_ = false;
 };
 
 }  // namespace rw

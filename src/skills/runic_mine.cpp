@@ -26,10 +26,17 @@ RW_COMPONENT(RunicMine) {
     RW_FIELD(i);
 }
 
-void RunicMine::Start() {
+void RunicMine::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     skill = Ref<Skill>(gameObject().GetComponent<Skill>());
-    if (AudioManager* am = AudioManager::instance) am->PlaySound("goUp");
     player = engine().FindObjectOfType<Player>();
+    i = skills::Blessed(player.get()) ? skills::kBlessedFactor : 1.0f;
+}
+
+void RunicMine::Start() {
+    Prepare();
+    if (AudioManager* am = AudioManager::instance) am->PlaySound("goUp");
     f = player && player->facingRight ? -1 : 1;
     for (const Ref<GameObject>& half : {rL, bRL})
         if (half)
@@ -39,16 +46,16 @@ void RunicMine::Start() {
     gameObject().SetParent(nullptr);
     transform().SetPosition(p);
     transform().SetLocalScale(glm::vec3(static_cast<float>(-f), 1.0f, 1.0f));
-    const bool blessed = skills::Blessed(player.get());
+    const bool blessed = i > 1.0f;
     if (rune) rune->SetActive(!blessed);
     if (blessRune) blessRune->SetActive(blessed);
-    i = blessed ? skills::kBlessedFactor : 1.0f;
 }
 
 void RunicMine::OnTriggerEnter(const Contact& c) {
     if (fired_ || !skills::EnemyOf(c)) return;
     fired_ = true;
-    const bool plain = rune && rune->activeSelf();
+    Prepare();
+    const bool plain = i <= 1.0f;  // the rune shown
     const glm::vec3 at = transform().position() + glm::vec3(0.0f, -kBlastDrop, 0.0f);
     if (GameObject* b = engine().Instantiate(plain ? explosion : blessExplosion, at, transform().rotation()))
         if (auto* blast = b->GetComponent<Explosion>()) {

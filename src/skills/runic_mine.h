@@ -28,6 +28,10 @@ class RunicMine : public Component {
     void OnTriggerEnter(const Contact& c) override;
 
   private:
+    // Takes the skill, the hero and the blessing once, on the first frame or at the first contact
+    // if a foe already stands on the spot.
+    void Prepare();
+    bool prepared_ = false;
     bool fired_ = false;
 };
 

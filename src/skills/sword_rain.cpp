@@ -1,5 +1,7 @@
 #include "skills/sword_rain.h"
 
+#include <cmath>
+
 #include "enemies/blasts.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
@@ -33,6 +35,10 @@ RW_COMPONENT(SwordProjectile) {
     RW_FIELD(tip);
     RW_FIELD(multiplier);
     RW_FIELD(spriteNum);
+    RW_FIELD(life);
+    RW_FIELD(maxLife);
+    RW_FIELD(fieldHalfWidth);
+    RW_FIELD(fieldFloor);
 }
 
 namespace {
@@ -92,12 +98,19 @@ void SwordProjectile::Start() {
     }
     player = engine().FindObjectOfType<Player>();
     waitTimer = 0.0f;
+    life = 0.0f;
 }
 
 void SwordProjectile::Update() {
     const float dt = engine().time.deltaTime;
     waitTimer += dt;
     if (waitTimer >= waitTime) transform().Translate(glm::vec3(speed * dt, 0.0f, 0.0f));
+    life += dt;
+    const glm::vec3 at = transform().position();
+    if (!done_ && (life >= maxLife || std::abs(at.x) > fieldHalfWidth || at.y < fieldFloor)) {
+        done_ = true;
+        engine().Destroy(&gameObject());
+    }
 }
 
 void SwordProjectile::OnTriggerEnter(const Contact& c) {

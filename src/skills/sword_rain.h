@@ -1,6 +1,7 @@
 // The sword rain: every 0.2 s a sword appears at the next spawn point above the field, tilted
 // toward the hero's facing; three swords, or one per spawn point while blessed. `SwordProjectile`
-// is one sword: it hovers a moment, dives along its angle and bursts on an enemy or the ground.
+// is one sword: it hovers a moment, dives along its angle and bursts on an enemy or the ground; one
+// that meets neither is removed once it has left the field or has flown maxLife seconds.
 #pragma once
 
 #include <string>
@@ -51,6 +52,10 @@ class SwordProjectile : public Component {
     Ref<GameObject> tip;
     float multiplier = 1.0f;
     int spriteNum = 0;
+    float life = 0.0f;             // seconds since it appeared
+    float maxLife = 3.0f;          // hovering and a dive across the whole field fit well inside
+    float fieldHalfWidth = 12.0f;  // |x| beyond which it has left the field
+    float fieldFloor = -8.0f;      // y below which it has dived past the end of the ground
 
     static constexpr float kTrailFade = 0.3f;
 

@@ -84,7 +84,7 @@ TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
         {"key down\n", 2, "t.rws:1: usage: key down|up NAME"},
         {"expect count Enemy ==\n", 2, "t.rws:1: usage: expect count Component OP N"},
         {"key down Hyperspace\n", 2, "t.rws:1: unknown key \"Hyperspace\""},
-        {"frames many\n", 2, "t.rws:1: expected a number, got \"many\""},
+        {"frames many\n", 2, "t.rws:1: expected a number of frames from 0 to 1000000000, got \"many\""},
         {"set Nobody:SampleTicker.period 1\n", 1, "t.rws:1: no object \"Nobody\""},
         {"call Ticker:SampleTicker.Explode\n", 1, "t.rws:1: no operation \"Explode\" in SampleTicker"},
         {"expect Ticker:SampleTicker.period <> 1\n", 2, "t.rws:1: unknown comparison \"<>\""},
@@ -113,6 +113,7 @@ RW_COMPONENT(RunnerProbe) {
     RW_FIELD(label);
     RW_OP(Hit);
     RW_OP(Push);
+    t.Op("Strike", &RunnerProbe::Hit, 1);  // Hit whose direction may be left out
 }
 
 // A game of two probes (the first switched off) and an on-screen stick, on data of its own.
@@ -164,7 +165,12 @@ TEST_F(ProbeRunnerTest, CallTakesSeveralJsonArguments) {
             "expect B:RunnerProbe.hits == 9\n"
             "expect B:RunnerProbe.lastDir == [1.5, -1]\n"
             "call A:RunnerProbe.Push [0, 2]\n"
-            "expect A:RunnerProbe.lastDir == [0, 2]\n");
+            "expect A:RunnerProbe.lastDir == [0, 2]\n"
+            "call A:RunnerProbe.Strike 3\n"
+            "expect A:RunnerProbe.hits == 4\n"
+            "expect A:RunnerProbe.lastDir == [0, 0]\n"
+            "call A:RunnerProbe.Strike 3 [1, 0]\n"
+            "expect A:RunnerProbe.lastDir == [1, 0]\n");
     EXPECT_EQ(r.status, 0) << r.message;
     const struct {
         const char* script;
@@ -172,6 +178,9 @@ TEST_F(ProbeRunnerTest, CallTakesSeveralJsonArguments) {
     } faults[] = {
         {"call B:RunnerProbe.Hit 7\n", "t.rws:1: t.rws: /Hit: expected 2 arguments, found 1"},
         {"call B:RunnerProbe.Hit 7 east\n", "t.rws:1: t.rws: /Hit/1: expected [x, y], found string \"east\""},
+        {"call B:RunnerProbe.Strike\n", "t.rws:1: t.rws: /Strike: expected 1 to 2 arguments, found 0"},
+        {"call B:RunnerProbe.Strike 1 [0, 0] 2\n",
+         "t.rws:1: t.rws: /Strike: expected 1 to 2 arguments, found 3"},
     };
     for (const auto& f : faults) {
         auto bad = Run(f.script);
@@ -251,7 +260,10 @@ TEST(OptionsTest, BadValuesGetOneLine) {
     };
     const Case cases[] = {
         {{"rw", "--frames", "0"}, "--frames needs a whole number from 1 to 100000000, got \"0\""},
-        {{"rw", "--dt", "-1"}, "--dt needs seconds above 0 and at most 1, got \"-1\""},
+        {{"rw", "--dt", "-1"}, "--dt needs seconds from 0.0001 to 1, got \"-1\""},
+        {{"rw", "--dt", "1e-45"}, "--dt needs seconds from 0.0001 to 1, got \"1e-45\""},
+        {{"rw", "--script", ""}, "--script needs a file"},
+        {{"rw", "--dump", ""}, "--dump needs a file"},
         {{"rw", "--seed", "-3"}, "--seed needs a whole number of 0 or more, got \"-3\""},
         {{"rw", "--data-dir"}, "option --data-dir needs a value"},
         {{"rw", "--bogus"}, "unknown option \"--bogus\" (see --help)"},

@@ -1,5 +1,5 @@
-// Enemy missiles, blasts, drops and damage numbers: the arrow's fall at two frame rates and its end
-// on the ground, the magic missile aimed at where the hero stood, blasts growing and fading, a
+// Enemy missiles, blasts, drops and damage numbers: the arrow's fall at two frame rates and its way
+// through the ground, the magic missile aimed at where the hero stood, blasts growing and fading, a
 // hatched foe's facing and empty drops, gold with the desktop factor, potions with a full bag and
 // with room, the kicks and the counter form of damage numbers.
 #include <gtest/gtest.h>
@@ -56,21 +56,36 @@ TEST(EnemyArrowFlight, AnArrowMeetingNothingIsGoneAfterFiveSeconds) {
     EXPECT_FALSE(arrow);
 }
 
-TEST(EnemyArrowFlight, AnArrowThatComesDownShortOfTheHeroBurstsOnTheGround) {
-    EnemyWorld w;
-    w.PlaceHero(8.0f);
-    GameObject* go =
-        w.engine().Instantiate(Template(w, "enemies/enemy_arrow"), glm::vec3(-6.0f, -2.5f, 0.0f));
-    go->GetComponent<EnemyArrow>()->dir = glm::vec2(1.0f, 0.0f);
-    const Ref<GameObject> arrow(go);
-    float lowest = 0.0f;
-    for (int f = 0; f < 120 && arrow; ++f) {
-        lowest = arrow->transform.position().y;
-        w.Frames(1);
+TEST(EnemyArrowFlight, AnArrowPassesThroughTheGroundUnseenAndIsGoneAfterFiveSeconds) {
+    // It keeps its flight and its fall below the field; where it met the ground its splinters
+    // fly at its tip, which leads the way on a left-flying arrow as on a right-flying one.
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        EnemyWorld w;
+        w.PlaceHero(-8.0f * side);  // behind it
+        GameObject* go =
+            w.engine().Instantiate(Template(w, "enemies/enemy_arrow"), glm::vec3(0.0f, -2.5f, 0.0f));
+        go->GetComponent<EnemyArrow>()->dir = glm::vec2(side, 0.0f);
+        const Ref<GameObject> arrow(go);
+        GameObject* burst = nullptr;
+        float metAt = 0.0f;  // the arrow's x when it met the ground
+        for (int f = 0; f < 120 && !burst; ++f) {
+            metAt = arrow->transform.position().x;
+            w.Frames(1);
+            burst = w.engine().Find("ArrowBurst");
+        }
+        ASSERT_NE(burst, nullptr);
+        const float ahead = (burst->transform.position().x - metAt) * side;
+        EXPECT_GT(ahead, 0.2f) << "the splinters fly at the tip, ahead of the arrow";
+        EXPECT_LT(ahead, 0.8f);
+        w.Seconds(2.0f);
+        ASSERT_TRUE(arrow);
+        EXPECT_LT(arrow->transform.position().y, EnemyWorld::kGroundY - 2.0f);
+        EXPECT_FALSE(arrow->Child(0)->activeInHierarchy()) << "nothing of it is drawn over the ground";
+        w.Seconds(2.9f);
+        EXPECT_FALSE(arrow);
+        EXPECT_EQ(w.hero().curHealth, w.hero().maxHealth);
     }
-    EXPECT_FALSE(arrow) << "still flying at y " << lowest;
-    EXPECT_GT(lowest, EnemyWorld::kGroundY - 0.5f);  // it never sank under the field
-    EXPECT_EQ(w.hero().curHealth, w.hero().maxHealth);
 }
 
 TEST(MagicMissile, FliesAtWhereTheHeroStoodWhenTheCircleAppeared) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/damage_text.h"
+#include "platform/render/effects.h"
 #include "platform/render/sprite_renderer.h"
 #include "skill_world.h"
 
@@ -78,6 +79,35 @@ TEST(ElectricShock, TheBeamMarksWhatItTouches) {
     EXPECT_EQ(w.Lost(e), 20);  // one touch: 1 x 20
 }
 
+TEST(ElectricShock, ABlessedShocksLinesAreDrawnOneAndAHalfWide) {
+    for (bool blessed : {false, true}) {
+        SCOPED_TRACE(blessed);
+        SkillWorld w;
+        w.Hero(20, 0, blessed);
+        w.hero().facingRight = false;
+        for (float x : {2.0f, 4.0f}) w.Foe(x).electrocuted = true;
+        w.Copy(test::kShock);
+        // The beam's holder and segments while it runs, then the first tick's link.
+        std::size_t seen = 0, links = 0;
+        for (int f = 0; f < 130; ++f) {
+            w.Frames(1);
+            for (LineController* lc : w.engine().FindObjectsOfType<LineController>()) {
+                if (!lc->lr) continue;  // made this frame, set up on its first
+                ++seen;
+                if (lc->e1) ++links;
+                if (blessed) {
+                    EXPECT_FLOAT_EQ(lc->lr->startWidth, 1.5f);
+                    EXPECT_FLOAT_EQ(lc->lr->endWidth, 1.5f);
+                } else {
+                    EXPECT_LT(lc->lr->startWidth, 1.0f);  // the template's own
+                }
+            }
+        }
+        EXPECT_GT(seen, 100u);
+        EXPECT_GT(links, 0u);
+    }
+}
+
 TEST(SkillPoses, TheVolleyAndTheCastPlayTheirWindUpActionAndFollowThrough) {
     // The pictures the hero shows while a skill runs, each new one once, in order.
     struct Case {
@@ -125,6 +155,30 @@ TEST(FireVortex, ItStandsHalfAUnitAheadAndStaysWhenTheHeroMoves) {
         EXPECT_NEAR(v->transform.position().x, x, 1e-3f);
         w.Seconds(3.0f);  // the animation's end removes it
         EXPECT_EQ(w.Count<FireVortex>(), 0);
+    }
+}
+
+TEST(FireVortex, AFoeInsideAtTheCastIsBurntLikeOneThatWalksIn) {
+    // 3 x magic 20, once per contact; blessed 1.5 times that.
+    struct Case {
+        float foeX;  // where the foe stands when the vortex is cast
+        bool blessed;
+        int lost;
+    } cases[] = {{0.5f, false, 60}, {0.5f, true, 90}, {4.0f, false, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.foeX << (c.blessed ? " blessed" : ""));
+        SkillWorld w;
+        w.Hero(20, 0, c.blessed);
+        w.hero().facingRight = true;
+        Enemy& e = w.Foe(c.foeX);
+        w.Copy(test::kVortex);
+        w.Frames(2);
+        if (c.foeX > 1.0f) {
+            EXPECT_EQ(w.Lost(e), 0);
+            e.transform().SetPosition(glm::vec3(0.5f, e.transform().position().y, 0.0f));
+        }
+        w.Seconds(0.5f);
+        EXPECT_EQ(w.Lost(e), c.lost);
     }
 }
 
@@ -226,6 +280,18 @@ TEST(RunicMine, ItLiesBehindTheHeroAndBurstsUnderTheFirstEnemy) {
     w.Frames(3);
     EXPECT_EQ(w.Count<RunicMine>(), 0);
     // 4 x 10 x (0.95 to 1.05).
+    EXPECT_GE(w.Lost(e), 38);
+    EXPECT_LE(w.Lost(e), 42);
+}
+
+TEST(RunicMine, AFoeOnTheSpotAtTheCastSetsItOffAtFullStrength) {
+    SkillWorld w;
+    w.Hero(10);
+    w.hero().facingRight = true;
+    Enemy& e = w.Foe(0.0f);
+    w.Copy(test::kMine);
+    w.Frames(3);
+    EXPECT_EQ(w.Count<RunicMine>(), 0);
     EXPECT_GE(w.Lost(e), 38);
     EXPECT_LE(w.Lost(e), 42);
 }

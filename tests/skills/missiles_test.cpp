@@ -150,6 +150,28 @@ TEST(SwordRain, ASwordOnAnEnemyLeavesABlastOfHalfItsHit) {
     EXPECT_GE(w.Lost(e), 45);  // the blast may add its own
 }
 
+TEST(SwordRain, EverySwordEndsEvenIfItTouchesNothing) {
+    // A blessed rain's last swords keep the level flight of the template, above every foe; a plain
+    // sword cast at the end of the ground dives past it. Both leave the field and are gone.
+    struct Case {
+        const char* what;
+        bool blessed;
+        float heroX;
+    } cases[] = {{"a blessed rain", true, 0.0f}, {"a plain rain past the ground's end", false, 11.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkillWorld w;
+        w.Hero(10, 0, c.blessed);
+        w.hero().facingRight = true;
+        w.PlaceHero(c.heroX);
+        w.Copy(test::kRain);
+        w.Seconds(2.0f);
+        EXPECT_EQ(w.Count<SwordRain>(), 0);
+        w.Seconds(3.0f);
+        EXPECT_EQ(w.Count<SwordProjectile>(), 0);
+    }
+}
+
 TEST(SwordRain, SwordsPassThroughTheHerosOwnMagicWithoutBursting) {
     // Two rains cast facing each way cross their swords in the air, and a sword may dive through a
     // blast or a vortex: none of that is a target. Bursting there once made a blast at the tip, the

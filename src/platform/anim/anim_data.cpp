@@ -110,7 +110,7 @@ struct Codec<FrameFile> {
     static bool Read(const Json& j, FrameFile& out, DecodeContext& ctx, const std::string& path) {
         if (j.is_string()) return Codec<std::string>::Read(j, out.sprite, ctx, path);
         if (j.is_object() && j.contains("sprite")) return ReadStruct(j, out, ctx, path);
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        ctx.Fail(path, "expected " + Name() + ", found " + ShownValue(j));
         return false;
     }
     static void Write(const FrameFile& v, Json& out) { out = v.sprite; }
@@ -126,7 +126,7 @@ struct Codec<ParamFile> {
             return Codec<AnimParamType>::Read(j, *out.type, ctx, path);
         }
         if (j.is_object()) return ReadStruct(j, out, ctx, path);
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        ctx.Fail(path, "expected " + Name() + ", found " + ShownValue(j));
         return false;
     }
     static void Write(const ParamFile& v, Json& out) {
@@ -148,7 +148,7 @@ struct Codec<ConditionFile> {
             return Codec<std::string>::Read(j, out.param, ctx, path);
         }
         if (j.is_object() && j.contains("param")) return ReadStruct(j, out, ctx, path);
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        ctx.Fail(path, "expected " + Name() + ", found " + ShownValue(j));
         return false;
     }
     static void Write(const ConditionFile& v, Json& out) { out = v.param; }
