@@ -17,47 +17,47 @@ namespace rw {
 //   Never   never written by the game
 // The record's members, its field list (the writer, the reader, the tools and the reflection all
 // walk it) and the values the game state shares with it are all made from this one list.
-#define RW_SAVE_RECORD(X)                                           \
-    X(std::optional<std::string>, name, std::nullopt, Own)          \
-    X(int, totalGold, 0, Shared)                                    \
-    X(int, potions, 0, Shared)                                      \
-    X(int, mpPotions, 0, Shared)                                    \
-    X(int, swordLevel, 0, Shared)                                   \
-    X(int, healthLevel, 0, Shared)                                  \
-    X(int, bowLevel, 0, Shared)                                     \
-    X(int, atk, 1, Shared)                                          \
-    X(int, mag, 1, Shared)                                          \
-    X(int, end, 1, Shared)                                          \
-    X(int, dex, 1, Shared)                                          \
-    X(int, spe, 1, Shared)                                          \
-    X(int, maxPotions, 5, Own)                                      \
-    X(int, highestWave, 0, Shared)                                  \
-    X(int, highestAbyssWave, 0, Shared)                             \
-    X(int, portalLevel, 0, Shared)                                  \
-    X(int, circles, 0, Shared)                                      \
-    X(int, enterWave, 0, Shared)                                    \
-    X(int, bagLevel, 0, Shared) /* the game state starts it at 1 */ \
-    X(bool, buyedTeleport, false, Shared)                           \
-    X(int, equippedSkill1, 10, Own) /* 10 = empty slot */           \
-    X(int, equippedSkill2, 10, Own)                                 \
-    X(int, equippedSkill3, 10, Own)                                 \
-    X(bool, s2unlocked, false, Shared)                              \
-    X(bool, s3unlocked, false, Shared)                              \
-    X(bool, firstTime, true, Shared)                                \
-    X(bool, enteredPortal, false, Shared)                           \
-    X(bool, diedOnce, false, Shared)                                \
-    X(bool, talkWithSmith, false, Shared)                           \
-    X(bool, talkWithSage, false, Shared)                            \
-    X(bool, talkWithShop, false, Shared)                            \
-    X(bool, diedTo1Boss, false, Shared)                             \
-    X(bool, defeated1Boss, false, Shared)                           \
-    X(bool, defeated10Boss, false, Shared)                          \
-    X(int, nBossesDefeated, 0, Shared)                              \
-    X(int, systemLanguage, 0, Own)                                  \
-    X(int, controlType, 0, Shared)                                  \
-    X(bool, bgmMuted, false, Shared)                                \
-    X(bool, sfxMuted, false, Shared)                                \
-    X(bool, isDevBuild, false, Never)                               \
+#define RW_SAVE_RECORD(X)                                                            \
+    X(std::optional<std::string>, name, std::nullopt, Own)                           \
+    X(int, totalGold, 0, Shared)                                                     \
+    X(int, potions, 0, Shared)                                                       \
+    X(int, mpPotions, 0, Shared)                                                     \
+    X(int, swordLevel, 0, Shared)                                                    \
+    X(int, healthLevel, 0, Shared)                                                   \
+    X(int, bowLevel, 0, Shared)                                                      \
+    X(int, atk, 1, Shared)                                                           \
+    X(int, mag, 1, Shared)                                                           \
+    X(int, end, 1, Shared)                                                           \
+    X(int, dex, 1, Shared)                                                           \
+    X(int, spe, 1, Shared)                                                           \
+    X(int, maxPotions, 5, Own)                                                       \
+    X(int, highestWave, 0, Shared)                                                   \
+    X(int, highestAbyssWave, 0, Shared)                                              \
+    X(int, portalLevel, 0, Shared)                                                   \
+    X(int, circles, 0, Shared)                                                       \
+    X(int, enterWave, 0, Shared)                                                     \
+    X(int, bagLevel, 1, Shared) /* as the game state starts it; Load reads 0 as 1 */ \
+    X(bool, buyedTeleport, false, Shared)                                            \
+    X(int, equippedSkill1, 10, Own) /* 10 = empty slot */                            \
+    X(int, equippedSkill2, 10, Own)                                                  \
+    X(int, equippedSkill3, 10, Own)                                                  \
+    X(bool, s2unlocked, false, Shared)                                               \
+    X(bool, s3unlocked, false, Shared)                                               \
+    X(bool, firstTime, true, Shared)                                                 \
+    X(bool, enteredPortal, false, Shared)                                            \
+    X(bool, diedOnce, false, Shared)                                                 \
+    X(bool, talkWithSmith, false, Shared)                                            \
+    X(bool, talkWithSage, false, Shared)                                             \
+    X(bool, talkWithShop, false, Shared)                                             \
+    X(bool, diedTo1Boss, false, Shared)                                              \
+    X(bool, defeated1Boss, false, Shared)                                            \
+    X(bool, defeated10Boss, false, Shared)                                           \
+    X(int, nBossesDefeated, 0, Shared)                                               \
+    X(int, systemLanguage, 0, Own)                                                   \
+    X(int, controlType, 0, Shared)                                                   \
+    X(bool, bgmMuted, false, Shared)                                                 \
+    X(bool, sfxMuted, false, Shared)                                                 \
+    X(bool, isDevBuild, false, Never)                                                \
     X(bool, paused, false, Never)
 
 struct SaveState {
