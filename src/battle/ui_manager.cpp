@@ -7,6 +7,7 @@
 #include "battle/level_manager.h"
 #include "battle/scene_tools.h"
 #include "battle/wave_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "dialogue/dialogue_manager.h"
 #include "enemies/enemy.h"
@@ -131,20 +132,20 @@ void UIManager::Update() {
     const bool dev = gm ? gm->isDevBuild : engine().devBuild;
     // The abyss makes its realms from the authored ones: none of them is unfinished.
     const bool abyss = lvManager && lvManager->gameMode == kAbyssMode;
-    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev && !abyss);               // 5
-    SetText(goldText, GeneralGameManager::SimplifiedValue(static_cast<int>(showedGold)));  // 6
-    EndTexts();                                                                            // 7
-    Bars();                                                                                // 8
-    PanelsEachFrame();                                                                     // 9
-    PotionDisplay();                                                                       // 10
-    WaveLabels();                                                                          // 11
-    Countdown();                                                                           // 12, 13
-    Banner(dt);                                                                            // 14, 15
-    GoldCounter(dt);                                                                       // 16
-    BossPanel(dt);                                                                         // 17
-    if (skipButton) skipButton->interactable = lvManager && lvManager->countingDown;       // 18
-    ComboDisplay(dt);                                                                      // 19
-    if (player && player->healPop) {                                                       // 20
+    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev && !abyss);                              // 5
+    SetText(goldText, GeneralGameManager::SimplifiedValue(std::min(CappedInt(showedGold), playerGold)));  // 6
+    EndTexts();                                                                                           // 7
+    Bars();                                                                                               // 8
+    PanelsEachFrame();                                                                                    // 9
+    PotionDisplay();                                                                  // 10
+    WaveLabels();                                                                     // 11
+    Countdown();                                                                      // 12, 13
+    Banner(dt);                                                                       // 14, 15
+    GoldCounter(dt);                                                                  // 16
+    BossPanel(dt);                                                                    // 17
+    if (skipButton) skipButton->interactable = lvManager && lvManager->countingDown;  // 18
+    ComboDisplay(dt);                                                                 // 19
+    if (player && player->healPop) {                                                  // 20
         glm::vec3& s = player->healPop->transform.localScale;
         s.x = player->facingRight ? -1.0f : 1.0f;
     }
@@ -438,7 +439,7 @@ void UIManager::ShowPotion(const TemplateRef& number, const TemplateRef& effect,
 }
 
 void UIManager::AddToCombo() {
-    ++combo;
+    Increment(combo);
     comboTime = kComboTime;
 }
 

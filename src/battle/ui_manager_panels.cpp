@@ -8,6 +8,7 @@
 #include "battle/level_manager.h"
 #include "battle/scene_tools.h"
 #include "battle/ui_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
@@ -167,7 +168,7 @@ void UIManager::WatchAdToRevive() {
 
 void UIManager::WatchAdForReward() {
     leave = true;
-    playerGold *= 2;
+    playerGold = MulCapped(playerGold, 2);
     if (am) {
         am->StopSound("battleBGM");
         am->StopSound("bossBGM");
