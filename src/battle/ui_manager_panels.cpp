@@ -127,6 +127,8 @@ RW_COMPONENT(UIManager) {
 }
 
 void UIManager::SetPause() {
+    // A run at its death or end panel is over (or waits for the revive): nothing resumes it.
+    if ((endPanel && endPanel->activeSelf()) || (deathPanel && deathPanel->activeSelf())) return;
     paused = !paused;
     if (player) player->paused = paused;
     if (GeneralGameManager* gm = gmManager.get()) {
@@ -145,9 +147,12 @@ void UIManager::BackReturn() {
     Show(confirmReturnPanel, false);
 }
 
+// Going home ends the run at its results on both builds. The touch build once showed the death
+// panel here, whose revive healed a living hero and handed out a potion without using the run's
+// one revive.
 void UIManager::ConfirmReturn() {
     Show(confirmReturnPanel, false);
-    Show(Touch() ? deathPanel : endPanel, true);
+    Show(endPanel, true);
 }
 
 void UIManager::GiveUp() {

@@ -202,28 +202,34 @@ TEST(Hud, ThePanelsOfARunArePlayedWithKeysOrAControllerAlone) {
     EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
 }
 
-TEST(Hud, TheReturnQuestionLeadsToTheDeathPanelOnTouchAndTheEndPanelOnDesktop) {
+TEST(Hud, TheReturnQuestionEndsTheRunAtTheEndPanelOnBothBuilds) {
+    // Confirmed, the run is over: its results and the way home, never the death panel (whose revive
+    // would heal a living hero and add a potion behind the pause panel), and no key resumes it.
     for (const bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "desktop");
         BattleOptions o = Waiting();
         o.touch = touch;
+        o.totalGold = 100;
         BattleWorld w(o);
         w.Frames(1);
+        w.ui().playerGold = 40;
+        w.hero().potions = 2;
         w.ui().SetPause();
         w.ui().OpenReturnPanel();
         w.ui().ConfirmReturn();
         w.Frames(1);
-        SCOPED_TRACE(touch ? "touch" : "desktop");
         EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
-        EXPECT_EQ(w.Shown("HUD/DeathPanel"), touch);
-        EXPECT_EQ(w.Shown("HUD/EndPanel"), !touch);
-        if (touch) {
-            w.ui().GiveUp();
-            w.Frames(1);
-            EXPECT_FALSE(w.Shown("HUD/DeathPanel"));
-            EXPECT_TRUE(w.Shown("HUD/EndPanel"));
-        }
+        EXPECT_FALSE(w.Shown("HUD/DeathPanel"));
+        EXPECT_TRUE(w.Shown("HUD/EndPanel"));
         // The double-gold offer is the touch build's.
         EXPECT_EQ(w.Shown("HUD/EndPanel/Frame/WatchGoldAd"), touch);
+        for (int i = 0; i < 2; ++i) w.Tap(Key::P);
+        EXPECT_FLOAT_EQ(w.engine().time.timeScale, 0.0f);
+        w.ui().LeaveLevel();
+        w.Frames(2);
+        EXPECT_EQ(w.engine().activeSceneIndex(), scenes::kVillage);
+        EXPECT_EQ(w.gm->totalGold, 140);
+        EXPECT_EQ(w.gm->potions, 2);
     }
 }
 
