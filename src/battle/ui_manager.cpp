@@ -34,6 +34,8 @@ constexpr int kBossWaveNumber = 10;
 constexpr int kAbyssMode = 1;  // LevelManager::gameMode of an abyss run
 constexpr int kEarlyRealmsDone = 3;
 constexpr const char* kHitSuffix = "<size=30%> HIT<size=100%>";
+constexpr const char* kHitSuffixPt = "<size=30%> GOLPES<size=100%>";
+constexpr const char* kOneHitPt = "<size=30%> GOLPE<size=100%>";
 
 void SetText(const Ref<ui::Text>& t, const std::string& s) {
     if (ui::Text* x = t.get()) x->text = s;
@@ -214,6 +216,8 @@ void UIManager::WaveLabels() {
     const std::string count = std::to_string(left);
     if (left == 0)
         SetText(remainingEnemiesText, pt ? "ONDA LIMPA" : "WAVE CLEAR");
+    else if (left == 1)
+        SetText(remainingEnemiesText, count + (pt ? " INIMIGO RESTANTE" : " ENEMY LEFT"));
     else
         SetText(remainingEnemiesText, count + (pt ? " INIMIGOS RESTANTES" : " ENEMIES LEFT"));
     SetText(waveNumberText, (pt ? "ONDA " : "WAVE ") + std::to_string(waveNumber));
@@ -379,7 +383,8 @@ void UIManager::ComboDisplay(float dt) {
         comboTime -= dt;
         if (comboTime <= 0.0f) combo = 0;
     }
-    SetText(comboText, combo < 1 ? std::string(" ") : std::to_string(combo) + kHitSuffix);
+    const char* suffix = !Portuguese() ? kHitSuffix : combo == 1 ? kOneHitPt : kHitSuffixPt;
+    SetText(comboText, combo < 1 ? std::string(" ") : std::to_string(combo) + suffix);
 }
 
 void UIManager::SkipWait() {
@@ -464,7 +469,7 @@ void UIManager::DeactivateHighlight() {
 
 bool UIManager::Portuguese() const {
     const GeneralGameManager* gm = gmManager.get();
-    return Touch() && gm && gm->systemLanguage == 1;
+    return gm && gm->systemLanguage == 1;
 }
 
 bool UIManager::Touch() const {

@@ -288,16 +288,36 @@ TEST(Hud, GoldCountsUpToTheRunsGoldAndPulsesTheCoin) {
     EXPECT_EQ(w.Find("HUD/GoldPanel/Coin")->GetComponent<ui::RectTransform>()->sizeDelta, w.ui().origSize);
 }
 
-TEST(Hud, PortugueseTextsOnTheTouchBuildOnly) {
+TEST(Hud, WithPortugueseChosenEveryLabelOfTheBattleIsPortugueseOnBothBuilds) {
     for (const bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "desktop");
         BattleOptions o = Waiting();
         o.touch = touch;
         BattleWorld w(o);
         w.gm->systemLanguage = 1;
         w.Frames(2);
-        EXPECT_EQ(w.ui().waveNumberText->text, touch ? "ONDA 1" : "WAVE 1");
-        EXPECT_EQ(w.ui().remainingEnemiesText->text, touch ? "1 INIMIGOS RESTANTES" : "1 ENEMIES LEFT");
-        EXPECT_EQ(w.ui().endGoldText->text, touch ? "OURO: 0" : "GOLD: 0");
+        EXPECT_EQ(w.ui().waveNumberText->text, "ONDA 1");
+        EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 INIMIGO RESTANTE");
+        EXPECT_EQ(w.ui().endWaveText->text, "ONDA: 1");
+        EXPECT_EQ(w.ui().endGoldText->text, "OURO: 0");
+        w.ui().AddToCombo();
+        w.Frames(1);
+        EXPECT_EQ(w.ui().comboText->text, "1<size=30%> GOLPE<size=100%>");
+        w.ui().AddToCombo();
+        w.Frames(1);
+        EXPECT_EQ(w.ui().comboText->text, "2<size=30%> GOLPES<size=100%>");
+        // The pause panel is in Portuguese from the first frame it is drawn.
+        w.ui().SetPause();
+        w.Frames(1);
+        ASSERT_TRUE(w.Shown("HUD/PausedPanel"));
+        bool found = false;
+        std::vector<ui::Text*> texts;
+        w.Find("HUD/PausedPanel")->GetComponentsInChildren<ui::Text>(texts);
+        for (ui::Text* t : texts) {
+            EXPECT_NE(t->text, "PAUSED");
+            found = found || t->text == "PAUSADO";
+        }
+        EXPECT_TRUE(found);
     }
 }
 

@@ -82,7 +82,7 @@ TEST(Waves, TheEnemiesLeftCountDropsAsFoesDieAndTheWaveIsClearedWhenNoneIsLeft) 
     w.Frames(2);
     EXPECT_EQ(w.level().w, 0);
     EXPECT_EQ(w.wave()->enemies.size(), 1u);
-    EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 ENEMIES LEFT");
+    EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 ENEMY LEFT");
     w.KillRunningWave();
     w.Frames(1);
     EXPECT_EQ(w.level().w, 1);
