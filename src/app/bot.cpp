@@ -107,7 +107,7 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
     Hands hands(engine, touch);
     Memory memory;
     Career career;
-    std::mt19937 random(static_cast<std::uint32_t>(engine.time.frameCount + 7919));
+    std::mt19937 random(static_cast<std::uint32_t>(config.seed * 2654435761u + 7919u));
     Senses senses{engine, hands, memory, career, random, 0.0, 0.3, false, {}};
     senses.reaction = config.reaction;
     senses.touch = touch;

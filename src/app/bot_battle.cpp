@@ -2,6 +2,7 @@
 // shield against missiles and blows it sees coming, drinks when low and casts what it has, all on
 // what it saw a reaction time ago. It also keeps the watch for dead ends: a wave that stops
 // moving, a hero outside the view or held in the air, a walk that goes nowhere.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,9 +19,12 @@ constexpr double kOutsideLimit = 1.0;      // seconds the hero may spend outside
 constexpr float kReach = 1.6f;             // the sword's reach, as a player learns it
 constexpr float kBowRange = 4.0f;          // farther than this, the bow
 constexpr float kSkillRange = 5.5f;
+constexpr float kEdgeMargin = 0.8f;  // how near the edge of the view the bot walks
 constexpr float kLowHealth = 0.35f;
 constexpr double kPotionWait = 1.2f;
 constexpr double kShieldFor = 0.45;
+constexpr double kWindUp = 0.34;     // from a blow's start to the moment to raise the shield
+constexpr float kBlowsRead = 0.75f;  // the share of blows the bot reads in time
 constexpr double kTapLength = 0.05;  // a key or button held this long is a tap
 constexpr double kSwingGap = 0.12;   // between two taps of a combo
 
@@ -49,16 +53,26 @@ void BattleBrain::Think(Senses& s) {
 
 bool BattleBrain::Menus(Senses& s, const Sight& p) {
     Hands& h = s.hands;
-    const bool menu = p.dialogue || p.deathPanel || p.endPanel || p.pausedPanel || p.confirmPanel;
+    const bool menu = p.dialogue || p.deathPanel || p.endPanel || p.pausedPanel || p.confirmPanel || p.ad;
     if (!menu && !wantsToLeave && !p.countingDown) return false;
     if (s.now < nextClick_) return menu || wantsToLeave;
     nextClick_ = s.now + s.reaction;
-    if (p.dialogue) {
+    if (p.ad) {
+        // An advertisement is watched to its end, then closed.
+        if (p.adWatched) h.Click("AdOverlay/Card/Close");
+    } else if (p.dialogue) {
         h.Click(p.dialogueNav);
     } else if (p.endPanel) {
-        h.Click("HUD/EndPanel/Frame/Leave");
+        // The touch build offers to double the run's gold for an advertisement: worth five seconds.
+        if (!doubledGold_ && h.Clickable("HUD/EndPanel/Frame/WatchGoldAd")) {
+            doubledGold_ = true;
+            h.Click("HUD/EndPanel/Frame/WatchGoldAd");
+        } else {
+            h.Click("HUD/EndPanel/Frame/Leave");
+        }
     } else if (p.deathPanel) {
-        h.Click("HUD/DeathPanel/Frame/GiveUp");
+        // The touch build's one revive, for an advertisement.
+        if (!h.Click("HUD/DeathPanel/Frame/Revive")) h.Click("HUD/DeathPanel/Frame/GiveUp");
     } else if (p.confirmPanel) {
         h.Click(wantsToLeave ? "HUD/ConfirmReturnPanel/Frame/Yes" : "HUD/ConfirmReturnPanel/Frame/No");
     } else if (p.pausedPanel) {
@@ -121,9 +135,11 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
     const float dist = std::fabs(dx);
     const bool facing = (dx >= 0.0f) == p.facingRight;
 
-    // Threats: a missile closing in, or a blow begun within reach.
+    // Threats: a missile closing in, or a blow begun within reach. What is seen is a reaction
+    // time old, so a missile is met when it would arrive within that time and a little more.
     bool threat = false;
-    if (const Sight* before = s.memory.Before(p)) {
+    const Sight* before = s.memory.Before(p);
+    if (before) {
         const double dt = std::max(1e-3, p.t - before->t);
         for (const MissileSeen& m : p.missiles) {
             for (const MissileSeen& o : before->missiles) {
@@ -132,17 +148,31 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
                 const float gap = p.heroPos.x - m.pos.x;
                 const bool closing = vx * gap > 0.0f;
                 const float eta = std::fabs(vx) > 0.01f ? std::fabs(gap) / std::fabs(vx) : 99.0f;
-                if (closing && eta < 0.6f && std::fabs(m.pos.y - p.heroPos.y) < 2.0f) threat = true;
+                if (closing && eta < static_cast<float>(s.reaction) + 0.25f &&
+                    std::fabs(m.pos.y - p.heroPos.y) < 2.0f)
+                    threat = true;
             }
         }
     }
+    // A blow is read from its wind-up, which a player learns: the shield goes up as the weapon comes
+    // down, so its first tenth of a second (the parry) meets the blow. Not every blow is read.
     for (const FoeSeen& f : p.foes) {
         if (!f.attacking || std::fabs(f.pos.x - p.heroPos.x) > kReach + 0.6f) continue;
-        if (f.id == parriedFoe_ && s.now - decidedParry_ < 1.0) continue;
+        bool began = !before;
+        if (before)
+            for (const FoeSeen& o : before->foes)
+                if (o.id == f.id) began = !o.attacking;
+        if (!began && f.id == parriedFoe_) continue;
+        if (!began) continue;
         parriedFoe_ = f.id;
-        decidedParry_ = s.now;
-        // Not every blow is read in time: about half are met with the shield.
-        if (std::uniform_real_distribution<float>(0.0f, 1.0f)(s.random) < 0.5f) threat = true;
+        if (std::uniform_real_distribution<float>(0.0f, 1.0f)(s.random) > kBlowsRead) continue;
+        const double jitter = std::uniform_real_distribution<double>(-0.04, 0.04)(s.random);
+        // The blow began at p.t; the shield goes up a wind-up later, or now if that has passed.
+        raiseAt_ = std::max(s.now, p.t + kWindUp + jitter);
+    }
+    if (raiseAt_ > 0.0 && s.now >= raiseAt_) {
+        threat = true;
+        raiseAt_ = -1.0;
     }
     if (threat && p.defendTime <= 0.0f && !p.attacking) shieldUntil_ = s.now + kShieldFor;
     if (s.now < shieldUntil_) {
@@ -192,8 +222,12 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
         bowUntil_ = s.now + p.level2Hold + 0.2;
         return;
     }
-    h.Hold(Control::Left, dx < 0.0f);
-    h.Hold(Control::Right, dx > 0.0f);
+    // A player does not walk past the edge of the view after a foe he cannot see: he waits there.
+    const float edge = p.viewHalfWidth - kEdgeMargin;
+    const float goal = std::clamp(target->pos.x, p.cameraX - edge, p.cameraX + edge);
+    const float step = goal - p.heroPos.x;
+    h.Hold(Control::Left, step < -0.2f);
+    h.Hold(Control::Right, step > 0.2f);
 }
 
 void BattleBrain::Watch(Senses& s, const Sight& c) {
@@ -210,6 +244,12 @@ void BattleBrain::Watch(Senses& s, const Sight& c) {
         for (const FoeSeen& f : c.foes) {
             char buf[48];
             std::snprintf(buf, sizeof buf, " (%.1f, %.1f)", f.pos.x, f.pos.y);
+            foes += buf;
+        }
+        if (!c.foesUnseen.empty()) foes += "; off the field or spent:";
+        for (const glm::vec2& f : c.foesUnseen) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, " (%.1f, %.1f)", f.x, f.y);
             foes += buf;
         }
         char buf[160];

@@ -17,6 +17,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "services/local_ad_provider.h"
 #include "skills/skill.h"
 
 namespace rw::bot {
@@ -165,6 +166,10 @@ Sight Look(Engine& engine, double now) {
         s.viewHalfWidth =
             cam->orthographicSize * ui::UiSystem::kReferenceSurface.x / ui::UiSystem::kReferenceSurface.y;
     }
+    if (const AdOverlay* ad = engine.FindObjectOfType<AdOverlay>()) {
+        s.ad = true;
+        s.adWatched = ad->finished;
+    }
     Player* hero = engine.FindObjectOfType<Player>();
     if (!hero) return s;
     s.hero = true;
@@ -197,14 +202,20 @@ Sight Look(Engine& engine, double now) {
         }
     }
     for (Enemy* e : engine.FindObjectsOfType<Enemy>()) {
-        if (e->dead || e->health <= 0) continue;
+        if (e->dead || e->health <= 0) {
+            if (!e->dead) s.foesUnseen.push_back(Where(e->gameObject()));
+            continue;
+        }
         FoeSeen f;
         f.id = e;
         f.pos = Where(e->gameObject());
         // Foes still waiting for their turn stand far off the field, where no player sees them.
         const bool inSight = std::fabs(f.pos.y - s.cameraY) < s.viewHalfHeight + 2.0f &&
                              std::fabs(f.pos.x - s.cameraX) < s.viewHalfWidth + 4.0f;
-        if (!inSight) continue;
+        if (!inSight) {
+            s.foesUnseen.push_back(f.pos);
+            continue;
+        }
         f.health = e->health;
         f.type = e->type;
         f.attacking = e->attacking;

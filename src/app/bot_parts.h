@@ -98,12 +98,14 @@ struct Sight {
     std::array<bool, 3> skillOffensive{};
     int potions = 0, selectedPotion = 1;
     std::vector<FoeSeen> foes;
+    std::vector<glm::vec2> foesUnseen;  // counted as left but off the field: for the report, not for play
     std::vector<MissileSeen> missiles;
     float cameraX = 0.0f, viewHalfWidth = 8.9f, viewHalfHeight = 5.0f, cameraY = 0.0f;
     int wave = 0, foesLeft = 0;
     bool countingDown = false, paused = false;
     bool deathPanel = false, endPanel = false, pausedPanel = false, confirmPanel = false;
     int runGold = 0;
+    bool ad = false, adWatched = false;  // an advertisement showing; watched to its end
     // any scene
     bool dialogue = false;
     std::string dialogueNav;  // path of the dialogue's button
@@ -172,8 +174,9 @@ class BattleBrain {
 
     double nextClick_ = 0.0;
     double shieldUntil_ = -1.0, swingAt_ = 0.0, bowUntil_ = -1.0, lastPotion_ = -10.0;
-    double nextSkill_ = 0.0, decidedParry_ = -10.0;
+    double nextSkill_ = 0.0, raiseAt_ = -1.0;
     int swings_ = 0;
+    bool doubledGold_ = false;
     const void* parriedFoe_ = nullptr;
     bool charging_ = false;
     // watchdogs
@@ -208,6 +211,8 @@ class VillageBrain {
     int heroSlot_ = 0;
     bool typedName_ = false;
     int portalTries_ = 0;
+    double walkSince_ = -1.0, pressedE_ = -1.0;
+    bool walkGaveUp_ = false;
 };
 
 }  // namespace bot

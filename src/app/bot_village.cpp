@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* kBar = "Canvas/Base/Menu Bar/";
 constexpr double kPanelLimit = 20.0;  // seconds a panel may stay up once the bot wants it closed
-constexpr int kPotionsWanted = 3;
+constexpr int kPotionsWanted = 5;
+constexpr double kNoEffect = 3.0;      // seconds a key may go unanswered
+constexpr double kLongestWalk = 15.0;  // the village is a few seconds' walk end to end
 
 template <class T>
 T* FindAny(Engine& engine) {
@@ -64,6 +66,8 @@ void VillageBrain::NewVisit() {
     closeTries_ = 0;
     heroSlot_ = 0;
     portalTries_ = 0;
+    walkSince_ = pressedE_ = -1.0;
+    walkGaveUp_ = false;
 }
 
 bool VillageBrain::Act(Senses& s, const std::string& path) {
@@ -241,9 +245,35 @@ bool VillageBrain::Portal(Senses& s) {
     if (!gm || !su) return false;
     const std::string panel = "Canvas/Portal Panel";
     if (!Shown(s.engine, panel)) {
+        // On the desktop the hero walks to the portal and presses E, as the village's hint says;
+        // a press that opens nothing in 3 s is an input without effect, and the menu bar is used.
+        if (!s.touch && !walkGaveUp_) {
+            if (pressedE_ > 0.0 && s.now - pressedE_ > kNoEffect) {
+                s.SoftLockMet("key-no-effect", "village: E by the portal opens nothing for 3 s");
+                walkGaveUp_ = true;
+            } else if (Shown(s.engine, "Canvas/Base/portal")) {
+                s.hands.Hold(Control::Right, false);
+                if (pressedE_ < 0.0) {
+                    s.hands.TapKey(Key::E);
+                    pressedE_ = s.now;
+                }
+                return false;
+            } else if (walkSince_ < 0.0) {
+                walkSince_ = s.now;
+            } else if (s.now - walkSince_ > kLongestWalk) {
+                s.SoftLockMet("walk-no-effect", "village: walking right for 15 s does not reach the portal");
+                walkGaveUp_ = true;
+            }
+            if (!walkGaveUp_) {
+                s.hands.Hold(Control::Right, true);
+                return false;
+            }
+        }
+        s.hands.Hold(Control::Right, false);
         Act(s, std::string(kBar) + "portal (1)");
         return false;
     }
+    s.hands.Hold(Control::Right, false);
     // The farthest realm it can pay for; the first is free.
     ++portalTries_;
     if (portalTries_ == 1) {
@@ -261,7 +291,9 @@ bool VillageBrain::Portal(Senses& s) {
 
 void VillageBrain::Think(Senses& s) {
     if (s.now < nextAct_) return;
+    const bool walking = s.hands.Held(Control::Right);
     s.hands.LetGoAll();
+    s.hands.Hold(Control::Right, walking && stage_ == Stage::Portal);
     if (Generic(s)) return;
     switch (stage_) {
         case Stage::Shop:

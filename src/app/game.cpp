@@ -158,6 +158,16 @@ int Game::Init(const Options& options) {
         }
         return 2;
     }
+    if (data_->SceneTable().empty()) {
+        // Without a scene table there is nothing to start; say what is missing rather than that
+        // scene 0 is.
+        std::error_code ec;
+        const bool hasTable = fs::exists(fs::path(gameData) / "scenes.json", ec);
+        LogError("the game data in " + gameData +
+                 (hasTable ? " lists no scene in scenes.json (the scene names by index)"
+                           : " has no scenes.json (the scene table): is it the game's data folder?"));
+        return 2;
+    }
     LogInfo("game data " + gameData);
     Step("game data (window made beside)");
 

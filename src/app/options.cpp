@@ -47,6 +47,8 @@ Options:
 )";
 }
 
+constexpr float kShortestFrame = 0.0001f;
+
 static bool ParseInt(const std::string& s, long min, long max, long& out) {
     if (s.empty()) return false;
     errno = 0;
@@ -128,12 +130,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 return false;
             }
             o.extraData.push_back(dir);
-        } else if (a == "--script") {
-            if (!value(o.script)) return false;
-        } else if (a == "--dump") {
-            if (!value(o.dump)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
+        } else if (a == "--script" || a == "--dump" || a == "--screenshot") {
+            std::string& file = a == "--script" ? o.script : a == "--dump" ? o.dump : o.screenshot;
+            if (!value(file)) return false;
+            // An empty name would read as no option at all: --script '' would run the game for ever.
+            if (file.empty()) {
+                error = a + " needs a file";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             long n = 0;
@@ -146,8 +150,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             char* end = nullptr;
             const float f = std::strtof(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(f) || f <= 0.0f || f > 1.0f) {
-                error = "--dt needs seconds above 0 and at most 1, got \"" + v + "\"";
+            // Below a tenth of a millisecond a frame is no time the game can step (1e-45 is not 0, but
+            // a timer would never run out).
+            if (v.empty() || *end != '\0' || !std::isfinite(f) || f < kShortestFrame || f > 1.0f) {
+                error = "--dt needs seconds from 0.0001 to 1, got \"" + v + "\"";
                 return false;
             }
             o.dt = f;

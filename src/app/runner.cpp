@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "platform/audio/audio_source.h"
+#include "platform/data_files.h"
 #include "platform/engine.h"
 #include "platform/script_commands.h"
 
@@ -195,11 +196,41 @@ bool ResolveTarget(Engine& engine, const std::string& text, Target& t, std::stri
 // A script value is JSON as written (escapes kept: "\u00e7"); a bare word is a string:
 // `expect X:Y.name == Ana`.
 Json ParseValue(const std::string& raw, const std::string& word) {
-    try {
-        return Json::parse(raw);
-    } catch (const Json::parse_error&) {
-        return word;
+    ParsedFile parsed = ParseJsonText(raw.data(), raw.data() + raw.size());
+    if (!parsed.fault.empty() || parsed.error) return word;
+    return std::move(parsed.json);
+}
+
+// A word that is JSON but that no value can hold: a number past the range of a double, or
+// nesting past the limit. Any other word is a value or a bare string.
+bool WordFits(const std::string& raw, std::string& error) {
+    const auto first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos || std::string("[{-0123456789").find(raw[first]) == std::string::npos)
+        return true;
+    const ParsedFile parsed = ParseJsonText(raw.data(), raw.data() + raw.size());
+    if (parsed.fault.empty() || parsed.fault.rfind("not valid JSON", 0) == 0) return true;
+    // A path through a deep value says nothing a line can show.
+    constexpr std::size_t kShownPath = 60;
+    const std::string& at = parsed.faultPath;
+    error = "the value " + ShownValue(Json(raw)) + (at.empty() || at.size() > kShownPath ? "" : " at " + at) +
+            ": " + parsed.fault;
+    return false;
+}
+
+// `frames N` or `seconds S` as a count of frames at frame time `dt`.
+constexpr double kMostFrames = 1e9;
+bool FramesOf(const std::string& cmd, const std::string& word, double dt, long& n, std::string& error) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    const double frames = cmd == "seconds" ? std::ceil(v / dt - 1e-6) : v;
+    if (word.empty() || *end != '\0' || !(v >= 0) || !(frames <= kMostFrames)) {
+        error = "expected a number of " + cmd + " from 0 to " +
+                (cmd == "seconds" ? ShownValue(Json(kMostFrames * dt)) : std::string("1000000000")) +
+                ", got \"" + word + "\"";
+        return false;
     }
+    n = static_cast<long>(frames);
+    return true;
 }
 Json ParseValue(const std::string& word) {
     return ParseValue(word, word);
@@ -236,8 +267,8 @@ bool Compare(const Json& found, const std::string& op, const Json& want) {
 
 OpArg ToOpArg(const Json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (int i = 0; IntOf(j, i)) return i;
+    if (float f = 0.0f; FloatOf(j, f)) return f;
     if (j.is_string()) return j.get<std::string>();
     return std::monostate{};
 }
@@ -298,15 +329,10 @@ struct Command {
 };
 
 int CmdFrames(ScriptRun& r) {
-    char* end = nullptr;
-    const double v = std::strtod(r.w[1].c_str(), &end);
-    if (*end != '\0' || v < 0 || !std::isfinite(v))
-        return r.Fail(2, "expected a number, got \"" + r.w[1] + "\"");
-    long n = static_cast<long>(v);
-    if (r.w[0] == "seconds") {
-        const double dt = r.engine.time.unscaledDeltaTime > 0 ? r.engine.time.unscaledDeltaTime : 1.0 / 60.0;
-        n = static_cast<long>(std::ceil(v / dt - 1e-6));
-    }
+    const double dt = r.engine.time.unscaledDeltaTime > 0 ? r.engine.time.unscaledDeltaTime : 1.0 / 60.0;
+    long n = 0;
+    std::string error;
+    if (!FramesOf(r.w[0], r.w[1], dt, n, error)) return r.Fail(2, error);
     r.Advance(n);
     return 0;
 }
@@ -527,6 +553,8 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
         run.w = SplitWords(line, error, &run.raw);
         GroupJsonWords(run.w, run.raw);
         if (!error.empty()) return fail(2, error);
+        for (const std::string& r : run.raw)
+            if (!WordFits(r, error)) return fail(2, error);
         run.error.clear();
         const std::string& cmd = run.w[0];
         if (const Command* c = FindCommand(cmd)) {

@@ -205,10 +205,14 @@ void LevelManager::WaveClearedStep() {
     if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");  // 6.4
     if (w == kBossWave) PlayMusic(am, "bossBGM", "battleBGM");
     if (w == kBossWave) {  // 6.5
-        BossOutcome();
+        const bool ended = BossOutcome();
         Increment(circles);
         w = 0;
         PrepareRealm();
+        // A boss beaten before lets the run go on, but past the last realm nothing is left to
+        // fight: the run ends at the end panel, as after a boss beaten for the first time,
+        // instead of on an empty field.
+        if (!ended && wn.empty()) EndPanel();
     } else {
         ++w;  // 6.6
     }
@@ -233,9 +237,9 @@ void LevelManager::Records(int n) {
 
 // The boss of realm `circles` fell. A boss beaten for the first time stops the run at the end
 // panel; one beaten before lets the run go on into the next realm.
-void LevelManager::BossOutcome() {
+bool LevelManager::BossOutcome() {
     GeneralGameManager* gm = gameManager.get();
-    if (!gm) return;
+    if (!gm) return false;
     const int r = circles;
     bool ends = true;
     if (r == kLastBossRealm && !gm->defeated10Boss) {
@@ -257,7 +261,12 @@ void LevelManager::BossOutcome() {
     } else {
         ends = false;
     }
-    if (!ends) return;
+    if (!ends) return false;
+    EndPanel();
+    return true;
+}
+
+void LevelManager::EndPanel() {
     engine().time.timeScale = 0.0f;
     if (uiManager) Show(uiManager->endPanel, true);
 }

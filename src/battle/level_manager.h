@@ -88,7 +88,8 @@ class LevelManager : public Component {
     void DeveloperKeys();
     void WaveClearedStep();
     void Records(int n);
-    void BossOutcome();
+    bool BossOutcome();  // true when the run ends at the end panel
+    void EndPanel();
     void DeathStep();
     bool Touch() const;
 };

@@ -165,6 +165,8 @@ void UIManager::WatchAdToRevive() {
         player->dead = false;
         player->curHealth = player->maxHealth;
         player->potions = std::min(player->potions + 1, player->maxPotions);
+        // Back on his feet among the foes that felled him: a moment to act before they strike.
+        player->StartGrace(Player::kReviveGrace);
     }
     dead = false;
     Show(deathPanel, false);

@@ -121,14 +121,18 @@ bool ReadCall(const Json& j, DialogueCall& out, const Reader& r, const std::stri
         case ArgKind::None:
             if (given) return wrongKind();
             break;
-        case ArgKind::Int:
-            if (!given || !arg->is_number_integer()) return wrongKind();
-            out.arg = arg->get<int>();
+        case ArgKind::Int: {
+            int v = 0;
+            if (!given || !IntOf(*arg, v)) return wrongKind();
+            out.arg = v;
             break;
-        case ArgKind::Float:
-            if (!given || !arg->is_number()) return wrongKind();
-            out.arg = arg->get<float>();
+        }
+        case ArgKind::Float: {
+            float v = 0.0f;
+            if (!given || !FloatOf(*arg, v)) return wrongKind();
+            out.arg = v;
             break;
+        }
         case ArgKind::Bool:
             if (!given || !arg->is_boolean()) return wrongKind();
             out.arg = arg->get<bool>();

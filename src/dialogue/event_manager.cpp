@@ -59,6 +59,10 @@ void EventManager::SetSquareColor(const glm::vec4& c) {
     if (!sr) return;
     sprite.reset(sr);
     sr->color = c;
+    // A lit stone burns: its shaded, glowing look is in children shown only while it is lit (a
+    // tint alone made it a flat red shape).
+    const bool lit = c != kSquareWhite;
+    for (GameObject* child : go->children()) child->SetActive(lit);
 }
 
 void EventManager::ChangeSquareColor() {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "audio/audio_manager.h"
+#include "battle/field_bounds.h"
 #include "battle/level_manager.h"
 #include "battle/ui_manager.h"
 #include "core/general_game_manager.h"
@@ -41,6 +42,10 @@ constexpr int kPotionDraws = 2;
 constexpr float kGoldRise = 1.0f;  // seconds a gold drop rises before it flies
 constexpr float kAbyssWait = 0.5f;
 constexpr int kAbyssMode = 1;
+constexpr float kRestHeight = 0.2f;  // feet this far above the ground line stand on something else
+constexpr float kRestSpeed = 0.5f;
+constexpr float kRestBeforeSlide = 0.1f;
+constexpr float kSlideSpeed = 3.0f;
 
 // Kind defaults for the kinds the core knows; -1 leaves a value as the template has it.
 struct KindDefault {
@@ -367,7 +372,8 @@ void Enemy::Update() {
         }
     }
     ColourAndFreeze(dt);
-    if (!collidingEnemies.empty()) QueueRule();
+    if (!dead) KeepToTheGround(dt);
+    if (touchingEnemy || !collidingEnemies.empty()) QueueRule();
     if (dead) DeadWork(dt);
     if (lvManager) waveNum = lvManager->actualWaveNumber;
 }
@@ -399,11 +405,41 @@ void Enemy::ColourAndFreeze(float dt) {
     }
 }
 
-// Walk only while no touched enemy of the same type stands on the hero's side.
+// Foes keep to the ground line: one that comes to rest on another's head (or the hero's), where
+// neither could reach the hero or be reached, slides off. A slime in its leap is meant to be up.
+void Enemy::KeepToTheGround(float dt) {
+    Body* body = rb.get();
+    if (!ground_) ground_ = engine().FindWithTag("Ground");
+    const bool leaping = slime && slime->jumping;
+    if (!body || body->isKinematic || leaping || !ground_) {
+        restTime_ = 0.0f;
+        return;
+    }
+    const FieldBounds f = MeasureField(engine(), ground_.get());
+    const glm::vec3 p = transform().position();
+    const bool resting =
+        f.hasGround && p.y - f.groundY > kRestHeight && std::fabs(body->velocity.y) < kRestSpeed;
+    restTime_ = resting ? restTime_ + dt : 0.0f;
+    if (restTime_ >= kRestBeforeSlide)
+        body->velocity.x = SlideOffDirection(engine(), gameObject(), p.x, p.y, f) * kSlideSpeed;
+}
+
+// Walk only while no touched enemy of the same type stands on the hero's side. A foe that fell,
+// was removed or no longer touches holds nobody back: it leaves the list, and with the list empty
+// the touching mark goes too, so the one behind walks on.
 void Enemy::QueueRule() {
+    for (std::size_t i = collidingEnemies.size(); i-- > 0;) {
+        const GameObject* other = collidingEnemies[i].get();
+        const Enemy* foe = other ? other->GetComponent<Enemy>() : nullptr;
+        if (!foe || foe->dead || !other->activeInHierarchy())
+            collidingEnemies.erase(collidingEnemies.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (collidingEnemies.empty()) {
+        touchingEnemy = false;
+        return;
+    }
     const float x = transform().position().x;
     for (const Ref<GameObject>& other : collidingEnemies) {
-        if (!other) continue;
         const float ox = other->transform.position().x;
         if (ox == x) continue;
         const bool heroSide = playerAtRight ? ox > x : ox < x;

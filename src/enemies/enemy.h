@@ -91,7 +91,7 @@ class Enemy : public Component {
     bool dead = false;
     bool dropped = false;
     float deadTime = 0.0f;
-    bool touchingEnemy = false;
+    bool touchingEnemy = false;  // touching a living foe of its type that is listed below
     float hitByArrowXSecondsAgo = 10.0f;
     float extraForce = 1.0f;
     int realDamage = 0, realHealth = 0;
@@ -100,7 +100,7 @@ class Enemy : public Component {
     glm::vec3 inicialScale{1.0f};
     float inicialAtkTime = 0.0f;
     bool otherEnemyInverseToPlayer = false;
-    std::vector<Ref<GameObject>> collidingEnemies;
+    std::vector<Ref<GameObject>> collidingEnemies;  // same-type foes touching it now (fast foes: none)
     TemplateRef hitEffect;
     glm::vec3 deathPos{0.0f};
     bool dPosSet = false;
@@ -222,6 +222,7 @@ class Enemy : public Component {
     void KindDefaults();
     void Rescale();
     void QueueRule();
+    void KeepToTheGround(float dt);
     void ColourAndFreeze(float dt);
     void DeadWork(float dt);
     void MakeDrops();
@@ -233,7 +234,9 @@ class Enemy : public Component {
     Routine HitFlash();
     Routine Fade(Ref<SpriteRenderer> target, float a1, float duration);
 
-    bool flashing_ = false;  // the red of a hit is showing
+    bool flashing_ = false;   // the red of a hit is showing
+    Ref<GameObject> ground_;  // the object tagged "Ground"
+    float restTime_ = 0.0f;   // seconds resting above the ground line
 };
 
 }  // namespace rw

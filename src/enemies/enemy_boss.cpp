@@ -1,6 +1,7 @@
 // The base boss: attacks chosen by remaining health, and below three tenths of its health a laser
 // special that sweeps a line from the boss across the field, burning a hero who does not hold a
 // shield toward it.
+#include "battle/camera_shake.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
 #include "platform/engine.h"
@@ -113,6 +114,7 @@ void Enemy::Laser(float dt) {
         const bool facingAway = playerAtRight ? hero->facingRight : !hero->facingRight;
         if ((!hero->defending || facingAway) && laserCollisionTime <= 0.0f) {
             hero->TakeDamage(kLaserDamage, glm::vec2(playerAtRight ? kLaserPush : -kLaserPush, 0.0f), false);
+            ShakeForHit(engine(), HeavyHit::Laser);
             laserCollisionTime = kLaserRate;
             if (laserExplosion) {
                 const glm::vec3 at(hit.point.x, hit.point.y, 0.0f);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
+#include "battle/camera_shake.h"
 #include "battle/ui_manager.h"
 #include "enemies/blasts.h"
 #include "enemies/damage_text.h"
@@ -110,7 +111,11 @@ void Enemy::OnCollisionEnter(const Contact& contact) {
     if (auto* hero = other->GetComponent<Player>()) {
         const glm::vec2 towardHero = playerAtRight ? glm::vec2(1.0f, 0.0f) : glm::vec2(-1.0f, 0.0f);
         if (hero->canTakeDamage) {
-            hero->TakeDamage(dmg, towardHero);
+            // Thrown by a blow, the hero is not struck again until he has found his feet.
+            if (!hero->InGrace()) {
+                hero->TakeDamage(dmg, towardHero);
+                if (type == kBoss) ShakeForHit(engine(), HeavyHit::BossBlow);
+            }
         } else if (hero->defending) {
             if (parryable && hero->parry) {
                 TakeDamage(dmg, -towardHero);
@@ -120,13 +125,12 @@ void Enemy::OnCollisionEnter(const Contact& contact) {
             }
         }
     }
-    if (auto* foe = other->GetComponent<Enemy>(); foe && foe->type == type) {
+    // Fast foes never queue: nothing would ever release the mark, so they are not marked.
+    if (auto* foe = other->GetComponent<Enemy>(); foe && foe->type == type && type != kFast) {
         touchingEnemy = true;
-        if (type != kFast) {
-            bool listed = false;
-            for (const Ref<GameObject>& r : collidingEnemies) listed = listed || r.get() == other;
-            if (!listed) collidingEnemies.emplace_back(other);
-        }
+        bool listed = false;
+        for (const Ref<GameObject>& r : collidingEnemies) listed = listed || r.get() == other;
+        if (!listed) collidingEnemies.emplace_back(other);
     }
     if (other->CompareTag("Ground")) {
         touchingGround = true;
@@ -135,7 +139,18 @@ void Enemy::OnCollisionEnter(const Contact& contact) {
 }
 
 void Enemy::OnCollisionExit(const Contact& contact) {
-    if (!contact.other || !contact.other->CompareTag("Ground")) return;
+    GameObject* other = contact.other;
+    if (!other) return;
+    // A foe no longer touching holds nobody back: the queue forgets it (and a new touch lists it
+    // again).
+    if (other->GetComponent<Enemy>()) {
+        for (std::size_t i = 0; i < collidingEnemies.size(); ++i)
+            if (collidingEnemies[i].get() == other) {
+                collidingEnemies.erase(collidingEnemies.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+    }
+    if (!other->CompareTag("Ground")) return;
     touchingGround = false;
     FindAnimator();
     SetBool("TouchingGround", false);

@@ -63,6 +63,14 @@ void Slime::ShootBall() {
     FireMissile(projectile, projectileSpawn, TowardHero(), kBallSpeed, kBallLife);
 }
 
+// The melee slime bites with the base melee behaviour; a bump that marked the last bite as dealt
+// is forgotten when the next bite begins, or it would never hurt again.
+void Slime::BehaviourMelee() {
+    const bool wasAttacking = attacking;
+    Enemy::BehaviourMelee();
+    if (attacking && !wasAttacking) dealtDamage = false;
+}
+
 void Slime::Jumping() {
     rigb = gameObject().GetComponent<Body>();
     jumping = true;

@@ -2,7 +2,8 @@
 // the ball slime (the base ranged behaviour, spitting balls through ShootBall) and the jumping
 // slime, whose fast behaviour leaps at the hero as its animation drives it. A slime's body deals
 // no damage and does not queue behind other foes: its own collision handling replaces the
-// enemy's, and once it has bumped into the hero the hero ignores its hit object.
+// enemy's, and once it has bumped into the hero the hero ignores its hit object until the jump, or
+// for the melee slime the attack, is over: each new bite can hurt again.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -27,6 +28,7 @@ class Slime : public Enemy {
     Ref<GameObject> projectileSpawn;  // where slime balls appear
 
     void Creation() override;
+    void BehaviourMelee() override;
     void BehaviourFast() override;
     void OnCollisionEnter(const Contact& contact) override;
 

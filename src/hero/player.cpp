@@ -1,8 +1,10 @@
 #include "hero/player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio_manager.h"
+#include "battle/field_bounds.h"
 #include "battle/ui_manager.h"
 #include "core/general_game_manager.h"
 #include "enemies/damage_text.h"
@@ -40,6 +42,17 @@ constexpr float kPushForce = 100.0f;
 constexpr float kSendBackForce = 100.0f;
 constexpr float kNumberLife = 0.75f;
 constexpr float kVectorEpsilon = 1e-10f;
+constexpr float kBlinkPeriod = 0.1f;  // the grace blink: dim for half of each period
+constexpr float kBlinkAlpha = 0.35f;
+constexpr float kLeastAirTime = 0.2f;  // a lifted hero touching the ground this long after has landed
+constexpr float kLandingSpeed = 0.05f;
+constexpr float kViewMargin = 0.5f;   // the hero's half width and a little: all of him stays in view
+constexpr float kHeadRoom = 2.0f;     // his height and a little below the top of the view
+constexpr float kFallenBelow = 1.0f;  // this far under the ground line he fell through it
+constexpr float kRestHeight = 0.2f;   // feet this far above the ground line rest on something else
+constexpr float kRestSpeed = 0.5f;
+constexpr float kRestBeforeSlide = 0.1f;
+constexpr float kSlideSpeed = 4.0f;
 
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
@@ -178,6 +191,11 @@ RW_COMPONENT(Player) {
     RW_FIELD(holdEffect);
     RW_FIELD(platform);
     RW_FIELD(curArrCd);
+    RW_FIELD(hurtGrace);
+    RW_FIELD(graceAirborne);
+    RW_FIELD(touchingGround);
+    RW_FIELD(airTime);
+    RW_FIELD(restTime);
 
     RW_OP(GainMana);
     RW_OP(SetCanMoveTrue);
@@ -297,6 +315,7 @@ void Player::Start() {
     canUseSkills = true;
     lunarWaveMove = false;
     am = AudioManager::instance;
+    ground_ = engine().FindWithTag("Ground");
 }
 
 // ---- each frame --------------------------------------------------------------------------------
@@ -331,6 +350,8 @@ void Player::Update() {
             arrowVolley = false;
             blessedArrowVolley = true;
         }
+        Landing(dt);
+        Grace(dt);
         if (attacking) moving = false;  // 11
         if (AnimInState("LunarWaveMotion") || AnimInState("LunarWaveMotionB")) moving = false;
         defendTime -= dt;  // 12
@@ -355,7 +376,86 @@ void Player::Update() {
         LightEffects(dt);                                     // 20
         if (infiniteMana) curMana += kInfiniteManaRate * dt;  // 21
     }
+    if (!paused) KeepOnTheField(dt);
     if (mobileMovement) mobileMovement->LockButtons(!paused);  // 22
+}
+
+// A lifted hero lands when the ground meets him again; one the lift never took off the ground (or
+// who came down while the contact went on) lands once he has stopped rising on it.
+void Player::Landing(float dt) {
+    if (!onAir) {
+        airTime = 0.0f;
+        return;
+    }
+    airTime += dt;
+    if (touchingGround && airTime >= kLeastAirTime && rb && rb->velocity.y <= kLandingSpeed) onAir = false;
+}
+
+void Player::Grace(float dt) {
+    if (graceAirborne && !onAir) {
+        graceAirborne = false;
+        hurtGrace = std::max(hurtGrace, kLandedGrace);
+    }
+    if (hurtGrace > 0.0f) hurtGrace = std::max(hurtGrace - dt, 0.0f);
+    if (!sr) return;
+    if (InGrace()) {
+        blinkClock_ += dt;
+        // The red of the hit shows in full first.
+        const bool dim = blinkClock_ >= kFlashTime &&
+                         std::fmod(blinkClock_ - kFlashTime, kBlinkPeriod) < kBlinkPeriod / 2.0f;
+        sr->color.a = spriteColor.a * (dim ? kBlinkAlpha : 1.0f);
+        blinking_ = true;
+    } else if (blinking_) {
+        sr->color.a = spriteColor.a;
+        blinking_ = false;
+        blinkClock_ = 0.0f;
+    }
+}
+
+void Player::StartGrace(float seconds) {
+    hurtGrace = std::max(hurtGrace, seconds);
+}
+
+// The hero stays where the player can see him and stand: inside the camera's view (and the
+// ground's ends), never under the ground line, and never resting on a foe's head, where neither
+// could reach the other; there he slides off.
+void Player::KeepOnTheField(float dt) {
+    const FieldBounds f = MeasureField(engine(), ground_.get());
+    Transform& t = transform();
+    glm::vec3 p = t.position();
+    const glm::vec3 was = p;
+    Body* body = rb.get();
+    if (f.hasView) {
+        float lo = f.viewLeft + kViewMargin;
+        float hi = f.viewRight - kViewMargin;
+        if (f.hasGround) {
+            lo = std::max(lo, f.groundLeft + kViewMargin);
+            hi = std::min(hi, f.groundRight - kViewMargin);
+        }
+        if (p.x < lo) {
+            p.x = lo;
+            if (body && body->velocity.x < 0.0f) body->velocity.x = 0.0f;
+        } else if (p.x > hi) {
+            p.x = hi;
+            if (body && body->velocity.x > 0.0f) body->velocity.x = 0.0f;
+        }
+        if (p.y > f.viewTop - kHeadRoom) {
+            p.y = f.viewTop - kHeadRoom;
+            if (body && body->velocity.y > 0.0f) body->velocity.y = 0.0f;
+        }
+    }
+    if (f.hasGround) {
+        if (p.y < f.groundY - kFallenBelow) {
+            p.y = f.groundY;
+            if (body) body->velocity.y = 0.0f;
+        }
+        const bool resting = body && !body->isKinematic && p.y - f.groundY > kRestHeight &&
+                             std::fabs(body->velocity.y) < kRestSpeed;
+        restTime = resting ? restTime + dt : 0.0f;
+        if (restTime >= kRestBeforeSlide)
+            body->velocity.x = SlideOffDirection(engine(), gameObject(), p.x, p.y, f) * kSlideSpeed;
+    }
+    if (p != was) t.SetPosition(p);
 }
 
 void Player::SpeedFromAgility() {
@@ -462,7 +562,13 @@ void Player::LightEffects(float dt) {
 // ---- hits --------------------------------------------------------------------------------------
 
 void Player::OnCollisionEnter(const Contact& contact) {
-    if (contact.other && contact.other->CompareTag("Ground") && onAir) onAir = false;
+    if (!contact.other || !contact.other->CompareTag("Ground")) return;
+    touchingGround = true;
+    if (onAir) onAir = false;
+}
+
+void Player::OnCollisionExit(const Contact& contact) {
+    if (contact.other && contact.other->CompareTag("Ground")) touchingGround = false;
 }
 
 void Player::TakeDamage(int damage, glm::vec2 dir) {
@@ -476,6 +582,13 @@ void Player::TakeDamage(int damage, glm::vec2 dir) {
     Lift();
     KnockBack(dir);
     onAir = true;
+}
+
+void Player::Lift() {
+    if (rb) rb->AddForce(glm::vec2(0.0f, kLiftForce));
+    airTime = 0.0f;
+    graceAirborne = true;
+    StartGrace(kHitGrace);
 }
 
 void Player::TakeDamage(int damage, glm::vec2 dir, bool up) {
@@ -516,10 +629,6 @@ void Player::DamageNumber(int damage, glm::vec2 dir) {
         number->value = damage;
         number->lifeTime = kNumberLife;
     }
-}
-
-void Player::Lift() {
-    if (rb) rb->AddForce(glm::vec2(0.0f, kLiftForce));
 }
 
 void Player::KnockBack(glm::vec2 dir) {

@@ -106,11 +106,21 @@ class Player : public Component {
     Ref<GameObject> holdEffect;
     int platform = 0;  // 0 touch build, 1 desktop build
     float curArrCd = 0.0f;
+    // Fairness of the field, not part of the saved record. After a hit that lifts the hero, enemy
+    // melee contact does not hurt him again while he is in the air and for a short while after he
+    // lands (he blinks meanwhile), so a crowd can hurt him but never hold him up; a revive starts
+    // a grace too. Parry, the shield and missiles keep their rules.
+    float hurtGrace = 0.0f;      // seconds of grace left, counting down on the ground
+    bool graceAirborne = false;  // a lifting hit's grace holds until the hero lands
+    bool touchingGround = false;
+    float airTime = 0.0f;   // seconds since the hero was last lifted
+    float restTime = 0.0f;  // seconds resting above the ground line (on a foe, say)
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnCollisionEnter(const Contact& contact) override;
+    void OnCollisionExit(const Contact& contact) override;
     void OnTriggerEnter(const Contact& contact) override;
 
     void TakeDamage(int damage, glm::vec2 dir);
@@ -120,6 +130,9 @@ class Player : public Component {
     int GetAttackValue() const;
     bool IsFacingRight() const { return facingRight; }
     void ShowLightEffect(glm::vec4 c);
+    // Enemy melee contact passes over the hero while this holds.
+    bool InGrace() const { return graceAirborne || hurtGrace > 0.0f; }
+    void StartGrace(float seconds);
 
     // Animation events.
     void SetCanMoveTrue() { canMove = true; }
@@ -165,8 +178,11 @@ class Player : public Component {
     static constexpr float kShieldDelay = 1.0f;
     static constexpr float kManaGainDelay = 0.2f;
     static constexpr float kManaPerHit = 5.0f;
-    static constexpr float kChargeTime = 0.5f;  // sword hold that arms the charged slash
-    static constexpr float kLeastDraw = 0.1f;   // shorter bow taps fire nothing
+    static constexpr float kChargeTime = 0.5f;    // sword hold that arms the charged slash
+    static constexpr float kLeastDraw = 0.1f;     // shorter bow taps fire nothing
+    static constexpr float kHitGrace = 0.5f;      // the least grace a lifting hit gives
+    static constexpr float kLandedGrace = 0.35f;  // grace left once the hero has landed
+    static constexpr float kReviveGrace = 2.0f;
 
   private:
     // Per-frame steps (the order is Update's).
@@ -182,6 +198,9 @@ class Player : public Component {
     void SwordBookkeeping(float dt);
     void LightEffects(float dt);
     void FireArrow();
+    void Grace(float dt);
+    void Landing(float dt);
+    void KeepOnTheField(float dt);
 
     void Wound(int damage, glm::vec2 dir);
     void AbsorbWithBarrier(int damage);
@@ -203,6 +222,10 @@ class Player : public Component {
     void AnimTrigger(const char* name);
     void AnimPlay(const char* state);
     bool AnimInState(const char* state) const;
+
+    Ref<GameObject> ground_;  // the object tagged "Ground", found on the first frame
+    float blinkClock_ = 0.0f;
+    bool blinking_ = false;
 };
 
 }  // namespace rw

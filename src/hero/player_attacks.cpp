@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
+#include "battle/camera_shake.h"
 #include "hero/arrow.h"
 #include "hero/attack.h"
 #include "hero/player.h"
@@ -78,6 +79,7 @@ void Player::SwordInput(float dt) {
             attacking = true;
             attackTime = attackCooldown * kChargedSlashSwings;
             AnimTrigger("AttackHeld");
+            ShakeForHit(engine(), HeavyHit::ChargedSlash);
             canMove = false;
         }
         attackHoldTimer = 0.0f;

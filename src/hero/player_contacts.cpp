@@ -1,6 +1,7 @@
 // What reaches the hero through contacts: enemy melee hit objects (blocked, parried or taken) and
 // enemy missiles (blocked by a shield facing them, or by any raised shield when they carry notDir).
 #include "audio/audio_manager.h"
+#include "battle/camera_shake.h"
 #include "enemies/enemy.h"
 #include "enemies/missiles.h"
 #include "enemies/slime.h"
@@ -55,8 +56,10 @@ void Player::OnTriggerEnter(const Contact& contact) {
             Enemy* enemy = OwnerOf(*blow);
             if (parry && enemy && enemy->parryable) Counter(*blow, enemy, attackerLeft);
             if (canSendBack) SendBack(away);
-        } else {
+        } else if (!InGrace()) {
             TakeDamage(blow->dmg, away);
+            if (const Enemy* enemy = OwnerOf(*blow); enemy && enemy->type == Enemy::kBoss)
+                ShakeForHit(engine(), HeavyHit::BossBlow);
         }
         canSendBack = true;
     }

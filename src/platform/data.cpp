@@ -144,7 +144,7 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
     if (relPath != givenPath) errors.ReadAs(Label(relPath), Label(givenPath));
     if (parsed.error) std::rethrow_exception(parsed.error);
     if (!parsed.fault.empty()) {
-        errors.Add(Label(relPath), "", parsed.fault);
+        errors.Add(Label(relPath), parsed.faultPath, parsed.fault);
         return;
     }
     Json j = std::move(parsed.json);
@@ -158,9 +158,9 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
                    "missing required entry \"format\" (the data format version, 1)");
         return;
     }
-    if (!fmt->is_number_integer() || fmt->get<int>() != kDataFormat) {
+    if (int version = 0; !IntOf(*fmt, version) || version != kDataFormat) {
         errors.Add(Label(relPath), "/format",
-                   "expected format " + std::to_string(kDataFormat) + ", found " + fmt->dump());
+                   "expected format " + std::to_string(kDataFormat) + ", found " + ShownValue(*fmt));
         return;
     }
     if (auto had = files_.find(relPath); had != files_.end()) {
@@ -246,34 +246,54 @@ Json DataSet::MergeTemplate(const Json& instance, const std::string& file, const
     Json base = (*tf)["object"];
     if (base.contains("template")) base = MergeTemplate(base, file, path, errors, depth + 1);
     if (base.is_null()) return Json();
-    for (auto it = instance.begin(); it != instance.end(); ++it) {
+    Override(base, instance);
+    return base;
+}
+
+// What an instance says over its template: components merge into the template's of the same
+// type, a child named like one of the template's merges into it the same way (so an instance can
+// move or retune a part it inherits), any other child is added, and every other entry replaces
+// the template's.
+void DataSet::Override(Json& base, const Json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& key = it.key();
         if (key == "template") continue;
         if (key == "components" && it->is_array()) {
             Json& comps = base["components"];
             if (!comps.is_array()) comps = Json::array();
-            for (const auto& over : *it) {
+            for (const auto& entry : *it) {
                 bool merged = false;
-                if (over.is_object() && over.contains(TypeKey(over))) {
+                if (entry.is_object() && entry.contains(TypeKey(entry))) {
                     for (auto& c : comps) {
-                        if (c.is_object() && c.value(TypeKey(c), Json()) == over[TypeKey(over)]) {
-                            for (auto f = over.begin(); f != over.end(); ++f) c[f.key()] = f.value();
+                        if (c.is_object() && c.value(TypeKey(c), Json()) == entry[TypeKey(entry)]) {
+                            for (auto f = entry.begin(); f != entry.end(); ++f) c[f.key()] = f.value();
                             merged = true;
                             break;
                         }
                     }
                 }
-                if (!merged) comps.push_back(over);
+                if (!merged) comps.push_back(entry);
             }
         } else if (key == "children" && it->is_array()) {
             Json& kids = base["children"];
             if (!kids.is_array()) kids = Json::array();
-            for (const auto& k : *it) kids.push_back(k);
+            for (const auto& k : *it) {
+                Json* same = nullptr;
+                if (k.is_object() && k.contains("name") && !k.contains("template"))
+                    for (auto& had : kids)
+                        if (had.is_object() && had.value("name", Json()) == k["name"]) {
+                            same = &had;
+                            break;
+                        }
+                if (same)
+                    Override(*same, k);
+                else
+                    kids.push_back(k);
+            }
         } else {
             base[key] = it.value();
         }
     }
-    return base;
 }
 
 bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::string& path, ObjectDef& out,

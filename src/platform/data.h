@@ -10,7 +10,8 @@
 //   {"name", "tag", "layer", "active", "position": [x, y, z], "rotation": degrees about z,
 //    "scale": [x, y, z], "components": [{"type": "Name", field: value, ...}], "children": [...],
 //   (a component with a field called "type" names its own type under "component" instead)
-//    "template": "name"}   // an instance of a template; its components merge by type
+//    "template": "name"}   // an instance of a template; its components merge by type, a child
+//                          // named like one of the template's merges into it, other children add
 // Object references in fields are paths:
 //   "."            the object itself
 //   "./A/B"        from the root of the template instance the object belongs to ("./" that root);
@@ -191,6 +192,7 @@ class DataSet {
     void AddParsed(const std::string& givenPath, ParsedFile parsed, DataErrors& errors);
     bool ParseObject(const Json& j, const std::string& file, const std::string& path, ObjectDef& out,
                      DataErrors& errors, int depth);
+    static void Override(Json& base, const Json& over);
     Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path,
                        DataErrors& errors, int depth) const;
     // `instance`: the root of the template instance `def` belongs to, where "./" paths start.

@@ -5,10 +5,42 @@
 
 namespace rw {
 
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t len = b < 0x80             ? 1
+                                : (b & 0xE0) == 0xC0 ? 2
+                                : (b & 0xF0) == 0xE0 ? 3
+                                : (b & 0xF8) == 0xF0 ? 4
+                                                     : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= kLeast[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (ok) {
+            out.append(text.substr(i, len));
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";  // U+FFFD
+            ++i;
+        }
+    }
+    return out;
+}
+
 void DataErrors::Add(const std::string& file, const std::string& jsonPath, const std::string& message) {
     const auto shown = shownAs_.find(file);
-    lines_.push_back((shown == shownAs_.end() ? file : shown->second) + ": " +
-                     (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+    // Paths and messages quote what the data said, which may be any bytes: the line stays UTF-8.
+    lines_.push_back(ValidUtf8((shown == shownAs_.end() ? file : shown->second) + ": " +
+                               (jsonPath.empty() ? "/" : jsonPath) + ": " + message));
 }
 
 std::string DataErrors::Joined() const {

@@ -4,14 +4,18 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rw {
 
+// `text` with every byte that is not part of a UTF-8 character replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 class DataErrors {
   public:
     void Add(const std::string& file, const std::string& jsonPath, const std::string& message);
-    void AddLine(std::string line) { lines_.push_back(std::move(line)); }
+    void AddLine(const std::string& line) { lines_.push_back(ValidUtf8(line)); }
     // Faults reported for `readAs` name `file` instead: a file read under another name (a
     // character folder's files, data.h).
     void ReadAs(const std::string& readAs, const std::string& file) { shownAs_[readAs] = file; }

@@ -69,16 +69,121 @@ void ForEachSideBySide(std::size_t count, const std::function<void(std::size_t)>
     for (auto& t : threads) t.join();
 }
 
-ParsedFile ParseDataText(const char* begin, const char* end) {
+namespace {
+
+using Json = nlohmann::json;
+using DomParser = nlohmann::detail::json_sax_dom_parser<Json>;
+
+// Builds the value as the library's own reader does, keeping the path to where it is and
+// stopping past kMostNesting, so that a fault can say where it is.
+class PathKeepingReader {
+  public:
+    explicit PathKeepingReader(Json& out) : dom_(out, /*allow_exceptions=*/false) {}
+
+    bool null() { return Done(dom_.null()); }
+    bool boolean(bool v) { return Done(dom_.boolean(v)); }
+    bool number_integer(Json::number_integer_t v) { return Done(dom_.number_integer(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Done(dom_.number_unsigned(v)); }
+    bool number_float(Json::number_float_t v, const std::string& s) { return Done(dom_.number_float(v, s)); }
+    bool string(std::string& v) { return Done(dom_.string(v)); }
+    bool binary(Json::binary_t& v) { return Done(dom_.binary(v)); }
+    bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
+    bool key(std::string& k) {
+        levels_.back().key = k;
+        levels_.back().inMember = true;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        levels_.pop_back();
+        return Done(dom_.end_object());
+    }
+    bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
+    bool end_array() {
+        levels_.pop_back();
+        return Done(dom_.end_array());
+    }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
+        path_ = Path();
+        // 406: a number the lexer read but a double cannot hold (1e400).
+        if (e.id == 406) {
+            fault_ = "expected a number within the range of a double, found " + token;
+        } else {
+            fault_ = std::string("not valid JSON: ") + e.what();
+        }
+        return false;
+    }
+
+    const std::string& fault() const { return fault_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    struct Level {
+        bool list = false;
+        std::size_t index = 0;  // lists: the element being read, or the next
+        std::string key;        // objects: the member being read, while inMember
+        bool inMember = false;
+    };
+
+    // A whole value was read: its list moves on, its object member is done.
+    bool Done(bool ok) {
+        if (!levels_.empty()) {
+            Level& l = levels_.back();
+            if (l.list) {
+                ++l.index;
+            } else {
+                l.inMember = false;
+            }
+        }
+        return ok;
+    }
+    bool Open(bool list) {
+        if (levels_.size() >= kMostNesting) {
+            path_ = Path();
+            fault_ = "expected at most " + std::to_string(kMostNesting) + " nested lists and objects";
+            return false;
+        }
+        levels_.push_back(Level{list, 0, {}, false});
+        return true;
+    }
+    std::string Path() const {
+        std::string p;
+        for (const Level& l : levels_) {
+            if (l.list) {
+                p += "/" + std::to_string(l.index);
+            } else if (l.inMember) {
+                p += "/" + l.key;
+            }
+        }
+        return p;
+    }
+
+    DomParser dom_;
+    std::vector<Level> levels_;
+    std::string fault_;
+    std::string path_;
+};
+
+}  // namespace
+
+ParsedFile ParseJsonText(const char* begin, const char* end, bool comments) {
     ParsedFile out;
     try {
-        out.json = nlohmann::json::parse(begin, end, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        out.fault = std::string("not valid JSON: ") + e.what();
+        PathKeepingReader reader(out.json);
+        const bool ok =
+            Json::sax_parse(begin, end, &reader, nlohmann::detail::input_format_t::json, true, comments);
+        if (!ok) {
+            out.fault = reader.fault().empty() ? "not valid JSON" : reader.fault();
+            out.faultPath = reader.path();
+            out.json = Json();
+        }
     } catch (...) {
         out.error = std::current_exception();
     }
     return out;
+}
+
+ParsedFile ParseDataText(const char* begin, const char* end) {
+    return ParseJsonText(begin, end, /*comments=*/true);
 }
 
 std::vector<ParsedFile> ParseDataFiles(const std::vector<std::string>& paths) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_files.h"
+
 namespace rw {
 
 namespace {
@@ -117,7 +119,15 @@ class Reader {
 
     bool Value(Node& n) {
         const char c = Peek();
-        if (c == '{' || c == '[') return Container(n, c == '{');
+        if (c == '{' || c == '[') {
+            // Reading, laying out and freeing the tree all recurse: a deeper text stops here.
+            if (depth_ >= kMostNesting)
+                return Fail("at most " + std::to_string(kMostNesting) + " nested lists and objects");
+            ++depth_;
+            const bool ok = Container(n, c == '{');
+            --depth_;
+            return ok;
+        }
         n.kind = Node::Kind::Scalar;
         if (c == '"') return String(n.text);
         if (c == '-' || (c >= '0' && c <= '9')) return Number(n.text);
@@ -243,6 +253,7 @@ class Reader {
 
     const std::string& s_;
     std::size_t i_ = 0;
+    std::size_t depth_ = 0;
     std::string error_;
 };
 

@@ -24,10 +24,10 @@ RW_DATA_LOADER(LoadEngineSettings) {
     const bool read = ReadDataFile(json, *s, file, errors);
     if (s->fixedStep <= 0.0f || s->fixedStep > kLongestStep)
         errors.Add(file, "/fixedStep",
-                   "expected seconds above 0 and at most 0.1, found " + json["fixedStep"].dump());
+                   "expected seconds above 0 and at most 0.1, found " + ShownValue(json["fixedStep"]));
     if (s->maxStepsPerFrame < 1 || s->maxStepsPerFrame > kMostStepsPerFrame)
         errors.Add(file, "/maxStepsPerFrame",
-                   "expected a whole number from 1 to 100, found " + json["maxStepsPerFrame"].dump());
+                   "expected a whole number from 1 to 100, found " + ShownValue(json["maxStepsPerFrame"]));
     if (read) data.Put<EngineSettings>("engine", s);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/reflect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -117,9 +119,7 @@ std::unique_ptr<Component> Registry::Create(const TypeInfo& type) {
 
 static bool TypeFault(const Json& j, DecodeContext& ctx, const std::string& path,
                       const std::string& expected) {
-    std::string found = j.type_name();
-    if (j.is_primitive()) found += " " + j.dump();
-    ctx.Fail(path, "expected " + expected + ", found " + found);
+    ctx.Fail(path, "expected " + expected + ", found " + FoundValue(j));
     return false;
 }
 
@@ -130,6 +130,9 @@ bool Codec<bool>::Read(const Json& j, bool& out, DecodeContext& ctx, const std::
 }
 
 bool Codec<int>::Read(const Json& j, int& out, DecodeContext& ctx, const std::string& path) {
+    // Read as a signed number, 18446744073709551615 would be -1.
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+        return TypeFault(j, ctx, path, "an integer within 32 bits");
     if (j.is_number_integer()) {
         const auto v = j.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) return TypeFault(j, ctx, path, "an integer within 32 bits");
@@ -146,9 +149,26 @@ bool Codec<int>::Read(const Json& j, int& out, DecodeContext& ctx, const std::st
     return TypeFault(j, ctx, path, Name());
 }
 
+bool IntOf(const Json& j, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)
+                               : (j.get<long long>() < INT32_MIN || j.get<long long>() > INT32_MAX))
+        return false;
+    out = j.get<int>();
+    return true;
+}
+
+bool FloatOf(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool Codec<float>::Read(const Json& j, float& out, DecodeContext& ctx, const std::string& path) {
-    if (!j.is_number()) return TypeFault(j, ctx, path, Name());
-    out = j.get<float>();
+    if (!FloatOf(j, out))
+        return TypeFault(j, ctx, path, j.is_number() ? "a number within the range of a float" : Name());
     return true;
 }
 
@@ -167,10 +187,10 @@ bool Codec<std::string>::Read(const Json& j, std::string& out, DecodeContext& ct
 static bool ReadFloats(const Json& j, float* out, std::size_t minN, std::size_t maxN, DecodeContext& ctx,
                        const std::string& path, const std::string& expected) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return TypeFault(j, ctx, path, expected);
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return TypeFault(j, ctx, path, expected);
-        out[i] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!FloatOf(j[i], out[i]))
+            return TypeFault(j, ctx, path,
+                             j[i].is_number() ? expected + " within the range of a float" : expected);
     return true;
 }
 
@@ -257,13 +277,13 @@ bool ReadNamedValue(const Json& j, int& out, const EnumNames& names, bool inRang
         return true;
     }
     const int count = static_cast<int>(names.names.size());
-    if (j.is_number_integer() && j.get<long long>() >= (inRange ? 0 : INT32_MIN) &&
+    if (j.is_number_integer() && !(j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) &&
+        j.get<long long>() >= (inRange ? 0 : INT32_MIN) &&
         j.get<long long>() <= (inRange ? count - 1 : INT32_MAX)) {
         out = j.get<int>();
         return true;
     }
-    std::string found = j.type_name();
-    if (j.is_primitive()) found += " " + j.dump();
+    const std::string found = FoundValue(j);
     ctx.Fail(path, "expected a " + names.what + " (a name" +
                        (inRange ? " or a number from 0 to " + std::to_string(count - 1) : " or a number") +
                        "), found " + found);

@@ -156,6 +156,17 @@ class Registry {
     std::vector<std::string> duplicates_;
 };
 
+// A whole number that an int holds (18446744073709551615 is not -1), and a number that a float
+// holds (1e39 is not infinity): false for anything else.
+bool IntOf(const Json& j, int& out);
+bool FloatOf(const Json& j, float& out);
+
+// A value as a message shows it: its JSON text, bytes that are not UTF-8 replaced, cut short past
+// a line's worth.
+std::string ShownValue(const Json& j);
+// What a message says was found: `number 3`, `string "x"`, `null`, `object {"a": 1}`.
+std::string FoundValue(const Json& j);
+
 // Lets a number field be written by the names of its values as well (TypeBuilder::Named).
 void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::string> names);
 // An operation's arguments: false with a fault unless `args` is a list of `count`.

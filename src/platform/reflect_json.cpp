@@ -13,6 +13,23 @@ Json FieldWriter::operator()(const void* obj) const {
     return out;
 }
 
+std::string ShownValue(const Json& j) {
+    constexpr std::size_t kShown = 80;
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > kShown) {
+        // Cut on a character boundary, so the message stays UTF-8.
+        std::size_t cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
+std::string FoundValue(const Json& j) {
+    if (j.is_null()) return "null";
+    return std::string(j.type_name()) + " " + ShownValue(j);
+}
+
 bool ReadListSize(const Json& j, std::size_t& size, DecodeContext& ctx, const std::string& path,
                   const std::string& what) {
     if (!j.is_array()) {

@@ -336,6 +336,63 @@ TEST(AnimatorData, FaultsNameFileAndPlace) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n--- got:\n" << all;
 }
 
+// A controller on a base takes the base's parameters, states and transitions and draws them with
+// its own clips; its own entries of a base's name replace the base's, the rest follow them.
+TEST(AnimatorData, AControllerBuiltOnABaseTakesWhatItDoesNotSay) {
+    const std::string base = R"({"format": 1, "parameters": {"Moving": "bool", "Dead": "bool"},
+        "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk"}],
+        "transitions": [{"from": "Idle", "to": "Walk", "when": ["Moving"]},
+                        {"from": "Walk", "to": "Idle", "when": ["!Moving"]}]})";
+    const std::string foe = R"({"format": 1, "base": "bases/walk",
+        "clips": {"Idle": {"length": 1}, "Walk": {"length": 2}, "Hop": {"length": 0.5}},
+        "parameters": {"Hop": "trigger", "Dead": {"type": "bool", "default": true}},
+        "states": [{"name": "Walk", "clip": "Walk", "speed": 2}, {"name": "Hop", "clip": "Hop"}],
+        "defaultState": "Walk",
+        "transitions": [{"from": "any", "to": "Hop", "when": ["Hop"]}]})";
+    auto data = test::MakeData({{"anim/bases/walk.json", base}, {"anim/foe.json", foe}});
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->Get<AnimController>("bases/walk"), nullptr) << "a base is no controller of its own";
+    const AnimController* c = data->Get<AnimController>("foe");
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->states.size(), 3u);
+    EXPECT_EQ(c->states[0].name, "Idle");
+    EXPECT_EQ(c->states[1].name, "Walk");
+    EXPECT_EQ(c->states[1].speed, 2.0f) << "the controller's Walk in the base's place";
+    EXPECT_EQ(c->states[2].name, "Hop");
+    EXPECT_EQ(c->defaultState, 1);
+    ASSERT_EQ(c->params.size(), 3u);
+    ASSERT_GE(c->FindParam("Dead"), 0);
+    EXPECT_EQ(c->params[c->FindParam("Dead")].defaultValue, 1.0);
+    ASSERT_EQ(c->transitions.size(), 3u);
+    EXPECT_EQ(c->transitions[0].to, 1);
+    EXPECT_EQ(c->transitions[2].from, -1) << "the controller's own follow the base's";
+    EXPECT_EQ(c->transitions[2].to, 2);
+
+    const struct {
+        const char* base;
+        const char* body;
+        const char* fault;
+    } cases[] = {
+        {"", R"("base": "bases/wlak")",
+         "data/anim/foe.json: /base: unknown base controller \"bases/wlak\" (did you mean \"bases/walk\"?)"},
+        {R"("base": "bases/other", )", R"("base": "bases/walk", "clips": {"Idle": {"length": 1}})",
+         "data/anim/bases/walk.json: /base: a base controller is built on no other"},
+        {"", R"("base": "bases/walk", "clips": {"Idle": {"length": 1}})",
+         "data/anim/foe.json: /states/1/clip: unknown clip \"Walk\" (known: \"Idle\") (with its base "
+         "\"bases/walk\")"},
+    };
+    for (const auto& k : cases) {
+        std::string b = base;
+        b.insert(std::string(R"({"format": 1, )").size(), k.base);
+        const auto faults =
+            test::DataFaults({{"anim/bases/walk.json", b},
+                              {"anim/foe.json", std::string(R"({"format": 1, )") + k.body + "}"}});
+        std::string all;
+        for (const auto& f : faults) all += f + "\n";
+        EXPECT_NE(all.find(k.fault), std::string::npos) << k.fault << "\n--- got:\n" << all;
+    }
+}
+
 TEST(AnimatorData, AStatePlaysItsOtherClipWhenItsParameterIsSetAsItIsEntered) {
     const char* c = R"({"format": 1,
       "clips": {"Idle": {"loop": true, "frames": ["i0"]},

@@ -84,7 +84,7 @@ TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
         {"key down\n", 2, "t.rws:1: usage: key down|up NAME"},
         {"expect count Enemy ==\n", 2, "t.rws:1: usage: expect count Component OP N"},
         {"key down Hyperspace\n", 2, "t.rws:1: unknown key \"Hyperspace\""},
-        {"frames many\n", 2, "t.rws:1: expected a number, got \"many\""},
+        {"frames many\n", 2, "t.rws:1: expected a number of frames from 0 to 1000000000, got \"many\""},
         {"set Nobody:SampleTicker.period 1\n", 1, "t.rws:1: no object \"Nobody\""},
         {"call Ticker:SampleTicker.Explode\n", 1, "t.rws:1: no operation \"Explode\" in SampleTicker"},
         {"expect Ticker:SampleTicker.period <> 1\n", 2, "t.rws:1: unknown comparison \"<>\""},
@@ -260,7 +260,10 @@ TEST(OptionsTest, BadValuesGetOneLine) {
     };
     const Case cases[] = {
         {{"rw", "--frames", "0"}, "--frames needs a whole number from 1 to 100000000, got \"0\""},
-        {{"rw", "--dt", "-1"}, "--dt needs seconds above 0 and at most 1, got \"-1\""},
+        {{"rw", "--dt", "-1"}, "--dt needs seconds from 0.0001 to 1, got \"-1\""},
+        {{"rw", "--dt", "1e-45"}, "--dt needs seconds from 0.0001 to 1, got \"1e-45\""},
+        {{"rw", "--script", ""}, "--script needs a file"},
+        {{"rw", "--dump", ""}, "--dump needs a file"},
         {{"rw", "--seed", "-3"}, "--seed needs a whole number of 0 or more, got \"-3\""},
         {{"rw", "--data-dir"}, "option --data-dir needs a value"},
         {{"rw", "--bogus"}, "unknown option \"--bogus\" (see --help)"},

@@ -46,6 +46,39 @@ TEST(Scenery, EveryRealmIsAPlaceOfItsOwnInParallaxLayers) {
     }
 }
 
+// Every layer that makes a realm's place (all but the drifting clouds) spans the whole view with
+// room for the hit shake, wherever the hero stands on the field and so wherever parallax moves it.
+TEST(Scenery, EveryLayerCoversTheWholeViewWhereverTheHeroStands) {
+    BattleWorld w;
+    w.Frames(1);
+    const Camera* cam = Camera::Main(w.engine());
+    ASSERT_NE(cam, nullptr);
+    const float halfView = cam->orthographicSize * 16.0f / 9.0f + 0.2f;  // and the shake's reach
+    const float camX = cam->transform().position().x;
+    const float heroX = w.hero().transform().position().x;
+    const float fieldEdge = 10.5f;  // the spawn points: the hero never stands beyond them
+    const ScenaryManager& s = *w.engine().FindObjectOfType<ScenaryManager>();
+    for (int r = 0; r < 10; ++r) {
+        GameObject* realm = s.Scenaries[r].get();
+        ASSERT_NE(realm, nullptr);
+        realm->SetActive(true);
+        for (const SpriteRenderer* sr : Sprites(*realm)) {
+            const RealmLayer* layer = sr->gameObject().GetComponent<RealmLayer>();
+            if (layer && layer->wrapWidth > 0.0f) continue;  // a cloud
+            const SpriteAsset* art = FindSprite(w.engine().data(), sr->sprite);
+            ASSERT_NE(art, nullptr) << sr->sprite;
+            const float width = art->WorldSize().x * std::abs(sr->transform().lossyScale().x);
+            const float follow = layer ? layer->follow : 0.0f;
+            for (float x : {-fieldEdge, 0.0f, fieldEdge}) {
+                const float centre = sr->transform().position().x - (x - heroX) * follow;
+                const float left = centre - art->pivot.x * width, right = left + width;
+                EXPECT_LE(left, camX - halfView) << "realm " << r << " " << sr->sprite << " hero at " << x;
+                EXPECT_GE(right, camX + halfView) << "realm " << r << " " << sr->sprite << " hero at " << x;
+            }
+        }
+    }
+}
+
 // Three authored realms: abyss realm 4 is made from realm 1's waves and realm 5 from realm 2's,
 // so the abyss background shows those places, tinted, one at a time.
 TEST(Scenery, TheAbyssShowsThePlaceOfTheRealmItIsMadeFromDarkened) {

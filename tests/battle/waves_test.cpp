@@ -132,47 +132,52 @@ TEST(Waves, TheBossThemePlaysFromTheNinthClearToTheBossClear) {
     EXPECT_FALSE(w.Playing("bossBGM"));
 }
 
-// The boss outcome, case by case, in the order the cases are tried.
+// The boss outcome, case by case, in the order the cases are tried. A boss beaten before lets the
+// run go on into the next realm; with no realm after it, the run ends at the end panel.
 TEST(Waves, BossOutcomeTable) {
     struct Case {
         const char* what;
         int realm;
         bool defeated1, defeated10;
         int bosses;
+        bool realmAfter;  // a realm follows the boss's, with a foe that is in no hurry
         int dialogue, skill, highest, circles, bossesAfter;
         bool endPanel;
     };
     const Case cases[] = {
-        {"first boss, first time", 0, false, false, 0, 7, 100, 10, 1, 1, true},
-        {"first boss beaten before", 0, true, false, 1, 100, 100, 0, 0, 1, false},
-        {"realm 3 with 3 bosses", 3, true, false, 3, 100, 3, 40, 4, 4, true},
-        {"realm 3 with 5 bosses (beaten before)", 3, true, false, 5, 100, 100, 0, 3, 5, false},
-        {"tenth boss, first time", 9, true, false, 9, 8, 100, 100, 10, 10, true},
-        {"tenth boss with the flag set", 9, true, true, 9, 100, 9, 100, 10, 10, true},
+        {"first boss, first time", 0, false, false, 0, false, 7, 100, 10, 1, 1, true},
+        {"first boss beaten before", 0, true, false, 1, true, 100, 100, 0, 1, 1, false},
+        {"realm 3 with 3 bosses", 3, true, false, 3, false, 100, 3, 40, 4, 4, true},
+        {"realm 3 with 5 bosses (beaten before)", 3, true, false, 5, true, 100, 100, 0, 4, 5, false},
+        {"tenth boss, first time", 9, true, false, 9, false, 8, 100, 100, 10, 10, true},
+        {"tenth boss with the flag set", 9, true, true, 9, false, 100, 9, 100, 10, 10, true},
+        {"tenth boss beaten before, nothing after it", 9, true, true, 10, false, 100, 100, 0, 10, 10, true},
         // Past the tenth realm there is no skill to ask for; the rest of the case holds.
-        {"realm 10, a new boss", 10, true, true, 10, 100, 100, 110, 11, 11, true},
+        {"realm 10, a new boss", 10, true, true, 10, false, 100, 100, 110, 11, 11, true},
     };
     for (const Case& c : cases) {
         BattleOptions o;
         o.realms.assign(static_cast<std::size_t>(c.realm + 1), Realm{});
+        if (c.realmAfter) o.realms.push_back(Realm{{Foe{0, 100.0f}}});
         o.enterWave = c.realm * 10;
         o.defeated1Boss = c.defeated1;
         o.defeated10Boss = c.defeated10;
         o.nBossesDefeated = c.bosses;
+        o.highestWave = c.realm * 10;
         BattleWorld w(o);
         w.Frames(25);
         SCOPED_TRACE(c.what);
         EXPECT_EQ(w.gm->dialogueToPlay, c.dialogue);
         EXPECT_EQ(w.gm->skillToUnlock, c.skill);
-        if (c.endPanel) {
+        if (c.highest > 0) {
             EXPECT_EQ(w.gm->highestWave, c.highest);
-            EXPECT_EQ(w.gm->circles, c.circles);
         }
+        EXPECT_EQ(w.gm->circles, c.circles);
         EXPECT_EQ(w.gm->nBossesDefeated, c.bossesAfter);
         EXPECT_EQ(w.Shown("HUD/EndPanel"), c.endPanel);
         EXPECT_FLOAT_EQ(w.engine().time.timeScale, c.endPanel ? 0.0f : 1.0f);
-        // There is no realm after the last one given: nothing more runs.
-        EXPECT_EQ(w.level().GetCurrentWaveObject(), nullptr);
+        // The next realm's first wave runs, or nothing more runs.
+        EXPECT_EQ(w.level().GetCurrentWaveObject() != nullptr, c.realmAfter);
     }
 }
 

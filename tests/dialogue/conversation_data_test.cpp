@@ -121,8 +121,10 @@ TEST_F(GameConversations, TheIndexedConversationsSetTheirFlags) {
         const Conversation* c = data->Get<Conversation>("en/" + table->ids[static_cast<std::size_t>(index)]);
         ASSERT_NE(c, nullptr);
         const auto& calls = c->conversationEndEvents.onReadLine;
-        EXPECT_TRUE(
-            std::any_of(calls.begin(), calls.end(), [&](const DialogueCall& call) { return call.op == op; }))
+        // A lambda takes the handler's name by copy: clang 14 cannot capture a structured binding.
+        const std::string want = op;
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const DialogueCall& call) { return call.op == want; }))
             << index << " " << op;
     }
 }

@@ -72,7 +72,12 @@ TEST(RangedBehaviour, OutsideTheInnerFieldItWalksOnAndHeldByTheQueueItFiresWhere
         w.PlaceHero(-8.0f);
         Enemy& e = w.Bring(test::kCaster, 6.5f);
         e.GetRigidbody()->SetKinematic(true);
+        Enemy& blocker = w.Bring(test::kCaster, 5.6f);
+        blocker.GetRigidbody()->SetKinematic(true);
+        blocker.moveSpeed = 0.0f;
+        blocker.projectileCD = 100.0f;
         e.touchingEnemy = true;  // a foe of its kind stands in its way
+        e.collidingEnemies.emplace_back(&blocker.gameObject());
         e.otherEnemyInverseToPlayer = false;
         const float x = e.transform().position().x;
         w.Seconds(2.0f);

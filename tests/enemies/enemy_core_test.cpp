@@ -185,10 +185,58 @@ TEST(EnemyQueue, AListedFoeOnTheHerosSideHoldsTheWalkerBackUntilItStandsBehind) 
     w.Frames(10);
     EXPECT_TRUE(walker.otherEnemyInverseToPlayer);
     EXPECT_GT(walker.transform().position().x, held);
-    // The listed foe gone: the last result stays.
+    // The listed foe gone: it holds nobody back any more, and the touching mark goes with it.
     w.engine().Destroy(other.gameObject().parent());
     w.Frames(5);
-    EXPECT_TRUE(walker.otherEnemyInverseToPlayer);
+    EXPECT_TRUE(walker.collidingEnemies.empty());
+    EXPECT_FALSE(walker.touchingEnemy);
+    EXPECT_TRUE(walker.moving);
+}
+
+// A foe waiting behind another of its kind walks on once the one in front fell or was removed;
+// two fast foes that bumped into each other never wait for each other.
+TEST(EnemyQueue, NoFoeWaitsBehindOneThatFellWasRemovedOrNeverQueues) {
+    enum class End { Killed, Removed, Released };
+    struct Case {
+        const char* name;
+        test::Foe foe;
+        End end;
+    } cases[] = {
+        {"brute in front killed", test::kBrute, End::Killed},
+        {"brute in front removed", test::kBrute, End::Removed},
+        {"bat in front let go", test::kBat, End::Released},
+        {"imp in front let go", test::kImp, End::Released},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyWorld w;
+        w.PlaceHero(-7.0f);
+        Enemy& front = w.Bring(c.foe, -1.0f);
+        const float speed = front.moveSpeed;
+        front.moveSpeed = 0.0f;
+        Enemy& back = w.Bring(c.foe, 1.0f);
+        for (Enemy* e : {&front, &back}) e->RemoveKinematic();  // as the spawner lets them in
+        w.Seconds(1.5f);                                        // the one behind walks up to the one in front
+        const float held = back.transform().position().x;
+        ASSERT_LT(held, 0.5f);
+        ASSERT_GT(held, front.transform().position().x);
+        switch (c.end) {
+            case End::Killed:
+                front.TakeDamage(1000000, glm::vec2(0.0f));
+                break;
+            case End::Removed:
+                w.engine().Destroy(front.gameObject().parent());
+                break;
+            case End::Released:
+                front.moveSpeed = speed;
+                break;
+        }
+        w.Seconds(3.0f);
+        EXPECT_LT(back.transform().position().x, held - 1.0f);
+        if (c.end == End::Released) {
+            EXPECT_LT(front.transform().position().x, -2.0f);
+        }
+    }
 }
 
 TEST(EnemyFreeze, AFrozenFoeNeitherWalksNorCountsDownAndThawsAfterItsTime) {
@@ -218,7 +266,11 @@ TEST(EnemyFreeze, ABatKeptFromActingMoreThanThreeSecondsGoesBackToIdle) {
     EnemyWorld w;
     w.PlaceHero(-6.0f);
     Enemy& bat = w.Bring(test::kBat, 5.0f);
+    Enemy& blocker = w.Bring(test::kBat, 4.0f);
+    blocker.GetRigidbody()->SetKinematic(true);
+    blocker.moveSpeed = 0.0f;
     bat.touchingEnemy = true;  // held back by the queue: it neither walks nor bites
+    bat.collidingEnemies.emplace_back(&blocker.gameObject());
     bat.otherEnemyInverseToPlayer = false;
     bat.canMove = false;
     w.Seconds(2.9f);

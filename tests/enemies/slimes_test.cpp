@@ -186,6 +186,22 @@ TEST(SlimeContacts, TheBodyNeverHurtsTheHeroAndOnceItTouchedTheHeroItsBlowIsIgno
     }
 }
 
+// The bump that marks a melee slime's bite as dealt lasts for that bite only: it bites again.
+TEST(SlimeContacts, AMeleeSlimeThatBumpedIntoTheHeroBitesAgain) {
+    EnemyWorld w;
+    w.PlaceHero(0.0f);
+    Enemy& e = Bring(w, kSlime, 2.0f);
+    e.dmg = 1;
+    int bites = 0;
+    for (int i = 0; i < 60 * 12; ++i) {
+        const float before = w.hero().curHealth;
+        w.Frames(1);
+        if (w.hero().curHealth < before) ++bites;
+        w.hero().curHealth = w.hero().maxHealth;
+    }
+    EXPECT_GE(bites, 3);
+}
+
 TEST(SlimeKing, BelowHalfHealthHisSecondBlowComesThreeTimesInFiveInsteadOfTwo) {
     struct Case {
         float share;

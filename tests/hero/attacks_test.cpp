@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/camera_shake.h"
 #include "enemies/missiles.h"
 #include "hero/arrow.h"
 #include "hero/attack.h"
@@ -391,6 +392,47 @@ TEST(HeroSword, AHeldButtonChargesTheSlashAfterTheFirstSwing) {
     EXPECT_TRUE(p.canMove);  // given back at the end of the slash
     w.Seconds(1.5f);
     EXPECT_FALSE(p.attacking);
+}
+
+// The charged slash jolts the picture for a moment: only the drawing moves (the camera's transform,
+// the hero and game time run exactly as without it), and the stored setting turns it off.
+TEST(HeroSword, TheChargedSlashShakesThePictureOnly) {
+    struct Run {
+        float most = 0.0f;  // the largest shake seen
+        float last = 0.0f;  // the shake at the end
+        glm::vec3 camera{0.0f};
+        glm::vec3 hero{0.0f};
+        double time = 0.0;
+    };
+    auto play = [](bool shakeOn) {
+        HeroWorld w;
+        if (!shakeOn) w.game->settings.Set(kCameraShakeSetting, "0");
+        Camera* cam = Camera::Main(w.engine());
+        EXPECT_NE(cam, nullptr);
+        Run r;
+        if (!cam) return r;
+        w.Down(Key::Z);
+        w.Frames(70);
+        w.Up(Key::Z);
+        EXPECT_NEAR(w.hero().attackTime, w.hero().attackCooldown * 5.0f, HeroWorld::kDt);  // the slash
+        for (int i = 0; i < 60; ++i) {
+            w.Frames(1);
+            r.most = std::max(r.most, glm::length(cam->ShakeOffset()));
+        }
+        r.last = glm::length(cam->ShakeOffset());
+        r.camera = cam->transform().position();
+        r.hero = w.hero().transform().position();
+        r.time = w.engine().time.time;
+        return r;
+    };
+    const Run on = play(true), off = play(false);
+    EXPECT_GT(on.most, 0.02f);
+    EXPECT_LT(on.most, 0.2f);  // a few pixels of the art
+    EXPECT_EQ(on.last, 0.0f);  // over within a second
+    EXPECT_EQ(off.most, 0.0f);
+    EXPECT_EQ(on.camera, off.camera);
+    EXPECT_EQ(on.hero, off.hero);
+    EXPECT_EQ(on.time, off.time);
 }
 
 }  // namespace

@@ -82,9 +82,11 @@ TEST(Hero, ShieldParriesForItsFirstTenthAndWaitsASecondAfterLettingGo) {
     EXPECT_TRUE(p.parry);  // a new raise opens a new window
 }
 
-// The target strikes with its own blow (damage 2); the hero stands where it reaches.
+// The target strikes with its own blow (damage 2); the hero stands where it reaches. In the grace
+// after a lifting blow an open blow passes over him; the shield and the parry keep their rules.
 struct Blow {
     const char* name;
+    bool grace;
     bool shield;
     bool faceTarget;
     int parryFrames;  // frames the shield is up before the blow
@@ -93,12 +95,15 @@ struct Blow {
     bool pushed;  // the hero moves away: knocked back or sent back by the block
 };
 
-TEST(Hero, EnemyBlowsAgainstShieldAndParry) {
+TEST(Hero, EnemyBlowsAgainstShieldAndParryAlsoInTheGrace) {
     const Blow blows[] = {
-        {"open", false, true, 0, 18.0f, 1000, true},
-        {"blocked from the front", true, true, 20, 20.0f, 1000, true},
-        {"from behind through the shield", true, false, 20, 18.0f, 1000, true},
-        {"parried", true, true, 2, 20.0f, 998, false},
+        {"open", false, false, true, 0, 18.0f, 1000, true},
+        {"blocked from the front", false, true, true, 20, 20.0f, 1000, true},
+        {"from behind through the shield", false, true, false, 20, 18.0f, 1000, true},
+        {"parried", false, true, true, 2, 20.0f, 998, false},
+        {"open in the grace", true, false, true, 0, 20.0f, 1000, false},
+        {"blocked from the front in the grace", true, true, true, 20, 20.0f, 1000, true},
+        {"parried in the grace", true, true, true, 2, 20.0f, 998, false},
     };
     for (const Blow& b : blows) {
         SCOPED_TRACE(b.name);
@@ -110,6 +115,7 @@ TEST(Hero, EnemyBlowsAgainstShieldAndParry) {
             w.Down(Key::C);
             w.Frames(b.parryFrames - 1);
         }
+        if (b.grace) p.StartGrace(1.0f);
         const float x = p.transform().position().x;
         w.target().GetComponent<PracticeTarget>()->Strike();
         w.Frames(2);
@@ -128,6 +134,41 @@ TEST(Hero, EnemyBlowsAgainstShieldAndParry) {
             EXPECT_EQ(w.engine().Find("CounterEffect"), nullptr);
         }
     }
+}
+
+// Missiles keep their rule in the grace too.
+TEST(Hero, AMissileHitsAlsoInTheGrace) {
+    HeroWorld w;
+    Player& p = w.hero();
+    p.StartGrace(1.0f);
+    Projectile& m = w.StillMissile(p.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    m.dir = glm::vec2(-1.0f, 0.0f);
+    m.dmg = 3;
+    w.Frames(3);
+    EXPECT_FLOAT_EQ(p.curHealth, 17.0f);
+}
+
+// A lifting blow's grace holds while the hero is in the air and a little after he lands; he
+// blinks meanwhile and shows his own colour again after.
+TEST(Hero, ALiftingBlowsGraceHoldsInTheAirAndShortlyAfterLandingWithABlink) {
+    HeroWorld w;
+    Player& p = w.hero();
+    w.Frames(5);  // standing on the ground
+    p.TakeDamage(1, glm::vec2(-1.0f, 0.0f));
+    bool dimmed = false;
+    int frames = 0;
+    while (p.onAir && frames < 120) {
+        w.Frames(1);
+        ++frames;
+        EXPECT_TRUE(p.InGrace());
+        dimmed = dimmed || p.sr->color.a < p.spriteColor.a;
+    }
+    ASSERT_FALSE(p.onAir);
+    EXPECT_TRUE(dimmed);
+    EXPECT_TRUE(p.InGrace());
+    w.Seconds(Player::kLandedGrace + 0.05f);
+    EXPECT_FALSE(p.InGrace());
+    EXPECT_EQ(p.sr->color, p.spriteColor);
 }
 
 // The form without lift (a boss's laser) pushes with the clamped knock-back only.
@@ -265,7 +306,8 @@ TEST(Hero, AHitFlashesRedForATenthOfASecond) {
     ASSERT_LT(p.curHealth, 20.0f);
     EXPECT_EQ(p.sr->color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     w.Seconds(0.12f);
-    EXPECT_EQ(p.sr->color, p.spriteColor);
+    // Its own colour again; the grace after the lifting blow blinks it (its alpha) meanwhile.
+    EXPECT_EQ(glm::vec3(p.sr->color), glm::vec3(p.spriteColor));
 }
 
 TEST(Hero, TheCastFlashGrowsThenFadesThenGoes) {

@@ -144,6 +144,44 @@ TEST(DataTest, TemplateInstancesMergeTheirOverrides) {
     EXPECT_EQ(mine->transform.position(), glm::vec3(3, 4, 0));
 }
 
+// An instance reaches into what it inherits by name: a child named like the template's merges into
+// it (down to its own children), another child is added, and the template itself is untouched.
+TEST(DataTest, AnInstanceMergesIntoTheChildrenItNames) {
+    auto data =
+        test::MakeData({{"scenes.json", kTable},
+                        {"templates/arm.json", R"({"format": 1, "object": {"name": "G", "children": [
+             {"name": "Arm", "position": [1, 0], "children": [
+               {"name": "Hand", "position": [0, -1], "components": [{"type": "Gauge", "level": 1, "speed": 2}]}]},
+             {"name": "Tail"}]}})"},
+                        {"scenes/main.json", Scene(R"({"template": "arm", "name": "Mine", "children": [
+             {"name": "Arm", "position": [0, 2], "children": [
+               {"name": "Hand", "components": [{"type": "Gauge", "level": 7}]}]},
+             {"name": "Extra"}]},
+           {"template": "arm", "name": "Plain"})")}});
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(0));
+    GameObject* mine = g.engine->Find("Mine");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->ChildCount(), 3u);
+    EXPECT_EQ(mine->Child(0)->name, "Arm");
+    EXPECT_EQ(mine->Child(1)->name, "Tail");
+    EXPECT_EQ(mine->Child(2)->name, "Extra");
+    GameObject* arm = mine->Child(0);
+    EXPECT_EQ(arm->transform.localPosition, glm::vec3(0, 2, 0));
+    ASSERT_EQ(arm->ChildCount(), 1u);
+    GameObject* hand = arm->Child(0);
+    EXPECT_EQ(hand->transform.localPosition, glm::vec3(0, -1, 0)) << "kept from the template";
+    ASSERT_EQ(hand->GetComponents<Gauge>().size(), 1u);
+    EXPECT_EQ(hand->GetComponent<Gauge>()->level, 7);
+    EXPECT_EQ(hand->GetComponent<Gauge>()->speed, 2.0f);
+
+    GameObject* plain = g.engine->Find("Plain");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->ChildCount(), 2u);
+    EXPECT_EQ(plain->Child(0)->transform.localPosition, glm::vec3(1, 0, 0));
+    EXPECT_EQ(plain->Child(0)->Child(0)->GetComponent<Gauge>()->level, 1);
+}
+
 TEST(DataTest, AFieldCalledTypeIsSetWhenTheComponentIsNamedUnderComponent) {
     auto data = test::MakeData(
         {{"scenes.json", kTable},

@@ -217,6 +217,11 @@ def seeded(name):
 
 
 
+# The near layers' parallax: the most a layer of W pixels may follow the hero and still cover the
+# whole view (17.8 units, and the hit shake) with the hero at either spawn point, 10.5 units out.
+NEAR_FOLLOW = 0.08
+
+
 def layer(key, sp, y, follow, order, drift=0.0):
     return {"key": key, "sprite": sp, "y": y, "follow": follow, "order": order, "drift": drift}
 

@@ -1,6 +1,6 @@
 """Realms 1 to 4: the moonlit graveyard, the swamp, the caverns and the burning waste."""
 
-from paint import (W, Sprite, alpha, dead_tree, fog, glow, ground_strip, hill, layer, motes, ridge, seeded, shade,
+from paint import (NEAR_FOLLOW, W, Sprite, alpha, dead_tree, fog, glow, ground_strip, hill, layer, motes, ridge, seeded, shade,
                    sky, sprinkle, spikes, stars, stone)
 
 # ---- realm 1: the moonlit graveyard ---------------------------------------------------------
@@ -91,7 +91,7 @@ def graveyard():
     for x in range(0, W, 4):
         if rng.random() < 0.6:
             near.poly([(x, g), (x + 1, g - rng.randint(2, 5)), (x + 2, g)], "#2f3a4c")
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#3e4a5e", "#56667c", "#2c3446", "#2e2838", "#261f30", "#1c1724",
@@ -168,7 +168,7 @@ def swamp():
         near.ellipse(x, g - h, 7, 3, "#6a7a8c")
         near.ellipse(x - 2, g - h - 1, 3, 1, "#98a8b8")
         near.px(x + 3, g - h, "#d0d8e0")
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#45553a", "#5e7048", "#303c2a", "#3a3424", "#2f2a1e", "#241f16",
@@ -240,7 +240,7 @@ def caverns():
         near.rect(x, g - 6, 2, 6, "#8a9ab0")
         near.ellipse(x + 1, g - 6, 4, 2, "#1a3040")
         near.ellipse(x + 1, g - 6, 3, 1, "#5ab8b0")
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#4a4454", "#625b70", "#34303e", "#2e2a36", "#26222e", "#1c1922",
@@ -296,7 +296,7 @@ def waste():
         near.line(x - 2, g - 1, x + 26, g - 1, "#6a5a4e", 2)
     for x in (60, 180, 300):
         stone(near, x, g, 12, 7, "#140a08", "#3a2420", "#54342a", "#24140e")
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#3a2824", "#543a32", "#281a18", "#2a1e1c", "#221816", "#1a1210",

@@ -3,7 +3,7 @@ god's void."""
 
 import math
 
-from paint import (W, Sprite, alpha, dead_tree, glow, ground_strip, hill, layer, motes, ridge, seeded, shade,
+from paint import (NEAR_FOLLOW, W, Sprite, alpha, dead_tree, glow, ground_strip, hill, layer, motes, ridge, seeded, shade,
                    sky, spikes, stars, stone)
 
 
@@ -58,7 +58,7 @@ def frozen():
     for x in (18, 160, 280):
         stone(near, x, g, 14, 8, "#2a3a4c", "#6a7a8c", "#8a9aac", "#4a5a6c")
         near.ellipse(x - 1, g - 7, 6, 2, "#eef4fa")
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#dce8f2", "#f6fafe", "#a8bcd0", "#7a90a8", "#66798e", "#526274",
@@ -149,7 +149,7 @@ def temple():
         near.ellipse(x, g - 2, 4, 3, "#3a2a30")
         near.ellipse(x, g - 2, 3, 2, "#c8a890")
         near.px(x - 1, g - 3, "#f0dcc8")
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#b8a47a", "#d4c294", "#947f5a", "#8e7a56", "#7a6848", "#62543a",
@@ -231,7 +231,7 @@ def sky_island():
         if rng.random() < 0.12:
             c = rng.choice(("#f0e8a0", "#e8b0d0", "#ffffff"))
             near.px(x + 1, g - 4, c)
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#5aa044", "#84c45c", "#3e7834", "#8a7a66", "#72645a", "#5a4e48",
@@ -293,7 +293,7 @@ def storm():
     near.poly([(pole + 2, g - 33), (pole + 16, g - 30), (pole + 2, g - 30)], "#726f88")
     for x in (30, 120, 244):
         stone(near, x, g, 16, 9, "#14171e", "#4a5060", "#646c7c", "#343a46")
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#565c6a", "#767c8c", "#3c414c", "#3a3e4a", "#2e313c", "#24262f",
@@ -355,7 +355,7 @@ def void():
             near.rect(x - 1, g - h + 4 + k, 3, 2, "#c060ff")
             near.px(x, g - h + 4 + k, "#f0c8ff")
     spikes(near, rng, 0, W, g, 4, 10, 4, 8, "#1a1226", light="#3a2a52", gap=(10, 34))
-    out.append(layer("near", near, -3.6, 0.1, 4))
+    out.append(layer("near", near, -3.6, NEAR_FOLLOW, 4))
 
     gr = Sprite(W, 40, [0.5, 1.0])
     ground_strip(gr, rng, "#2a2236", "#463a58", "#1a1424", "#160f20", "#120c1a", "#0e0a16",

@@ -75,6 +75,7 @@ struct TransitionFile {
 };
 
 struct ControllerFile {
+    std::optional<std::string> base;
     std::map<std::string, ClipFile> clips;
     std::map<std::string, ParamFile> parameters;
     std::vector<StateFile> states;
@@ -109,7 +110,7 @@ struct Codec<FrameFile> {
     static bool Read(const Json& j, FrameFile& out, DecodeContext& ctx, const std::string& path) {
         if (j.is_string()) return Codec<std::string>::Read(j, out.sprite, ctx, path);
         if (j.is_object() && j.contains("sprite")) return ReadStruct(j, out, ctx, path);
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        ctx.Fail(path, "expected " + Name() + ", found " + ShownValue(j));
         return false;
     }
     static void Write(const FrameFile& v, Json& out) { out = v.sprite; }
@@ -125,7 +126,7 @@ struct Codec<ParamFile> {
             return Codec<AnimParamType>::Read(j, *out.type, ctx, path);
         }
         if (j.is_object()) return ReadStruct(j, out, ctx, path);
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        ctx.Fail(path, "expected " + Name() + ", found " + ShownValue(j));
         return false;
     }
     static void Write(const ParamFile& v, Json& out) {
@@ -147,7 +148,7 @@ struct Codec<ConditionFile> {
             return Codec<std::string>::Read(j, out.param, ctx, path);
         }
         if (j.is_object() && j.contains("param")) return ReadStruct(j, out, ctx, path);
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        ctx.Fail(path, "expected " + Name() + ", found " + ShownValue(j));
         return false;
     }
     static void Write(const ConditionFile& v, Json& out) { out = v.param; }
@@ -205,6 +206,7 @@ RW_REFLECT_IMPL(TransitionFile, void, "AnimTransition") {
     RW_FIELD(toSelf);
 }
 RW_REFLECT_IMPL(ControllerFile, void, "AnimController") {
+    RW_FIELD(base);
     RW_FIELD(clips);
     RW_FIELD(parameters);
     RW_FIELD(states);
@@ -227,8 +229,9 @@ struct Checker {
     const std::string& file;
     DataErrors& errors;
     AnimController& c;
+    std::string note = "";  // said after every fault: the base the controller was built on
 
-    void Fail(const std::string& path, const std::string& what) const { errors.Add(file, path, what); }
+    void Fail(const std::string& path, const std::string& what) const { errors.Add(file, path, what + note); }
 
     void AtLeastZero(float v, const std::string& path) const {
         if (v < 0.0f) Fail(path, "expected a number of at least 0, found " + Num(v));
@@ -452,6 +455,28 @@ bool ParameterNames(const DataSet& data, const std::string& owner, NameSource& o
 RW_NAME_KIND(animStates, "animation state", &StateNames);
 RW_NAME_KIND(animParameters, "animation parameter", &ParameterNames);
 
+// A controller built on a base: the base's parameters, states (a state of the same name replaces
+// the base's in its place) and transitions (the controller's follow the base's), the controller's
+// own clips and default state (else the base's). Paths in the merged lists count from the base's.
+ControllerFile OnBase(ControllerFile base, const ControllerFile& own) {
+    for (const auto& [name, clip] : own.clips) base.clips[name] = clip;
+    for (const auto& [name, param] : own.parameters) base.parameters[name] = param;
+    for (const auto& state : own.states) {
+        auto same = std::find_if(base.states.begin(), base.states.end(),
+                                 [&](const StateFile& s) { return s.name == state.name; });
+        if (same != base.states.end())
+            *same = state;
+        else
+            base.states.push_back(state);
+    }
+    if (own.defaultState) base.defaultState = own.defaultState;
+    base.transitions.insert(base.transitions.end(), own.transitions.begin(), own.transitions.end());
+    base.base.reset();
+    return base;
+}
+
+constexpr const char* kBasesFolder = "bases/";
+
 }  // namespace
 
 RW_DATA_LOADER(LoadAnimData) {
@@ -460,9 +485,37 @@ RW_DATA_LOADER(LoadAnimData) {
     if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
     ControllerFile f;
     ReadDataFile(json, f, file, errors, &data);
+    if (name.rfind(kBasesFolder, 0) == 0) {
+        // A base is read only as the base of others (it may leave the clips to them).
+        if (f.base) errors.Add(file, "/base", "a base controller is built on no other");
+        return;
+    }
     auto c = std::make_shared<AnimController>();
     c->name = name;
-    Checker{data, file, errors, *c}.Build(f);
+    Checker check{data, file, errors, *c};
+    if (f.base) {
+        const std::string baseFile = "anim/" + *f.base + ".json";
+        const Json* baseJson = data.File(baseFile);
+        if (!baseJson) {
+            std::vector<std::string> bases;
+            for (const auto& b : data.FileNames(std::string("anim/") + kBasesFolder))
+                bases.push_back(b.substr(5, b.size() - 10));
+            errors.Add(file, "/base", UnknownName("base controller", *f.base, bases));
+            return;
+        }
+        ControllerFile base;
+        DataErrors quiet = errors.Fork();  // the base's own faults are reported where it is read
+        if (!ReadDataFile(*baseJson, base, data.Label(baseFile), quiet, &data)) return;
+        if (base.base) {
+            errors.Add(file, "/base",
+                       "the base \"" + *f.base + "\" is itself built on \"" + *base.base +
+                           "\"; a base is built on no other");
+            return;
+        }
+        f = OnBase(std::move(base), f);
+        check.note = " (with its base \"" + baseFile.substr(5, baseFile.size() - 10) + "\")";
+    }
+    check.Build(f);
     data.Put<AnimController>(name, c);
 }
 

@@ -29,6 +29,13 @@
 // unless "toSelf": true. "duration" (seconds) is a cross-over during which the state being passed into
 // already shows and plays; no new transition starts until it has finished.
 //
+// A controller may be built on a base, "base": "bases/walker" (data/anim/bases/walker.json, read
+// only as a base, so it may leave the clips to the controllers built on it): it takes the base's
+// parameters, states and transitions, its own clips (and any of the base's it does not draw) and
+// its default state, else the base's. Its own parameters and states of a base's name replace the
+// base's (a state in its place); its own states and transitions follow the base's. A base is built
+// on no other. Faults in the merged controller name the controller's file and its base.
+//
 // Clip events call the named operation on every component of the animator's object that
 // registers one (with the optional constant "int", "float", "string" or "bool"), exactly once
 // each time the clip passes their time, however long the frame, in time order; across a

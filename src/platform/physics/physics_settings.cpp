@@ -52,11 +52,11 @@ struct Codec<LayerName> {
             out.name = j.get<std::string>();
             return true;
         }
-        if (j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() < kLayerCount) {
-            out.number = j.get<int>();
+        if (int n = -1; IntOf(j, n) && n >= 0 && n < kLayerCount) {
+            out.number = n;
             return true;
         }
-        ctx.Fail(path, "expected " + Name() + ", found " + j.dump());
+        ctx.Fail(path, "expected " + Name() + ", found " + ShownValue(j));
         return false;
     }
     static void Write(const LayerName& v, Json& out) {

@@ -56,7 +56,7 @@ void ReadArtPalette(const Json& j, ArtPalette& pal, DataErrors& errors, const st
                            k + "\"");
         } else if (!v.is_string() || !ParseArtColour(v.get<std::string>(), c)) {
             errors.Add(file, path + "/" + k,
-                       "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + v.dump());
+                       "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + ShownValue(v));
         } else {
             pal.colours[k[0]] = c;
         }
@@ -168,10 +168,13 @@ void Blend(Image& img, int x, int y, glm::u8vec4 c) {
 // (lo..hi, in pixels, with a pixel to spare): a small shape on a big picture costs its own size.
 template <class F>
 void Fill(Image& img, glm::u8vec4 c, glm::vec2 lo, glm::vec2 hi, F inside) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
-    const int x1 = std::min(img.width, static_cast<int>(std::ceil(hi.x)) + 1);
-    const int y1 = std::min(img.height, static_cast<int>(std::ceil(hi.y)) + 1);
+    // Bounds are clamped to the picture while still floats: a shape far outside it (1e30) is no
+    // number an int can hold.
+    const auto px = [](float v, int size) { return static_cast<int>(std::clamp(v, -1.0f, size + 1.0f)); };
+    const int x0 = std::max(0, px(std::floor(lo.x), img.width) - 1);
+    const int y0 = std::max(0, px(std::floor(lo.y), img.height) - 1);
+    const int x1 = std::min(img.width, px(std::ceil(hi.x), img.width) + 1);
+    const int y1 = std::min(img.height, px(std::ceil(hi.y), img.height) + 1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             if (inside(x + 0.5f, y + 0.5f)) Blend(img, x, y, c);
@@ -304,6 +307,22 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
     if (!Codec<ArtSprite>::Read(j, r, dc, path)) return nullptr;
 
     // The rules across fields: rows of one length, a size that fits them, shapes that can be painted.
+    // Sizes and the scale are checked against the limit before anything is made whole or multiplied.
+    const auto side = [](float v) { return v >= 0.0f && v <= static_cast<float>(kMaxArtSide); };
+    if (!side(r.size.x) || !side(r.size.y)) {
+        char found[80];
+        std::snprintf(found, sizeof found, "%g x %g at scale %d", static_cast<double>(r.size.x),
+                      static_cast<double>(r.size.y), r.scale);
+        ctx.Fail(path, "expected 1 to " + std::to_string(kMaxArtSide) +
+                           " pixels a side after a scale of 1 or more, found " + found);
+        return nullptr;
+    }
+    if (r.rows.size() > static_cast<std::size_t>(kMaxArtSide) ||
+        (!r.rows.empty() && r.rows[0].size() > static_cast<std::size_t>(kMaxArtSide))) {
+        ctx.Fail(path + "/rows", "expected at most " + std::to_string(kMaxArtSide) + " rows of at most " +
+                                     std::to_string(kMaxArtSide) + " characters");
+        return nullptr;
+    }
     int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
     if (!r.rows.empty()) {
         for (std::size_t i = 1; i < r.rows.size(); ++i)
@@ -322,7 +341,8 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
         w = rowsW;
         h = rowsH;
     }
-    if (w <= 0 || h <= 0 || r.scale < 1 || w * r.scale > kMaxArtSide || h * r.scale > kMaxArtSide) {
+    if (w <= 0 || h <= 0 || r.scale < 1 || r.scale > kMaxArtSide || w * r.scale > kMaxArtSide ||
+        h * r.scale > kMaxArtSide) {
         ctx.Fail(path, "expected 1 to " + std::to_string(kMaxArtSide) +
                            " pixels a side after a scale of 1 or more, found " + std::to_string(w) + " x " +
                            std::to_string(h) + " at scale " + std::to_string(r.scale));

@@ -336,7 +336,7 @@ void RenderSystem::Walk(bool tick) {
     if (cam) world_.clearColour = cam->backgroundColor;
     Builder build{engine_.data(),
                   cam,
-                  cam ? cam->transform().position() : glm::vec3(0.0f),
+                  cam ? cam->transform().position() + glm::vec3(cam->ShakeOffset(), 0.0f) : glm::vec3(0.0f),
                   cam ? cam->PixelsPerUnit() : 0.0f,
                   world_,
                   depth_,

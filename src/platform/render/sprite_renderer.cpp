@@ -1,5 +1,7 @@
 #include "platform/render/sprite_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -74,6 +76,30 @@ Camera* Camera::Main(Engine& engine) {
         if (!first) first = cam;
     }
     return first;
+}
+
+void Camera::Shake(float amplitude, float seconds) {
+    if (amplitude <= 0.0f || seconds <= 0.0f) return;
+    if (shakeLeft_ > 0.0f && shakeAmplitude_ * shakeLeft_ / shakeLength_ > amplitude) return;
+    shakeAmplitude_ = amplitude;
+    shakeLength_ = shakeLeft_ = seconds;
+}
+
+glm::vec2 Camera::ShakeOffset() const {
+    if (shakeLeft_ <= 0.0f) return glm::vec2(0.0f);
+    // Two sines of unrelated rates: a jolt that never repeats its path within a shake, and draws
+    // nothing from the game's random source, so a shake changes no later draw of the game.
+    constexpr float kRateX = 2.0f * 3.14159265f * 23.0f, kRateY = 2.0f * 3.14159265f * 17.0f;
+    const float fade = shakeLeft_ / shakeLength_;
+    const float a = shakeAmplitude_ * fade * fade;
+    return {a * std::sin(shakeClock_ * kRateX), 0.6f * a * std::cos(shakeClock_ * kRateY)};
+}
+
+void Camera::Update() {
+    if (shakeLeft_ <= 0.0f) return;
+    const float dt = engine().time.unscaledDeltaTime;
+    shakeClock_ += dt;
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
 }
 
 RW_COMPONENT(SpriteRenderer) {

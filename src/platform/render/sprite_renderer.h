@@ -46,6 +46,20 @@ class Camera final : public Component {
     glm::vec3 CanvasToWorld(const glm::vec2& canvas, float z = 0.0f) const;
     // The camera drawing the world: the active one tagged "MainCamera", else the first active one.
     static Camera* Main(class Engine& engine);
+
+    // A shake of the picture alone: the world is drawn moved by up to `amplitude` world units,
+    // fading out over `seconds` of real time. The transform (and so the game) never moves, and the
+    // shake keeps going while game time stands still. A weaker shake does not cut a stronger one.
+    void Shake(float amplitude, float seconds);
+    // Where the picture stands now, in world units from the transform.
+    glm::vec2 ShakeOffset() const;
+    void Update() override;
+
+  private:
+    float shakeAmplitude_ = 0.0f;
+    float shakeLength_ = 0.0f;
+    float shakeLeft_ = 0.0f;
+    float shakeClock_ = 0.0f;
 };
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace rw {
@@ -24,6 +25,7 @@ bool ParseSize(std::string_view v, float base, float& out) {
         }
     }
     const float n = std::strtof(std::string(v).c_str(), nullptr);
+    if (!std::isfinite(n)) return false;  // forty digits are no size
     out = percent ? base * n / 100.0f : n;
     return true;
 }
