@@ -113,7 +113,7 @@ TEST_F(Ads, TheOverlaySpeaksThePlayersLanguage) {
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(w->Find("AdOverlay/Card/Sponsor")->GetComponent<ui::Text>()->text, "AN\u00daNCIO");
     EXPECT_EQ(w->Find("AdOverlay/Card/Title")->GetComponent<ui::Text>()->text,
-              "A forja do Ferreiro: uma l\u00e2mina mais afiada para cada her\u00f3i!");
+              "A forja do Ferreiro: l\u00e2mina afiada para todo her\u00f3i!");
     EXPECT_EQ(overlay()->countdownText->text, "Recompensa em 5");
     w->Seconds(5.1f);
     EXPECT_EQ(overlay()->countdownText->text, "Recompensa ganha");
