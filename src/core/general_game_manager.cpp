@@ -18,6 +18,7 @@ constexpr int kFirstBossConversation = 7;    // left by the battle after the fir
 constexpr int kNoConversationToo = 5;        // a request value that, like kNoRequest, plays nothing
 
 constexpr int kLeastPotionBag = 5;
+constexpr int kFirstBagLevel = 1;
 constexpr int kWavesPerSkill = 10;  // skill i unlocks once wave 10 (i + 1) has been cleared
 constexpr int kPortalWave = 9;      // passing this wave opens the portal
 constexpr int kPortalLevelOpen = 10;
@@ -154,9 +155,12 @@ void GeneralGameManager::Awake() {
     } else {
         TakeLanguageFromLocale();
         device.landscape = true;
-        device.requestedWidth = kTouchWidth;
-        device.requestedHeight = kTouchHeight;
-        device.requestedFullscreen = true;
+        // The phone's full-screen landscape, unless the player started the game in a window.
+        if (!device.keepWindowed) {
+            device.requestedWidth = kTouchWidth;
+            device.requestedHeight = kTouchHeight;
+            device.requestedFullscreen = true;
+        }
     }
     engine().DontDestroyOnLoad(&gameObject());
     while (!device.LocalizationReady()) std::this_thread::yield();
@@ -327,6 +331,8 @@ void GeneralGameManager::Load() {
     const SaveState& s = store->state;
     ForEachSharedValue([&](auto mine, auto stored) { this->*mine = s.*stored; });
     maxPotions = s.maxPotions > kLeastPotionBag ? s.maxPotions : kLeastPotionBag;
+    // Records once began the bag at level 0, which made the first bigger bag free: read as level 1.
+    bagLevel = s.bagLevel > kFirstBagLevel ? s.bagLevel : kFirstBagLevel;
     if (equippedSkillsID.size() < 3) equippedSkillsID.resize(3, kEmptySkill);
     // Slots index the skill lists; an id no skill has (a hand-edited record) is an empty slot.
     const auto slotId = [](int id) { return id >= 0 && id <= kEmptySkill ? id : kEmptySkill; };

@@ -28,7 +28,7 @@ struct SaveState {
     int portalLevel = 0;
     int circles = 0;
     int enterWave = 0;
-    int bagLevel = 0;  // the game state starts it at 1
+    int bagLevel = 1;  // as the game state starts it: the first bigger bag is paid for
     bool buyedTeleport = false;
     int equippedSkill1 = 10;  // 10 = empty slot
     int equippedSkill2 = 10;

@@ -196,8 +196,16 @@ class Engine {
     void AddSceneLoadedListener(Component* owner, std::function<void(int)> handler);
     void RemoveSceneLoadedListeners(Component* owner);
 
+    // Called in every scene switch once the old scene's objects are gone and before the new
+    // one's creation hooks run, with the new scene's index: the one moment at which only the
+    // objects kept across scenes exist (the replays record and restore a run's start here).
+    std::function<void(int index)> onSceneSwitch;
+
     // ---- the frame
     void Frame(float unscaledDt);
+    // Game time not yet spent on a fixed step; carried from frame to frame.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+    void SetFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
     const std::array<double, static_cast<std::size_t>(FramePhase::Count)>& phaseMilliseconds() const {
         return phaseMs_;
     }

@@ -253,9 +253,9 @@ TEST(Hud, ReviveGivesFullHealthAndOnePotionUpToTheBag) {
     }
 }
 
-TEST(Hud, NewRecordMarkOnceTheWavePassesTheRecord) {
+TEST(Hud, NewRecordMarkOnlyForAWaveClearedPastTheRecord) {
     BattleOptions o;
-    o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
+    o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
     o.enterWave = 10;
     o.highestWave = 11;
     o.defeated1Boss = true;
@@ -266,11 +266,29 @@ TEST(Hud, NewRecordMarkOnceTheWavePassesTheRecord) {
     w.ui().GiveUp();  // the end panel, to see the mark
     w.Frames(1);
     EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText"));
-    w.Tap(Key::K);
+    w.Tap(Key::K);  // wave 11 cleared: the record only equalled
     w.Frames(2);
     ASSERT_EQ(w.ui().waveNumber, 12);
-    EXPECT_TRUE(w.Shown("HUD/EndPanel/Frame/RecordText"));
     EXPECT_EQ(w.ui().endWaveText->text, "WAVE: 12");
+    EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText")) << "reaching wave 12 beats nothing yet";
+    w.Tap(Key::K);  // wave 12 cleared: past the record
+    w.Frames(2);
+    EXPECT_TRUE(w.Shown("HUD/EndPanel/Frame/RecordText"));
+}
+
+TEST(Hud, DyingInTheFirstWaveAgainIsNoRecord) {
+    for (const int record : {0, 3}) {
+        BattleOptions o;
+        o.realms = {Realm{{Foe{0, 1000.0f}}}};
+        o.highestWave = record;
+        BattleWorld w(o);
+        w.Frames(1);
+        w.hero().curHealth = 0.0f;
+        w.Frames(3);
+        ASSERT_TRUE(w.Shown("HUD/EndPanel")) << record;
+        EXPECT_EQ(w.ui().endWaveText->text, "WAVE: 1");
+        EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText")) << "record " << record;
+    }
 }
 
 TEST(Hud, GoldCountsUpToTheRunsGoldAndPulsesTheCoin) {

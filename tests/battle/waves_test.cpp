@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "app/game.h"
 #include "battle_world.h"
 #include "core/save_helper.h"
 #include "platform/ui/controls.h"
@@ -279,6 +280,34 @@ TEST(Waves, GoldBroughtHomeStopsAtTheLargestIntInsteadOfWrapping) {
         EXPECT_EQ(SaveManager::Instance()->state.totalGold, c.home);
         const std::string stored = Helper::Serialize(SaveManager::Instance()->state);
         EXPECT_NE(stored.find("<totalGold>" + std::to_string(c.home) + "</totalGold>"), std::string::npos);
+    }
+}
+
+// Closing the game mid-run keeps what leaving by the pause would: the run's gold and the potions
+// left, stored at once, and only once however the run then ends.
+TEST(Waves, ClosingTheGameMidRunKeepsTheRunsGoldAndPotions) {
+    for (const bool leftFirst : {false, true}) {
+        SCOPED_TRACE(leftFirst ? "left by the pause, then closed" : "closed mid-run");
+        BattleOptions o;
+        o.totalGold = 100;
+        o.potions = 4;
+        BattleWorld w(o);
+        w.Frames(2);
+        w.ui().playerGold = 70;
+        w.hero().potions = 1;
+        w.hero().mpPotions = 2;
+        if (leftFirst) {
+            w.ui().LeaveLevel();
+            w.Frames(1);  // the run has handed in its gold; the village loads at the end of the frame
+        }
+        KeepProgressOnClose(w.engine());
+        KeepProgressOnClose(w.engine());
+        EXPECT_EQ(w.gm->totalGold, 170);
+        const SaveRead stored = Helper::ReadStored(w.game->settings.GetString(SaveManager::kSaveKey));
+        ASSERT_TRUE(stored.state) << stored.error;
+        EXPECT_EQ(stored.state->totalGold, 170);
+        EXPECT_EQ(stored.state->potions, 1);
+        EXPECT_EQ(stored.state->mpPotions, 2);
     }
 }
 

@@ -37,6 +37,7 @@ struct Options {
     bool dev = false;
     bool touch = false;
     std::string deviceLanguage = "English";
+    bool windowed = false;  // started with --windowed
 };
 
 struct GameState : ::testing::Test {
@@ -57,6 +58,7 @@ struct GameState : ::testing::Test {
         game = std::make_unique<test::TestGame>(Data());
         engine().devBuild = o.dev;
         engine().touchBuild = o.touch;
+        engine().device.keepWindowed = o.windowed;
         engine().device.SetDeviceLanguage(o.deviceLanguage);
         ASSERT_TRUE(engine().StartScene(scenes::kVillage));
         ASSERT_NE(GeneralGameManager::gmmInstance, nullptr);
@@ -163,6 +165,24 @@ TEST_F(GameState, LoadCopiesTheRecordAndClampsThePotionBag) {
     }
 }
 
+// The bag's level starts at 1 in a new record as in the game state, so the first bigger bag is
+// never free; a record written when a new record began at 0 reads as level 1.
+TEST_F(GameState, TheBagLevelOfANewOrOldRecordIsAtLeastOne) {
+    Open();
+    Frames(1);
+    EXPECT_EQ(gm().bagLevel, 1) << "a first start, with no record";
+    EXPECT_EQ(Stored().bagLevel, 1);
+    for (const auto& [stored, loaded] : {std::pair{0, 1}, {1, 1}, {4, 4}}) {
+        SaveState s = Record(false, true, false);
+        s.bagLevel = stored;
+        game = std::make_unique<test::TestGame>(Data());
+        Store(s);
+        ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+        Frames(1);
+        EXPECT_EQ(gm().bagLevel, loaded) << stored;
+    }
+}
+
 TEST_F(GameState, SaveWritesTheStateIntoTheStoredRecord) {
     Open();
     Frames(1);
@@ -225,6 +245,10 @@ TEST_F(GameState, TheBuildFlagDecidesThePlatformAndTheTouchBuildTakesTheLocale) 
     EXPECT_TRUE(engine().device.requestedFullscreen);
     EXPECT_EQ(engine().device.requestedWidth, 1920);
     EXPECT_EQ(engine().device.requestedHeight, 1080);
+    // A player who asked for a window keeps it on the touch build too.
+    Open({.touch = true, .windowed = true});
+    EXPECT_FALSE(engine().device.requestedFullscreen);
+    Open({.touch = true});
     // The scene entry follows the selected locale on the touch build, English on the desktop.
     Frames(1);
     engine().device.SelectLocale(1);

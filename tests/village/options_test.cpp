@@ -50,6 +50,30 @@ TEST(DesktopMenu, EscapeClosesThePanelAndTogglesTheMenu) {
     EXPECT_EQ(v.Object("Menu Tab")->Child(0)->GetComponent<ui::Text>()->text, ">");
 }
 
+// The menu's tab and the walk hint's "Esc menu" show only where the menu can open: not in the
+// tutorial, and the tab not while a panel is open. The options offer no note that cannot open.
+TEST(DesktopMenu, ItsTabAndHintShowOnlyWhereItCanOpen) {
+    test::Village v;
+    v.Frames(1);
+    EXPECT_TRUE(v.Shown("Menu Tab"));
+    EXPECT_TRUE(v.Shown("Canvas/Base/Walk Hint"));
+    EXPECT_FALSE(v.Shown("Canvas/Base/Walk Hint Tutorial"));
+    v.ui().OpenShop();
+    v.Frames(1);
+    EXPECT_FALSE(v.Shown("Menu Tab")) << "the tab does nothing over a panel";
+    v.ui().Return();
+    v.gm().diedOnce = false;
+    v.gm().defeated1Boss = false;
+    v.Frames(1);
+    EXPECT_FALSE(v.Shown("Menu Tab"));
+    EXPECT_FALSE(v.Shown("Canvas/Base/Walk Hint"));
+    EXPECT_TRUE(v.Shown("Canvas/Base/Walk Hint Tutorial"));
+    v.ui().OpenOptions();
+    v.Frames(1);
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Quit"));
+    EXPECT_EQ(v.Object("Canvas/Options Panel/Note Button"), nullptr);
+}
+
 TEST(DesktopMenu, NeverStaysUpInTheTutorial) {
     test::Village v;
     // Just out of the story: neither the first death nor the first boss yet.
