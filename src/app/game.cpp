@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
+#include "battle/level_manager.h"
 #include "build_config.h"
 #include "core/general_game_manager.h"
 #include "core/systems.h"
@@ -87,7 +89,9 @@ int Game::Init(const Options& options) {
     const std::string dbPath = dataDir + "/settings.db";
     std::string error;
     std::error_code existsError;
-    if (!options.freshData && fs::exists(dbPath, existsError)) {
+    if (options.memoryStore) {
+        store_ = std::make_unique<MemorySettings>();
+    } else if (!options.freshData && fs::exists(dbPath, existsError)) {
         store_ = SqliteSettings::Open(dbPath, error);
         if (!store_) {
             LogError(error);
@@ -125,6 +129,7 @@ int Game::Init(const Options& options) {
     } else if (headless || !options.script.empty() || !options.screenshot.empty()) {
         bo.fixedFrameTime = 1.0f / 60.0f;
     }
+    liveClock_ = bo.fixedFrameTime <= 0.0f;
     backend_->Prepare(bo);
     Step("back end prepared");
 
@@ -206,8 +211,14 @@ int Game::Init(const Options& options) {
     engine_->touchBuild = options.touch;
     engine_->devBuild = options.dev;
     engine_->device.dataFolder = dataDir;
+    engine_->device.keepWindowed = options.windowed;
     InstallSystems(*engine_);
     InstallDevOverlay(*engine_);  // last, so it draws over everything
+    // Every battle run a player plays is recorded; a script's only when asked (--record).
+    if (options.replay.empty() && (options.script.empty() || !options.record.empty())) {
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, ReplayFolder(dataDir));
+        if (!options.record.empty()) recorder_->RecordInto(options.record);
+    }
     Step("engine");
 
     if (!windowBegun || !backend_->Open(*engine_, bo, error)) {
@@ -220,6 +231,7 @@ int Game::Init(const Options& options) {
         return 1;
     }
     if (newStore) Step("stored settings made");
+    engine_->keyBindings.Load(*store_);  // the player's own keys
 
     int first = 0;
     if (!options.scene.empty()) {
@@ -243,16 +255,26 @@ int Game::Init(const Options& options) {
     return 0;
 }
 
-bool Game::Frame(const std::function<void(Input&)>& feed) {
+bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> frameTime) {
     engine_->input.BeginFrame();
     if (!backend_->PollEvents(*engine_)) quit_ = true;
     if (feed) feed(engine_->input);
     // A stall (a dragged window, a debugger) must not turn into one enormous frame.
     constexpr float kLongestFrame = 0.1f;
-    engine_->Frame(std::min(backend_->FrameTime(), kLongestFrame));
+    float dt = std::min(frameTime ? *frameTime : backend_->FrameTime(), kLongestFrame);
+    // The clock's times are kept to the microsecond, which a replay writes in a few digits.
+    if (liveClock_ && !frameTime) dt = static_cast<float>(std::round(static_cast<double>(dt) * 1e6) / 1e6);
+    if (recorder_) recorder_->BeforeFrame(engine_->input, dt);
+    engine_->Frame(dt);
+    if (recorder_) recorder_->AfterFrame();
     backend_->Present(*engine_);
     if (engine_->device.quitRequested) quit_ = true;
     return !quit_;
+}
+
+void KeepProgressOnClose(Engine& engine) {
+    if (LevelManager* run = engine.FindObjectOfType<LevelManager>()) run->KeepRunEarnings();
+    if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
 }
 
 int Game::Run() {
@@ -266,10 +288,7 @@ int Game::Run() {
         if (options_.frames && frames >= *options_.frames) break;
         if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    // Closing the window keeps what the player has: the game state is written once more (only
-    // after its start-up has read the record, so a new record never replaces a stored one).
-    if (quit_)
-        if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
+    if (quit_) KeepProgressOnClose(*engine_);
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!backend_->Screenshot(*engine_, options_.screenshot, error)) {
@@ -286,6 +305,11 @@ bool Game::RemembersWindow(const Options& options) {
 }
 
 void Game::Shutdown() {
+    if (recorder_) {
+        recorder_->Finish();
+        if (!recorder_->lastError().empty()) LogError(recorder_->lastError());
+        recorder_.reset();
+    }
     if (backend_ && store_ && RemembersWindow(options_)) {
         const WindowPlace place = backend_->Window();
         if (place.known && place.width > 0 && place.height > 0) {

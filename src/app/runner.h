@@ -20,6 +20,8 @@ struct ScriptResult {
     int status = 0;  // 0 passed, 1 an expect failed or a command failed, 2 the script is malformed
     std::string message;
     std::vector<nlohmann::json> snapshots;
+    long divergedAt = -1;  // a checkpoint's hash differed at this frame of the run
+    bool ended = false;    // the run's `end` line was reached and held
 };
 
 // Runs `text` (named `name` in messages) against a game whose first scene is built.

@@ -35,6 +35,8 @@ class Device {
     int requestedWidth = 1920;
     int requestedHeight = 1080;
     bool requestedFullscreen = false;
+    // The player asked for a window (--windowed): the game's own screen requests keep to it.
+    bool keepWindowed = false;
     bool quitRequested = false;
     void Quit() { quitRequested = true; }
 
