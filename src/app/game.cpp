@@ -15,6 +15,7 @@
 
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
+#include "battle/level_manager.h"
 #include "build_config.h"
 #include "core/general_game_manager.h"
 #include "core/systems.h"
@@ -216,6 +217,7 @@ int Game::Init(const Options& options) {
     engine_->touchBuild = options.touch;
     engine_->devBuild = options.dev;
     engine_->device.dataFolder = dataDir;
+    engine_->device.keepWindowed = options.windowed;
     InstallSystems(*engine_);
     InstallDevOverlay(*engine_);  // last, so it draws over everything
     // Every battle run a player plays is recorded; a script's only when asked (--record).
@@ -239,6 +241,7 @@ int Game::Init(const Options& options) {
         return 1;
     }
     if (newStore) Step("stored settings made");
+    engine_->keyBindings.Load(*store_);  // the player's own keys
 
     int first = 0;
     if (!options.scene.empty()) {
@@ -332,6 +335,11 @@ bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> f
     return !quit_;
 }
 
+void KeepProgressOnClose(Engine& engine) {
+    if (LevelManager* run = engine.FindObjectOfType<LevelManager>()) run->KeepRunEarnings();
+    if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
+}
+
 int Game::Run() {
     const bool paced = options_.headless && !options_.dt && !options_.frames;
     long frames = 0;
@@ -343,10 +351,7 @@ int Game::Run() {
         if (options_.frames && frames >= *options_.frames) break;
         if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    // Closing the window keeps what the player has: the game state is written once more (only
-    // after its start-up has read the record, so a new record never replaces a stored one).
-    if (quit_)
-        if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
+    if (quit_) KeepProgressOnClose(*engine_);
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!backend_->Screenshot(*engine_, options_.screenshot, error)) {

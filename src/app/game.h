@@ -21,6 +21,11 @@ inline constexpr const char* kWindowWidthSetting = "windowWidth";
 inline constexpr const char* kWindowHeightSetting = "windowHeight";
 inline constexpr const char* kFullScreenSetting = "fullScreen";
 
+// Closing the game keeps what the player has: a run in progress gives up its gold and potions as
+// leaving it would, then the game state is written (only after its start-up has read the record,
+// so a new record never replaces a stored one).
+void KeepProgressOnClose(Engine& engine);
+
 class Game {
   public:
     // Loads and checks the data, opens the store and the back end, builds the first scene.

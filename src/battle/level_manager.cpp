@@ -293,26 +293,31 @@ GameObject* LevelManager::GetCurrentWaveObject() const {
 }
 
 void LevelManager::ReturnAfterLevelEnd() {
-    GeneralGameManager* gm = gameManager.get();
-    const int gold = uiManager ? uiManager->playerGold : 0;
-    if (gm) {
-        gm->totalGold += gold;            // 1
+    KeepRunEarnings();  // 1, 3
+    if (GeneralGameManager* gm = gameManager.get()) {
         gm->lastScene = scenes::kBattle;  // 2
         // A run left from the pause (through the return question) must not leave the next
         // battle's enemies standing still.
         gm->paused = false;
-        if (player) {
-            gm->potions = player->potions;
-            gm->mpPotions = player->mpPotions;
-        }
-        if (SaveManager* store = SaveManager::Instance()) {  // 3
-            store->state.totalGold = gm->totalGold;
-            store->state.potions = gm->potions;
-            store->state.mpPotions = gm->mpPotions;
-            store->Save();
-        }
     }
     engine().LoadScene(scenes::kVillage);  // 4
+}
+
+void LevelManager::KeepRunEarnings() {
+    GeneralGameManager* gm = gameManager.get();
+    if (!gm || earningsKept_) return;
+    earningsKept_ = true;
+    gm->totalGold += uiManager ? uiManager->playerGold : 0;
+    if (player) {
+        gm->potions = player->potions;
+        gm->mpPotions = player->mpPotions;
+    }
+    if (SaveManager* store = SaveManager::Instance()) {
+        store->state.totalGold = gm->totalGold;
+        store->state.potions = gm->potions;
+        store->state.mpPotions = gm->mpPotions;
+        store->Save();
+    }
 }
 
 }  // namespace rw

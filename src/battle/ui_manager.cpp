@@ -30,7 +30,6 @@ constexpr float kRateGain = 1000.0f;  // gold per second added to the counting s
 constexpr int kHealthPotion = 1;
 constexpr int kManaPotion = 2;
 constexpr int kBossWaveNumber = 10;
-constexpr int kAbyssMode = 1;  // LevelManager::gameMode of an abyss run
 constexpr int kEarlyRealmsDone = 3;
 constexpr const char* kHitSuffix = "<size=30%> HIT<size=100%>";
 
@@ -148,8 +147,13 @@ void UIManager::Update() {
         glm::vec3& s = player->healPop->transform.localScale;
         s.x = player->facingRight ? -1.0f : 1.0f;
     }
-    const Input& in = engine().input;  // 21
-    if (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::P)) SetPause();
+    // 21, and Escape, the key every desktop game pauses with. Space also stands for the dialogue
+    // box's button: while a line is up the press is the box's (it may have been read already).
+    const Input& in = engine().input;
+    const DialogueManager* box = DialogueManager::instance;
+    const bool talking = box && box->IsOpen() && box->gameObject().activeInHierarchy();
+    if ((in.GetKeyDown(Key::Space) && !talking) || in.GetKeyDown(Key::P) || in.GetKeyDown(Key::Escape))
+        SetPause();
 }
 
 void UIManager::Controls() {

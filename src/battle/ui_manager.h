@@ -143,6 +143,7 @@ class UIManager : public Component {
     static constexpr float kBossWait = 5.0f;
     static constexpr float kGoldRate = 20.0f;
     static constexpr float kEffectTime = 2.0f;  // seconds between two doublings of the counting speed
+    static constexpr int kAbyssMode = 1;        // LevelManager::gameMode of an abyss run
 
   private:
     // Per-frame steps (the order is Update's).
@@ -169,6 +170,9 @@ class UIManager : public Component {
     bool Portuguese() const;
     bool Touch() const;
     WaveManager* CurrentWave() const;
+    // The best wave of the run's mode as it stood when the run began (-1 until taken on the first
+    // frame): a record is a wave cleared past it, not a wave merely reached.
+    int recordAtStart_ = -1;
 };
 
 }  // namespace rw

@@ -196,8 +196,13 @@ void UIManager::EndTexts() {
     if (endWaveText) endWaveText->text = (pt ? "ONDA: " : "WAVE: ") + std::to_string(waveNumber);
     if (endGoldText) endGoldText->text = (pt ? "OURO: " : "GOLD: ") + gold;
     if (extraGold) extraGold->text = "+" + gold;
+    // Dying again in the first wave is no record: the mark waits for a wave cleared past the
+    // best the run began with, in the run's own mode.
     const GeneralGameManager* gm = gmManager.get();
-    Show(recordTextObj, gm && waveNumber > gm->highestWave);
+    const bool abyss = lvManager ? lvManager->gameMode == kAbyssMode : gm && gm->gameMode == kAbyssMode;
+    const int best = !gm ? 0 : abyss ? gm->highestAbyssWave : gm->highestWave;
+    if (recordAtStart_ < 0) recordAtStart_ = best;
+    Show(recordTextObj, gm && best > recordAtStart_);
 }
 
 void UIManager::PanelsEachFrame() {

@@ -33,9 +33,13 @@ void DialogueManager::Update() {
     if (discarded_) return;
     // Space (and a controller's A) stands for the navigation button, but only while a conversation
     // is open: a closed box has nothing to read, and pressing on would fire its end events a second time.
-    const Input& in = engine().input;
-    if (isOpen && navButton && (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Confirm)))
+    // The press is the box's alone: it must not also pause the battle behind it.
+    Input& in = engine().input;
+    if (isOpen && navButton && (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Confirm))) {
+        in.Consume(Key::Space);
+        in.Consume(Key::Confirm);
         navButton->onClick.Invoke(&navButton->gameObject());
+    }
 }
 
 void DialogueManager::StartConversation(const Conversation& convo) {
@@ -180,16 +184,29 @@ float DialogueManager::TypingSeconds(const std::string& text) {
     return total;
 }
 
+// Each character is due at the sum of the waits before it, counted on one clock of game time, and a
+// frame shows every character whose time has come. Waiting each short pause on its own would round
+// every one of them up to whole frames and type half as fast again at 60 frames a second.
 Routine DialogueManager::Type(std::string text) {
     if (dialogue) dialogue->SetText("");
-    co_await Seconds{kStartWait};
-    std::size_t length = 1;
-    for (std::size_t i = 0; i < text.size(); i += length) {
-        const float wait = WaitAfter(text, i, length);
-        if (ui::Text* t = dialogue.get()) t->text.append(text, i, length);
-        co_await Seconds{wait};
+    constexpr double kSlack = 1e-6;  // what adding up frame times in floating point may lose
+    double clock = 0.0;
+    double due = kStartWait;
+    std::size_t i = 0;
+    for (;;) {
+        while (clock + kSlack >= due) {
+            if (i >= text.size()) {
+                typing = {};
+                co_return;
+            }
+            std::size_t length = 1;
+            due += WaitAfter(text, i, length);
+            if (ui::Text* t = dialogue.get()) t->text.append(text, i, length);
+            i += length;
+        }
+        co_await NextFrame{};
+        clock += engine().time.deltaTime;
     }
-    typing = {};
 }
 
 RW_COMPONENT(DialogueManager) {

@@ -36,6 +36,8 @@ class Device {
     int requestedWidth = 1920;
     int requestedHeight = 1080;
     bool requestedFullscreen = false;
+    // The player asked for a window (--windowed): the game's own screen requests keep to it.
+    bool keepWindowed = false;
     bool quitRequested = false;
     void Quit() { quitRequested = true; }
     // Plays a recorded battle run in a window of its own (the game's front end sets it; a game

@@ -48,6 +48,9 @@ RW_COMPONENT(StartUI) {
     RW_FIELD(mButButton);
     RW_FIELD(mAnaButton);
     RW_FIELD(quitButton);
+    RW_FIELD(refusalNote);
+    RW_FIELD(walkHint);
+    RW_FIELD(walkHintTutorial);
     RW_FIELD(devOpPanel);
     RW_FIELD(deleteSavePanel);
     RW_FIELD(opPanel);
@@ -503,6 +506,7 @@ void StartUI::Update() {
         for (std::size_t i = 0; i < g.skills.size() && i < 6; ++i)
             if (Skill* s = g.skills[i].get()) s->locked = false;
     RefreshOptions();
+    RefreshRefusals(engine().time.deltaTime);
 }
 
 // Step 18: the gold and the best waves, for the two languages the game speaks.

@@ -202,6 +202,24 @@ TEST(Hud, ThePanelsOfARunArePlayedWithKeysOrAControllerAlone) {
     EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
 }
 
+TEST(Hud, TheKeyHintsNameThePlayersOwnKeys) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    auto hint = [&](const std::string& path) { return w.Find(path)->GetComponent<ui::Text>()->text; };
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "Z");
+    EXPECT_EQ(hint("HUD/Desk/Left/Label"), "<");
+    w.engine().keyBindings.Bind(Key::Z, Key::J);
+    w.engine().keyBindings.Bind(Key::LeftArrow, Key::Q);
+    w.engine().keyBindings.Bind(Key::W, Key::Alpha1);
+    w.Frames(1);
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "J");
+    EXPECT_EQ(hint("HUD/Desk/Left/Label"), "Q");
+    EXPECT_EQ(hint("HUD/PotionPanel/KeyHint"), "1");
+    w.engine().keyBindings.Reset();
+    w.Frames(1);
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "Z");
+}
+
 TEST(Hud, TheReturnQuestionLeadsToTheDeathPanelOnTouchAndTheEndPanelOnDesktop) {
     for (const bool touch : {true, false}) {
         BattleOptions o = Waiting();
@@ -247,9 +265,9 @@ TEST(Hud, ReviveGivesFullHealthAndOnePotionUpToTheBag) {
     }
 }
 
-TEST(Hud, NewRecordMarkOnceTheWavePassesTheRecord) {
+TEST(Hud, NewRecordMarkOnlyForAWaveClearedPastTheRecord) {
     BattleOptions o;
-    o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
+    o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};
     o.enterWave = 10;
     o.highestWave = 11;
     o.defeated1Boss = true;
@@ -260,11 +278,29 @@ TEST(Hud, NewRecordMarkOnceTheWavePassesTheRecord) {
     w.ui().GiveUp();  // the end panel, to see the mark
     w.Frames(1);
     EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText"));
-    w.Tap(Key::K);
+    w.Tap(Key::K);  // wave 11 cleared: the record only equalled
     w.Frames(2);
     ASSERT_EQ(w.ui().waveNumber, 12);
-    EXPECT_TRUE(w.Shown("HUD/EndPanel/Frame/RecordText"));
     EXPECT_EQ(w.ui().endWaveText->text, "WAVE: 12");
+    EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText")) << "reaching wave 12 beats nothing yet";
+    w.Tap(Key::K);  // wave 12 cleared: past the record
+    w.Frames(2);
+    EXPECT_TRUE(w.Shown("HUD/EndPanel/Frame/RecordText"));
+}
+
+TEST(Hud, DyingInTheFirstWaveAgainIsNoRecord) {
+    for (const int record : {0, 3}) {
+        BattleOptions o;
+        o.realms = {Realm{{Foe{0, 1000.0f}}}};
+        o.highestWave = record;
+        BattleWorld w(o);
+        w.Frames(1);
+        w.hero().curHealth = 0.0f;
+        w.Frames(3);
+        ASSERT_TRUE(w.Shown("HUD/EndPanel")) << record;
+        EXPECT_EQ(w.ui().endWaveText->text, "WAVE: 1");
+        EXPECT_FALSE(w.Shown("HUD/EndPanel/Frame/RecordText")) << "record " << record;
+    }
 }
 
 TEST(Hud, GoldCountsUpToTheRunsGoldAndPulsesTheCoin) {

@@ -3,7 +3,9 @@
 // the boss, the boss outcome, the hero's death by build, and the end of a run.
 #include <gtest/gtest.h>
 
+#include "app/game.h"
 #include "battle_world.h"
+#include "core/save_helper.h"
 #include "platform/ui/controls.h"
 
 namespace rw {
@@ -239,6 +241,34 @@ TEST(Waves, LeavingTheRunCarriesGoldAndPotionsIntoTheRecordAndLoadsTheVillage) {
     w.Frames(1);
     EXPECT_EQ(w.engine().activeSceneIndex(), scenes::kVillage);
     EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+}
+
+// Closing the game mid-run keeps what leaving by the pause would: the run's gold and the potions
+// left, stored at once, and only once however the run then ends.
+TEST(Waves, ClosingTheGameMidRunKeepsTheRunsGoldAndPotions) {
+    for (const bool leftFirst : {false, true}) {
+        SCOPED_TRACE(leftFirst ? "left by the pause, then closed" : "closed mid-run");
+        BattleOptions o;
+        o.totalGold = 100;
+        o.potions = 4;
+        BattleWorld w(o);
+        w.Frames(2);
+        w.ui().playerGold = 70;
+        w.hero().potions = 1;
+        w.hero().mpPotions = 2;
+        if (leftFirst) {
+            w.ui().LeaveLevel();
+            w.Frames(1);  // the run has handed in its gold; the village loads at the end of the frame
+        }
+        KeepProgressOnClose(w.engine());
+        KeepProgressOnClose(w.engine());
+        EXPECT_EQ(w.gm->totalGold, 170);
+        const SaveRead stored = Helper::ReadStored(w.game->settings.GetString(SaveManager::kSaveKey));
+        ASSERT_TRUE(stored.state) << stored.error;
+        EXPECT_EQ(stored.state->totalGold, 170);
+        EXPECT_EQ(stored.state->potions, 1);
+        EXPECT_EQ(stored.state->mpPotions, 2);
+    }
 }
 
 }  // namespace

@@ -89,6 +89,26 @@ TEST_F(DialogueWorld, TypingTakesItsPausesAfterPunctuation) {
     EXPECT_EQ(Text(), "ab, cde.");
 }
 
+// The pauses are kept on one clock: a frame shows every character whose time has come, so a line
+// takes its time at any frame rate instead of rounding each short pause up to whole frames.
+TEST_F(DialogueWorld, TypingTakesTheSameTimeAtAnyFrameRate) {
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(fps);
+        const float dt = 1.0f / fps;
+        DialogueManager::StartConversation(Convo("en/three"));
+        int frames = 0;
+        while (box().IsTyping() && frames < 1000) {
+            game->Frames(1, dt);
+            ++frames;
+        }
+        const float took = static_cast<float>(frames) * dt;
+        EXPECT_GE(took, 0.72f - 1e-4f);
+        EXPECT_LE(took, 0.72f + dt + 1e-4f);
+        EXPECT_EQ(Text(), "ab, cde.");
+        box().SkipConversation();
+    }
+}
+
 TEST_F(DialogueWorld, TypingFreezesWithGameTime) {
     DialogueManager::StartConversation(Convo("en/three"));
     engine().time.timeScale = 0.0f;
