@@ -21,6 +21,47 @@ TEST(DataTest, TheGameDataLoadsClean) {
     EXPECT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
 }
 
+// The village's skill records are the skills' own: record k is read from the hero's k-th skill
+// template (the id decides the slot, the price and when it unlocks), so the village can never show
+// one price while the battle charges another.
+TEST(DataTest, TheVillagesSkillRecordsAreTheSkillTemplates) {
+    DataSet data;
+    DataErrors errors;
+    ASSERT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
+    const SceneDef* village = data.FindScene("village");
+    ASSERT_NE(village, nullptr);
+    const ObjectDef* manager = nullptr;
+    for (const auto& o : village->objects)
+        if (o.name == "GameManager") manager = &o;
+    ASSERT_NE(manager, nullptr);
+    const ObjectDef* hero = data.FindTemplate("hero/hero");
+    ASSERT_NE(hero, nullptr);
+    const Json* skills = nullptr;
+    for (const auto& c : hero->components)
+        if (c.fields->contains("skills")) skills = &(*c.fields)["skills"];
+    ASSERT_NE(skills, nullptr);
+    ASSERT_EQ(skills->size(), 10u);
+    const auto record = [](const ObjectDef& o) -> const Json* {
+        for (const auto& c : o.components)
+            if (c.fields->contains("sName")) return c.fields.get();
+        return nullptr;
+    };
+    for (std::size_t k = 0; k < skills->size(); ++k) {
+        const std::string name = (*skills)[k].get<std::string>();
+        const ObjectDef* entry = manager->FindChild("Skill" + std::to_string(k));
+        const ObjectDef* skill = data.FindTemplate(name);
+        ASSERT_TRUE(entry && skill) << k << " " << name;
+        const Json* mine = record(*entry);
+        const Json* theirs = record(*skill);
+        ASSERT_TRUE(mine && theirs) << name;
+        for (const char* field :
+             {"sName", "sNamePt", "description", "descriptionPt", "cost", "cd", "duration", "multiplier",
+              "minHits", "maxHits", "skillType", "damageFormula", "lightColor"})
+            EXPECT_EQ(mine->value(field, Json()), theirs->value(field, Json()))
+                << "village skill " << k << " and " << name << " disagree on " << field;
+    }
+}
+
 TEST(AnimatorData, ShippedControllersLoad) {
     // The game's controllers against the game's art (the rest of data/ is other tests' business).
     DataSet data;

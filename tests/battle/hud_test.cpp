@@ -202,6 +202,24 @@ TEST(Hud, ThePanelsOfARunArePlayedWithKeysOrAControllerAlone) {
     EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
 }
 
+TEST(Hud, TheKeyHintsNameThePlayersOwnKeys) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    auto hint = [&](const std::string& path) { return w.Find(path)->GetComponent<ui::Text>()->text; };
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "Z");
+    EXPECT_EQ(hint("HUD/Desk/Left/Label"), "<");
+    w.engine().keyBindings.Bind(Key::Z, Key::J);
+    w.engine().keyBindings.Bind(Key::LeftArrow, Key::Q);
+    w.engine().keyBindings.Bind(Key::W, Key::Alpha1);
+    w.Frames(1);
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "J");
+    EXPECT_EQ(hint("HUD/Desk/Left/Label"), "Q");
+    EXPECT_EQ(hint("HUD/PotionPanel/KeyHint"), "1");
+    w.engine().keyBindings.Reset();
+    w.Frames(1);
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "Z");
+}
+
 TEST(Hud, TheReturnQuestionLeadsToTheDeathPanelOnTouchAndTheEndPanelOnDesktop) {
     for (const bool touch : {true, false}) {
         BattleOptions o = Waiting();
