@@ -231,6 +231,7 @@ int Game::Init(const Options& options) {
         return 1;
     }
     if (newStore) Step("stored settings made");
+    engine_->keyBindings.Load(*store_);  // the player's own keys
 
     int first = 0;
     if (!options.scene.empty()) {

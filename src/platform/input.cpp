@@ -57,6 +57,7 @@ void Input::BeginFrame() {
     typingCaptured_ = false;
     pressed_.fill(false);
     released_.fill(false);
+    physicalDown_ = Key::None;
     keyChanges_.clear();
     pointerEvents_ = std::move(queuedPointer_);
     queuedPointer_.clear();

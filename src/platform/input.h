@@ -48,6 +48,13 @@ class Input {
     void QueuePointer(const PointerEvent& e) { queuedPointer_.push_back(e); }
     void QueueText(const std::string& utf8) { queuedText_ += utf8; }
 
+    // The keyboard key that went down first this frame, before the bindings turn it into the
+    // game's key (a panel that asks for a new key reads it); Key::None when none did.
+    void NotePhysicalKeyDown(Key physical) {
+        if (physicalDown_ == Key::None) physicalDown_ = physical;
+    }
+    Key PhysicalKeyDown() const { return physicalDown_; }
+
     // Game side.
     bool GetKey(Key k) const { return held_[Index(k)] && !Captured(k); }
     bool GetKeyDown(Key k) const { return pressed_[Index(k)] && !Captured(k); }
@@ -84,6 +91,7 @@ class Input {
     std::vector<PointerEvent> pointerEvents_;
     std::vector<std::pair<Key, bool>> keyChanges_;
     std::string text_;
+    Key physicalDown_ = Key::None;
     std::vector<PointerEvent> queuedPointer_;
     std::string queuedText_;
 };
