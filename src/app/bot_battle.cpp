@@ -16,9 +16,11 @@ namespace {
 constexpr double kNoProgressLimit = 60.0;  // seconds a wave may stand still
 constexpr double kNoEffectLimit = 3.0;     // seconds an input may go unanswered
 constexpr double kOutsideLimit = 1.0;      // seconds the hero may spend outside the view
+constexpr double kPanelLimit = 20.0;       // seconds a battle panel may stay up
 constexpr float kReach = 1.6f;             // the sword's reach, as a player learns it
 constexpr float kBowRange = 4.0f;          // farther than this, the bow
 constexpr float kSkillRange = 5.5f;
+constexpr float kHeadHeight = 1.2f;  // a foe higher above the hero's feet than this is in the air
 constexpr float kEdgeMargin = 0.8f;  // how near the edge of the view the bot walks
 constexpr float kLowHealth = 0.35f;
 constexpr double kPotionWait = 1.2f;
@@ -109,9 +111,16 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
         }
     }
 
+    // The nearest foe on the ground first; one in the air only when none walks.
     const FoeSeen* target = nullptr;
-    for (const FoeSeen& f : p.foes)
-        if (!target || std::fabs(f.pos.x - p.heroPos.x) < std::fabs(target->pos.x - p.heroPos.x)) target = &f;
+    for (const bool ground : {true, false}) {
+        for (const FoeSeen& f : p.foes) {
+            if (ground && std::fabs(f.pos.y - p.heroPos.y) > kHeadHeight) continue;
+            if (!target || std::fabs(f.pos.x - p.heroPos.x) < std::fabs(target->pos.x - p.heroPos.x))
+                target = &f;
+        }
+        if (target) break;
+    }
 
     // Let go of taps that have lasted long enough.
     for (Control c : {Control::Skill1, Control::Skill2, Control::Skill3})
@@ -219,6 +228,7 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
         h.Hold(Control::Left, false);
         h.Hold(Control::Right, false);
         h.Hold(Control::Bow, true);
+        // A quick arrow: a full draw takes three seconds in which the foes close in.
         bowUntil_ = s.now + p.level2Hold + 0.2;
         return;
     }
@@ -231,6 +241,15 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
 }
 
 void BattleBrain::Watch(Senses& s, const Sight& c) {
+    // A panel of the battle that stays up though the bot presses its buttons.
+    const bool panel = c.endPanel || c.deathPanel || c.pausedPanel || c.confirmPanel;
+    if (!panel) {
+        panelSince_ = -1.0;
+    } else if (panelSince_ < 0.0) {
+        panelSince_ = s.now;
+    } else if (s.now - panelSince_ > kPanelLimit) {
+        s.SoftLockMet("panel", Where(c) + ": a battle panel stays up for 20 s whatever is pressed");
+    }
     const bool still = !c.hero || c.dead || c.paused || c.dialogue || c.countingDown || c.endPanel ||
                        c.deathPanel || c.pausedPanel;
     long long key = c.wave * 1000000000LL + c.foesLeft * 1000000LL;

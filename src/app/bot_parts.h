@@ -182,7 +182,7 @@ class BattleBrain {
     // watchdogs
     double progressAt_ = 0.0;
     long long progressKey_ = -1;
-    double outsideSince_ = -1.0, airSince_ = -1.0, stuckWalkSince_ = -1.0;
+    double outsideSince_ = -1.0, airSince_ = -1.0, stuckWalkSince_ = -1.0, panelSince_ = -1.0;
     float stuckWalkX_ = 0.0f;
     int noteWave_ = -1;
 };

@@ -163,7 +163,7 @@ bool VillageBrain::Train(Senses& s) {
         {"Canvas/Sage Panel", "Canvas/Sage Panel/VIT Row/Raise", gm->end, false, 1.0f},
         {"Canvas/Sage Panel", "Canvas/Sage Panel/AGI Row/Raise", gm->spe, false, 0.4f},
         {"Canvas/Sage Panel", "Canvas/Sage Panel/DEX Row/Raise", gm->dex, false, 0.3f},
-        {"Canvas/Sage Panel", "Canvas/Sage Panel/INT Row/Raise", gm->mag, false, skills ? 0.6f : 0.1f},
+        {"Canvas/Sage Panel", "Canvas/Sage Panel/INT Row/Raise", gm->mag, false, skills ? 0.3f : 0.1f},
         {"Canvas/Smith Panel", "Canvas/Smith Panel/Sword Row/Refine", gm->swordLevel, true, 1.0f},
         {"Canvas/Smith Panel", "Canvas/Smith Panel/Armor Row/Refine", gm->healthLevel, true, 0.9f},
         {"Canvas/Smith Panel", "Canvas/Smith Panel/Bow Row/Refine", gm->bowLevel, true, 0.3f},

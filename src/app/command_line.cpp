@@ -2,14 +2,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/bot.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "app/replay.h"
+#include "app/replay_viewer.h"
 #include "app/runner.h"
 #include "build_config.h"
 
@@ -60,6 +64,33 @@ int RunCommandLine(int argc, const char* const* argv) {
         return 0;
     }
 
+    // A replay: its seal is checked before anything starts, and it plays on stored settings of its
+    // own, so the player's progress is never touched.
+    std::string replayBody;
+    for (const std::string* file : {&options.replay, &options.replayToScript}) {
+        if (file->empty()) continue;
+        std::string text, why;
+        if (!ReadScript(*file, text, error)) {
+            std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+            return 2;
+        }
+        if (!OpenReplay(text, replayBody, why)) {
+            std::fprintf(stderr, "realmwave: the replay %s does not play: %s\n", file->c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!options.replayToScript.empty()) {
+        std::fputs(ReplayToScript(replayBody).c_str(), stdout);
+        return 0;
+    }
+    if (!options.replay.empty()) {
+        options.memoryStore = true;
+        if (!options.seedGiven) {
+            options.seed = 1;  // the replay seeds its run itself; the village before it wants one
+            options.seedGiven = true;
+        }
+    }
+
     std::string scriptText;
     if (!options.script.empty()) {
         if (!ReadScript(options.script, scriptText, error)) {
@@ -102,6 +133,34 @@ int RunCommandLine(int argc, const char* const* argv) {
             std::fprintf(stderr, "realmwave: --screenshot: %s\n", shotError.c_str());
             status = 1;
         }
+    } else if (!options.replay.empty()) {
+        // In a window the run is watched (speed, pause, a frame step); headless it is checked.
+        std::unique_ptr<ReplayViewer> viewer;
+        if (!options.headless) {
+            const auto end = replayBody.rfind("\nend ");
+            viewer = std::make_unique<ReplayViewer>(game, std::atol(replayBody.c_str() + end + 5));
+        }
+        ScriptResult r = RunScript(game, options.replay, replayBody, viewer.get());
+        if (viewer && r.divergedAt >= 0) {
+            r.status = 1;
+            r.message = options.replay + ": diverged at frame " + std::to_string(r.divergedAt);
+        }
+        const bool left = viewer && r.status == 0 && !r.ended;  // the player left before its end
+        if (left) r.ended = true;
+        if (std::string shotError; !options.screenshot.empty() &&
+                                   !game.backend().Screenshot(game.engine(), options.screenshot, shotError))
+            std::fprintf(stderr, "realmwave: --screenshot: %s\n", shotError.c_str());
+        if (left) {
+            std::printf("realmwave: %s: left at frame %ld\n", options.replay.c_str(), viewer->state().frame);
+        } else if (r.status == 0 && r.ended) {
+            std::printf("realmwave: %s played back as it was recorded, to its end\n", options.replay.c_str());
+        } else if (r.status == 0) {
+            std::fprintf(stderr, "realmwave: %s: the replay has no end\n", options.replay.c_str());
+            r.status = 2;
+        } else {
+            std::fprintf(stderr, "realmwave: %s\n", r.message.c_str());
+        }
+        status = r.status;
     } else if (!options.script.empty()) {
         ScriptResult r = RunScript(game, options.script, scriptText);
         if (dump.is_open()) {

@@ -1,21 +1,29 @@
 #include "app/game.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <system_error>
 #include <thread>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
+#include "battle/level_manager.h"
 #include "build_config.h"
 #include "core/general_game_manager.h"
 #include "core/systems.h"
 #include "platform/log.h"
 #include "platform/render/text.h"
 #include "platform/renderer_setting.h"
+
+extern char** environ;
 
 namespace rw {
 
@@ -87,7 +95,9 @@ int Game::Init(const Options& options) {
     const std::string dbPath = dataDir + "/settings.db";
     std::string error;
     std::error_code existsError;
-    if (!options.freshData && fs::exists(dbPath, existsError)) {
+    if (options.memoryStore) {
+        store_ = std::make_unique<MemorySettings>();
+    } else if (!options.freshData && fs::exists(dbPath, existsError)) {
         store_ = SqliteSettings::Open(dbPath, error);
         if (!store_) {
             LogError(error);
@@ -125,6 +135,7 @@ int Game::Init(const Options& options) {
     } else if (headless || !options.script.empty() || !options.screenshot.empty()) {
         bo.fixedFrameTime = 1.0f / 60.0f;
     }
+    liveClock_ = bo.fixedFrameTime <= 0.0f;
     backend_->Prepare(bo);
     Step("back end prepared");
 
@@ -206,8 +217,18 @@ int Game::Init(const Options& options) {
     engine_->touchBuild = options.touch;
     engine_->devBuild = options.dev;
     engine_->device.dataFolder = dataDir;
+    engine_->device.keepWindowed = options.windowed;
     InstallSystems(*engine_);
     InstallDevOverlay(*engine_);  // last, so it draws over everything
+    // Every battle run a player plays is recorded; a script's only when asked (--record).
+    if (options.replay.empty() && (options.script.empty() || !options.record.empty())) {
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, ReplayFolder(dataDir));
+        if (!options.record.empty()) recorder_->RecordInto(options.record);
+    }
+    if (!options.headless)
+        engine_->device.watchReplay = [this](const std::string& replay, std::string& why) {
+            return WatchInWindow(replay, why);
+        };
     Step("engine");
 
     if (!windowBegun || !backend_->Open(*engine_, bo, error)) {
@@ -220,6 +241,7 @@ int Game::Init(const Options& options) {
         return 1;
     }
     if (newStore) Step("stored settings made");
+    engine_->keyBindings.Load(*store_);  // the player's own keys
 
     int first = 0;
     if (!options.scene.empty()) {
@@ -243,16 +265,79 @@ int Game::Init(const Options& options) {
     return 0;
 }
 
-bool Game::Frame(const std::function<void(Input&)>& feed) {
-    engine_->input.BeginFrame();
+void Game::Poll() {
+    if (!viewerInput_) {
+        if (!backend_->PollEvents(*engine_)) quit_ = true;
+        return;
+    }
+    // Watching a replay: the player's keys and pointer drive the viewer, never the replayed game.
+    viewerInput_->BeginFrame();
+    std::swap(engine_->input, *viewerInput_);
     if (!backend_->PollEvents(*engine_)) quit_ = true;
+    std::swap(engine_->input, *viewerInput_);
+}
+
+bool Game::WatchInWindow(const std::string& replay, std::string& error) {
+    if (watcherPid_ > 0 && waitpid(watcherPid_, nullptr, WNOHANG) == 0) {
+        error = "a replay is playing already";
+        return false;
+    }
+    watcherPid_ = -1;
+    std::error_code ec;
+    const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        error = "the game cannot find its own program";
+        return false;
+    }
+    std::vector<std::string> args{exe,          "--replay",    replay,
+                                  "--windowed", "--game-data", FindGameData(options_.gameData)};
+    for (const auto& extra : options_.extraData) {
+        args.push_back("--extra-data");
+        args.push_back(extra);
+    }
+    if (!options_.renderer.empty()) {
+        args.push_back("--renderer");
+        args.push_back(options_.renderer);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (const int e = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ); e != 0) {
+        error = std::strerror(e);
+        return false;
+    }
+    watcherPid_ = pid;
+    return true;
+}
+
+bool Game::Idle() {
+    Poll();
+    backend_->Present(*engine_);
+    return !quit_;
+}
+
+bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> frameTime, bool present) {
+    engine_->input.BeginFrame();
+    Poll();
     if (feed) feed(engine_->input);
     // A stall (a dragged window, a debugger) must not turn into one enormous frame.
     constexpr float kLongestFrame = 0.1f;
-    engine_->Frame(std::min(backend_->FrameTime(), kLongestFrame));
-    backend_->Present(*engine_);
+    float dt = std::min(frameTime ? *frameTime : backend_->FrameTime(), kLongestFrame);
+    // The clock's times are kept to the microsecond, which a replay writes in a few digits.
+    if (liveClock_ && !frameTime) dt = static_cast<float>(std::round(static_cast<double>(dt) * 1e6) / 1e6);
+    if (recorder_) recorder_->BeforeFrame(engine_->input, dt);
+    engine_->Frame(dt);
+    if (recorder_) recorder_->AfterFrame();
+    if (present) backend_->Present(*engine_);
     if (engine_->device.quitRequested) quit_ = true;
+    if (watcherPid_ > 0 && waitpid(watcherPid_, nullptr, WNOHANG) == watcherPid_) watcherPid_ = -1;
     return !quit_;
+}
+
+void KeepProgressOnClose(Engine& engine) {
+    if (LevelManager* run = engine.FindObjectOfType<LevelManager>()) run->KeepRunEarnings();
+    if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
 }
 
 int Game::Run() {
@@ -266,10 +351,7 @@ int Game::Run() {
         if (options_.frames && frames >= *options_.frames) break;
         if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    // Closing the window keeps what the player has: the game state is written once more (only
-    // after its start-up has read the record, so a new record never replaces a stored one).
-    if (quit_)
-        if (GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) gm->Save();
+    if (quit_) KeepProgressOnClose(*engine_);
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!backend_->Screenshot(*engine_, options_.screenshot, error)) {
@@ -286,6 +368,11 @@ bool Game::RemembersWindow(const Options& options) {
 }
 
 void Game::Shutdown() {
+    if (recorder_) {
+        recorder_->Finish();
+        if (!recorder_->lastError().empty()) LogError(recorder_->lastError());
+        recorder_.reset();
+    }
     if (backend_ && store_ && RemembersWindow(options_)) {
         const WindowPlace place = backend_->Window();
         if (place.known && place.width > 0 && place.height > 0) {

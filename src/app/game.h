@@ -5,10 +5,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/replay.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
 
@@ -19,6 +21,11 @@ inline constexpr const char* kWindowWidthSetting = "windowWidth";
 inline constexpr const char* kWindowHeightSetting = "windowHeight";
 inline constexpr const char* kFullScreenSetting = "fullScreen";
 
+// Closing the game keeps what the player has: a run in progress gives up its gold and potions as
+// leaving it would, then the game state is written (only after its start-up has read the record,
+// so a new record never replaces a stored one).
+void KeepProgressOnClose(Engine& engine);
+
 class Game {
   public:
     // Loads and checks the data, opens the store and the back end, builds the first scene.
@@ -26,10 +33,18 @@ class Game {
     int Init(const Options& options);
     Engine& engine() { return *engine_; }
     Backend& backend() { return *backend_; }
+    ReplayRecorder* recorder() { return recorder_.get(); }
 
     // One frame: input from the back end (and `feed`, for scripts), the engine frame, present.
     // False once the player has quit.
-    bool Frame(const std::function<void(Input&)>& feed = {});
+    // `frameTime`, when given, is the frame's time instead of the back end's (scripts, replays).
+    // `present` false: the frame is played but not shown (a replay watched at 2x or 4x).
+    bool Frame(const std::function<void(Input&)>& feed = {}, std::optional<float> frameTime = {},
+               bool present = true);
+    // Watching a replay: the back end's input goes to `viewer` instead of the game (null: the game).
+    void SetViewerInput(Input* viewer) { viewerInput_ = viewer; }
+    // The input read and the last frame shown again, without playing a frame (a paused replay).
+    bool Idle();
     // The interactive loop, until quit (or --frames). Returns the exit status.
     int Run();
     void Shutdown();
@@ -52,7 +67,14 @@ class Game {
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    Input* viewerInput_ = nullptr;
+    // A replay watched from the village plays in a game of its own, in its own window.
+    bool WatchInWindow(const std::string& replay, std::string& error);
+    int watcherPid_ = -1;
+    void Poll();
     bool quit_ = false;
+    bool liveClock_ = false;  // frame times from the clock (quantised, so a replay can write them)
 };
 
 }  // namespace rw

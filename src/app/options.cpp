@@ -33,6 +33,10 @@ Options:
   --dt SECONDS           fixed frame time (default 1/60 with --script or --headless)
   --scene NAME|INDEX     start in this scene instead of the start scene
   --screenshot FILE      write the last frame as a PNG (after --frames N, or the script)
+  --replay FILE          play a recorded battle run back (see docs/replays.md); exits 0 when it
+                         ends as recorded, 1 when it diverges (with the frame), 2 when it cannot play
+  --record FILE          with --script: write the battle run the script plays as a replay
+  --replay-to-script FILE  print a replay as a script that plays on any build and data
   --fresh-data           delete the stored settings before starting (tests)
   --log-startup          print how long each start-up step took
   --verbose              print the log's information lines to the terminal too
@@ -138,6 +142,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 error = a + " needs a file";
                 return false;
             }
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay-to-script") {
+            if (!value(o.replayToScript)) return false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             long n = 0;
@@ -183,6 +193,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             error = "unknown option \"" + a + "\" (see --help)";
             return false;
         }
+    }
+    if (!o.replay.empty() && !o.script.empty()) {
+        error = "--replay and --script cannot be given together";
+        return false;
+    }
+    if (!o.record.empty() && o.script.empty()) {
+        error = "--record needs --script (a game played by hand records every run by itself)";
+        return false;
     }
     return true;
 }

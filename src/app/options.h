@@ -25,6 +25,10 @@ struct Options {
     std::string script;
     std::string dump;
     std::string screenshot;
+    std::string replay;          // --replay FILE: play a recorded run back
+    std::string record;          // --record FILE: the battle run a script plays, written as a replay
+    std::string replayToScript;  // --replay-to-script FILE: print the replay as a plain script
+    bool memoryStore = false;    // stored settings kept in memory only (replays leave the player's alone)
     std::optional<long> frames;
     std::optional<float> dt;
     std::string scene;        // name or index

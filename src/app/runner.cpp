@@ -1,14 +1,19 @@
 #include "app/runner.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <deque>
+#include <optional>
 #include <sstream>
 
 #include "app/game.h"
+#include "app/replay.h"
 #include "platform/audio/audio_source.h"
 #include "platform/data_files.h"
 #include "platform/engine.h"
 #include "platform/script_commands.h"
+#include "platform/state_hash.h"
 
 namespace rw {
 
@@ -20,6 +25,7 @@ Json Snapshot(Engine& engine, const std::string& label) {
     s["scene"] = engine.activeSceneIndex();
     s["sceneName"] = engine.activeSceneName();
     s["timeScale"] = engine.time.timeScale;
+    s["hash"] = HashText(StateHash(engine));
     Json objects = Json::array();
     for (const auto& o : engine.objects()) {
         if (!o->activeInHierarchy() || o->destroying()) continue;
@@ -207,6 +213,10 @@ bool WordFits(const std::string& raw, std::string& error) {
     const auto first = raw.find_first_not_of(" \t");
     if (first == std::string::npos || std::string("[{-0123456789").find(raw[first]) == std::string::npos)
         return true;
+    // A word that only starts like a number (a hash, "3rd") is a bare word.
+    if (raw[first] != '[' && raw[first] != '{' &&
+        raw.find_first_not_of("0123456789eE.+- \t", first) != std::string::npos)
+        return true;
     const ParsedFile parsed = ParseJsonText(raw.data(), raw.data() + raw.size());
     if (parsed.fault.empty() || parsed.fault.rfind("not valid JSON", 0) == 0) return true;
     // A path through a deep value says nothing a line can show.
@@ -285,21 +295,37 @@ struct ScriptRun {
     std::deque<std::vector<std::pair<Key, bool>>> keyFrames;
     std::vector<std::string> w, raw;
     std::string error;
+    std::optional<float> frameTime;  // `frametime`; else the back end's
+    std::int64_t runStart = -1;      // the frame a restored run started on
+    Json restore;                    // applied at the next scene switch
+    std::string restoreError;
+    ScriptWatcher* watcher = nullptr;
+    bool left = false;  // the watcher stopped the script
 
     std::vector<std::pair<Key, bool>>& KeysFor(std::size_t frame) {
         while (keyFrames.size() <= frame) keyFrames.emplace_back();
         return keyFrames[frame];
     }
-    void Advance(long n) {
+    void Advance(long n, const float* times = nullptr) {
         for (long i = 0; i < n; ++i) {
             std::vector<std::pair<Key, bool>> now;
             if (!keyFrames.empty()) {
                 now = std::move(keyFrames.front());
                 keyFrames.pop_front();
             }
-            game.Frame([&](Input& in) {
-                for (auto& [k, down] : now) in.SetKey(k, down);
-            });
+            std::optional<float> dt = frameTime;
+            if (times) dt = times[i];
+            if (watcher && !left && !watcher->BeforeFrame()) left = true;
+            if (left) return;
+            game.Frame(
+                [&](Input& in) {
+                    for (auto& [k, down] : now) in.SetKey(k, down);
+                },
+                dt, !watcher || watcher->Shows());
+            if (watcher)
+                watcher->AfterFrame(
+                    engine.time.unscaledDeltaTime,
+                    runStart >= 0 ? static_cast<long>(engine.time.frameCount - runStart) : -1);
         }
     }
     DecodeContext Context(DataErrors& errs, GameObject* self) {
@@ -430,6 +456,10 @@ int ExpectTimescale(ScriptRun& r) {
 }
 
 // expect count Component OP N: active objects carrying the component.
+int ExpectHash(ScriptRun& r) {
+    return ExpectCompare(r, "hash", r.w[2], HashText(StateHash(r.engine)), ParseValue(r.raw[3], r.w[3]));
+}
+
 int ExpectCount(ScriptRun& r) {
     if (r.w.size() < 5) return r.Fail(2, "usage: expect count Component OP N");
     if (!Registry::Get().Find(r.w[2])) return r.Fail(2, "no component " + r.w[2]);
@@ -474,14 +504,166 @@ int ExpectField(ScriptRun& r) {
 
 int CmdExpect(ScriptRun& r) {
     static const std::pair<const char*, CommandFn> forms[] = {
-        {"scene", &ExpectScene},
-        {"timescale", &ExpectTimescale},
-        {"count", &ExpectCount},
-        {"setting", &ExpectSetting},
+        {"scene", &ExpectScene}, {"timescale", &ExpectTimescale}, {"hash", &ExpectHash},
+        {"count", &ExpectCount}, {"setting", &ExpectSetting},
     };
     for (const auto& [what, fn] : forms)
         if (r.w[1] == what) return fn(r);
     return ExpectField(r);
+}
+
+// ---- frame times, raw input and the commands replays are made of
+
+bool ReadFloat(const std::string& word, float& out) {
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return !word.empty() && *end == '\0' && std::isfinite(out);
+}
+
+int CmdFrameTime(ScriptRun& r) {
+    float s = 0.0f;
+    if (!ReadFloat(r.w[1], s) || s <= 0.0f || s > 1.0f)
+        return r.Fail(2, "expected seconds above 0 and at most 1, got \"" + r.w[1] + "\"");
+    r.frameTime = s;
+    return 0;
+}
+
+int CmdStep(ScriptRun& r) {
+    std::vector<float> times;
+    for (std::size_t i = 1; i < r.w.size(); ++i) {
+        float s = 0.0f;
+        if (!ReadFloat(r.w[i], s) || s < 0.0f || s > 1.0f)
+            return r.Fail(2, "expected frame times of 0 to 1 seconds, got \"" + r.w[i] + "\"");
+        times.push_back(s);
+    }
+    r.Advance(static_cast<long>(times.size()), times.data());
+    return 0;
+}
+
+int CmdPointer(ScriptRun& r) {
+    PointerEvent e;
+    if (r.w[1] == "down") {
+        e.kind = PointerEvent::Kind::Down;
+    } else if (r.w[1] == "up") {
+        e.kind = PointerEvent::Kind::Up;
+    } else if (r.w[1] == "move") {
+        e.kind = PointerEvent::Kind::Move;
+    } else {
+        return r.Fail(2, "expected pointer down, up or move");
+    }
+    if (!ReadFloat(r.w[2], e.canvas.x) || !ReadFloat(r.w[3], e.canvas.y))
+        return r.Fail(2, "expected canvas numbers X Y, got \"" + r.w[2] + "\" \"" + r.w[3] + "\"");
+    if (r.w.size() > 4) {
+        char* end = nullptr;
+        const long id = std::strtol(r.w[4].c_str(), &end, 10);
+        if (*end != '\0' || id < 0 || id > 1000)
+            return r.Fail(2, "expected a pointer id of 0 to 1000, got \"" + r.w[4] + "\"");
+        e.id = static_cast<int>(id);
+    }
+    r.engine.input.QueuePointer(e);
+    return 0;
+}
+
+int CmdText(ScriptRun& r) {
+    const Json v = ParseValue(r.raw[1], r.w[1]);
+    r.engine.input.QueueText(v.is_string() ? v.get<std::string>() : r.w[1]);
+    return 0;
+}
+
+bool ReadWhole(const std::string& word, std::uint64_t& out) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    out = std::strtoull(word.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+int CmdSeed(ScriptRun& r) {
+    std::uint64_t seed = 0;
+    if (!ReadWhole(r.w[1], seed)) return r.Fail(2, "expected a whole number, got \"" + r.w[1] + "\"");
+    r.engine.random.Seed(seed);
+    return 0;
+}
+
+int CmdSettings(ScriptRun& r) {
+    const Json v = ParseValue(r.raw[1], r.w[1]);
+    if (!v.is_object()) return r.Fail(2, "expected an object of stored settings");
+    for (const auto& [k, value] : v.items())
+        if (!value.is_string()) return r.Fail(2, "the stored setting \"" + k + "\" is not text");
+    SettingsStore& store = r.engine.settings();
+    if (!store.DeleteAll()) return r.Fail(1, "the stored settings cannot be replaced");
+    for (const auto& [k, value] : v.items())
+        if (!store.Set(k, value.get<std::string>()))
+            return r.Fail(1, "cannot store the setting \"" + k + "\"");
+    return 0;
+}
+
+int CmdRestore(ScriptRun& r) {
+    const Json v = ParseValue(r.raw[1], r.w[1]);
+    if (!v.is_object() || !v.contains("seed") || !v["seed"].is_number_unsigned())
+        return r.Fail(2, "restore needs {\"objects\": ..., \"time\": ..., \"seed\": N}");
+    r.restore = v;
+    return 0;
+}
+
+int CmdHash(ScriptRun& r) {
+    const long frame = static_cast<long>(r.engine.time.frameCount - (r.runStart >= 0 ? r.runStart : 0));
+    std::printf("%s: frame %ld: hash %s\n", r.name.c_str(), frame, HashText(StateHash(r.engine)).c_str());
+    return 0;
+}
+
+// checkpoint FRAME HASH / end FRAMES HASH: the state as the recording saw it at that frame of the run.
+int CmdCheckpoint(ScriptRun& r) {
+    std::uint64_t frame = 0;
+    const auto want = ParseHash(r.w[2]);
+    if (!ReadWhole(r.w[1], frame) || !want) return r.Fail(2, "usage: " + r.w[0] + " FRAME HASH");
+    const std::int64_t at = r.engine.time.frameCount - (r.runStart >= 0 ? r.runStart : 0);
+    if (at != static_cast<std::int64_t>(frame))
+        return r.Fail(2, r.w[0] + " of frame " + r.w[1] + " comes at frame " + std::to_string(at) +
+                             " of the run: the replay is out of step");
+    const std::uint64_t found = StateHash(r.engine);
+    if (found != *want && r.watcher) {
+        // Watched, the run plays on with its mark; the first divergence is the one told.
+        if (r.result.divergedAt < 0) r.result.divergedAt = static_cast<long>(frame);
+        r.watcher->Diverged(static_cast<long>(frame));
+        return 0;
+    }
+    if (found != *want) {
+        r.result.divergedAt = static_cast<long>(frame);
+        return r.Fail(1, "diverged at frame " + r.w[1] + ": the state hash is " + HashText(found) +
+                             ", the recording's " + r.w[2]);
+    }
+    if (r.w[0] == "end") r.result.ended = true;
+    return 0;
+}
+
+int CmdReplay(ScriptRun& r) {
+    if (r.w[1] != std::to_string(kReplayFormat))
+        return r.Fail(
+            2, "a replay of format " + r.w[1] + ": this build plays format " + std::to_string(kReplayFormat));
+    return 0;
+}
+
+int CmdBuild(ScriptRun& r) {
+    if (const std::string mine = BuildId(); r.w[1] != mine)
+        return r.Fail(
+            2, "recorded by another build (" + r.w[1] + "; this is " + mine + "): it does not play here");
+    return 0;
+}
+
+int CmdData(ScriptRun& r) {
+    if (const std::string mine = DataHash(r.engine.data()); r.w[1] != mine)
+        return r.Fail(2, "recorded on other game data (" + r.w[1] + "; this game's is " + mine +
+                             "): it does not play here");
+    return 0;
+}
+
+int CmdAbout(ScriptRun& r) {
+    if (!ParseValue(r.raw[1], r.w[1]).is_object()) return r.Fail(2, "expected an object");
+    return 0;
+}
+
+int CmdNothing(ScriptRun&) {
+    return 0;
 }
 
 // The runner's own commands; the subsystems' (click, drag, ...) join them by name.
@@ -495,8 +677,26 @@ const Command kCommands[] = {
     {"scene", 1, "INDEX|NAME", "load a scene (advances one frame)", &CmdScene},
     {"dump", 0, "[LABEL]", "append a snapshot of the whole game", &CmdDump},
     {"expect", 3, "WHAT OP VALUE",
-     "compare OBJECT:Component.field, count Component, scene, timescale or setting KEY with a value",
+     "compare OBJECT:Component.field, count Component, scene, timescale, hash or setting KEY with a value",
      &CmdExpect},
+    {"frametime", 1, "S", "the frame time of the frames that follow (else --dt, or 1/60 s)", &CmdFrameTime},
+    {"step", 1, "S [S...]", "advance one frame for each frame time given", &CmdStep},
+    {"pointer", 3, "down|up|move X Y [ID]",
+     "a pointer event on the canvas at the next frame (ID 0 the mouse)", &CmdPointer},
+    {"text", 1, "TEXT", "typed text at the next frame", &CmdText},
+    {"seed", 1, "N", "seed the random source now", &CmdSeed},
+    {"settings", 1, "{KEY: VALUE, ...}", "replace every stored setting", &CmdSettings},
+    {"restore", 1, "{objects, time, seed}",
+     "at the next scene switch, the kept objects' fields, time and seed", &CmdRestore},
+    {"hash", 0, "", "print the frame of the run and the state hash", &CmdHash},
+    {"checkpoint", 2, "FRAME HASH", "the state hash at a frame of the run; another one is a divergence",
+     &CmdCheckpoint},
+    {"end", 2, "FRAMES HASH", "the run's last checkpoint", &CmdCheckpoint},
+    {"replay", 1, "FORMAT", "a replay's format", &CmdReplay},
+    {"build", 1, "ID", "the build a replay was recorded by; another build does not play it", &CmdBuild},
+    {"data", 1, "HASH", "the game data a replay was recorded on; other data does not play it", &CmdData},
+    {"about", 1, "{...}", "what a replay's run was (for the replays panel)", &CmdAbout},
+    {"check", 1, "HASH", "a replay's seal over every line before it (checked before it plays)", &CmdNothing},
 };
 
 const Command* FindCommand(const std::string& name) {
@@ -531,9 +731,23 @@ std::string ScriptCommandList() {
     return s;
 }
 
-ScriptResult RunScript(Game& game, const std::string& name, const std::string& text) {
+ScriptResult RunScript(Game& game, const std::string& name, const std::string& text, ScriptWatcher* watcher) {
     ScriptResult result;
-    ScriptRun run{game, game.engine(), name, result, {}, {}, {}, {}};
+    ScriptRun run{game, game.engine(), name, result, {}, {}, {}, {}, {}, -1, {}, {}, watcher, false};
+    // A `restore` waits for the scene switch into the run (the hook is the game's again after).
+    struct Hook {
+        Engine& engine;
+        std::function<void(int)> previous;
+        ~Hook() { engine.onSceneSwitch = previous; }
+    } hook{run.engine, run.engine.onSceneSwitch};
+    run.engine.onSceneSwitch = [&run, previous = hook.previous](int index) {
+        if (previous) previous(index);
+        if (run.restore.is_null()) return;
+        if (!ApplyRunStart(run.engine, run.restore, run.restoreError))
+            run.restoreError = "restore: " + run.restoreError;
+        run.runStart = run.engine.time.frameCount;
+        run.restore = Json();
+    };
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -561,6 +775,10 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             if (run.w.size() < c->words + 1)
                 return fail(2, std::string("usage: ") + c->name + (*c->args ? " " : "") + c->args);
             if (const int status = c->run(run); status != 0) return fail(status, run.error);
+            if (run.left) return result;
+            if (c->run == &CmdSet || c->run == &CmdCall || c->run == &CmdSeed)
+                if (ReplayRecorder* rec = game.recorder()) rec->Note(line);
+            if (!run.restoreError.empty()) return fail(1, run.restoreError);
         } else if (ScriptCommandFn fn = FindScriptCommand(cmd)) {
             // Commands of other subsystems act on the next frame's input.
             std::vector<std::string> args(run.w.begin() + 1, run.w.end());

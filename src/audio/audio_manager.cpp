@@ -53,6 +53,7 @@ RW_COMPONENT(AudioManager) {
     RW_FIELD(bgmGroup);
     RW_FIELD(sfxGroup);
     RW_FIELD(sounds);
+    RW_FIELD(variation);
     RW_OP(PlaySound);
     RW_OP(StopSound);
 }
@@ -127,7 +128,7 @@ void AudioManager::BuildVoices() {
         auto* voice = o->AddComponent<AudioSource>();
         voice->output = s.type == Sound::AudioType::SFX ? sfxGroup : bgmGroup;
         s.SetSource(voice);
-        s.variation = &variation_;
+        s.variation = &variation;
     }
 }
 

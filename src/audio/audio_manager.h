@@ -45,6 +45,10 @@ class AudioManager : public Component {
     MixerGroupName bgmGroup = "music";    // mixer group of BGM entries
     MixerGroupName sfxGroup = "effects";  // mixer group of SFX entries
     std::vector<Sound> sounds;
+    // The draws for the variation of every entry (kept with the catalogue's state, so a replay
+    // starts it where the recorded run found it).
+    static constexpr std::uint64_t kVariationSeed = 0x5eed5eedULL;
+    Random variation{kVariationSeed};
 
     // By exact name; a name not in the catalogue does nothing.
     void PlaySound(const std::string& name);
@@ -57,9 +61,7 @@ class AudioManager : public Component {
     void OnDestroy() override;
 
   private:
-    static constexpr std::uint64_t kVariationSeed = 0x5eed5eedULL;
     void BuildVoices();
-    Random variation_{kVariationSeed};
     bool built_ = false;
     bool discarded_ = false;
 };

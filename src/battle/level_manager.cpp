@@ -6,6 +6,7 @@
 #include "battle/enemy_entry.h"
 #include "battle/scene_tools.h"
 #include "battle/ui_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "core/save_manager.h"
 #include "enemies/enemy.h"
@@ -198,14 +199,14 @@ void LevelManager::WaveClearedStep() {
     waveWaitTimer = kWaveWait;  // 6.2
     countingDown = true;
     justEntered = false;
-    waveCleared = circles * kWavesPerRealm + w + 1;
+    waveCleared = AddCapped(MulCapped(circles, kWavesPerRealm), w + 1);
     Records(waveCleared);  // 6.3
     AudioManager* am = audioManager.get();
     if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");  // 6.4
     if (w == kBossWave) PlayMusic(am, "bossBGM", "battleBGM");
     if (w == kBossWave) {  // 6.5
         const bool ended = BossOutcome();
-        ++circles;
+        Increment(circles);
         w = 0;
         PrepareRealm();
         // A boss beaten before lets the run go on, but past the last realm nothing is left to
@@ -245,18 +246,18 @@ bool LevelManager::BossOutcome() {
         gm->dialogueToPlay = kTenthBossDialogue;
         gm->highestWave = kAbyssHighestWave;
         gm->circles = kLastBossRealm + 1;
-        ++gm->nBossesDefeated;
+        Increment(gm->nBossesDefeated);
     } else if (r == 0 && !gm->defeated1Boss) {
         gm->dialogueToPlay = kFirstBossDialogue;
         gm->highestWave = kWavesPerRealm;
         gm->circles = 1;
-        ++gm->nBossesDefeated;
+        Increment(gm->nBossesDefeated);
     } else if (r == gm->nBossesDefeated) {
         // Skills exist for realms 0 to 9 only; past them a new boss asks for no skill.
         if (r <= kLastBossRealm) gm->skillToUnlock = r;
         gm->circles = r + 1;
         gm->highestWave = (r + 1) * kWavesPerRealm;
-        ++gm->nBossesDefeated;
+        Increment(gm->nBossesDefeated);
     } else {
         ends = false;
     }
@@ -293,26 +294,31 @@ GameObject* LevelManager::GetCurrentWaveObject() const {
 }
 
 void LevelManager::ReturnAfterLevelEnd() {
-    GeneralGameManager* gm = gameManager.get();
-    const int gold = uiManager ? uiManager->playerGold : 0;
-    if (gm) {
-        gm->totalGold += gold;            // 1
+    KeepRunEarnings();  // 1, 3
+    if (GeneralGameManager* gm = gameManager.get()) {
         gm->lastScene = scenes::kBattle;  // 2
         // A run left from the pause (through the return question) must not leave the next
         // battle's enemies standing still.
         gm->paused = false;
-        if (player) {
-            gm->potions = player->potions;
-            gm->mpPotions = player->mpPotions;
-        }
-        if (SaveManager* store = SaveManager::Instance()) {  // 3
-            store->state.totalGold = gm->totalGold;
-            store->state.potions = gm->potions;
-            store->state.mpPotions = gm->mpPotions;
-            store->Save();
-        }
     }
     engine().LoadScene(scenes::kVillage);  // 4
+}
+
+void LevelManager::KeepRunEarnings() {
+    GeneralGameManager* gm = gameManager.get();
+    if (!gm || earningsKept_) return;
+    earningsKept_ = true;
+    gm->totalGold = AddCapped(gm->totalGold, uiManager ? uiManager->playerGold : 0);
+    if (player) {
+        gm->potions = player->potions;
+        gm->mpPotions = player->mpPotions;
+    }
+    if (SaveManager* store = SaveManager::Instance()) {
+        store->state.totalGold = gm->totalGold;
+        store->state.potions = gm->potions;
+        store->state.mpPotions = gm->mpPotions;
+        store->Save();
+    }
 }
 
 }  // namespace rw

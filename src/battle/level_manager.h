@@ -59,6 +59,9 @@ class LevelManager : public Component {
     // Ends the run: the gold and potions go into the game state and the save record, then the
     // village loads.
     void ReturnAfterLevelEnd();
+    // What the run earned goes to the player and is stored: the gold into `totalGold`, the potions
+    // the hero has left. Once per run: leaving, and closing the game mid-run, both come here.
+    void KeepRunEarnings();
 
     // The wave number shown, recorded and scaled by.
     int AbsoluteWave() const { return actualWaveNumber + kWavesPerRealm * circles; }
@@ -92,6 +95,7 @@ class LevelManager : public Component {
     void EndPanel();
     void DeathStep();
     bool Touch() const;
+    bool earningsKept_ = false;
 };
 
 }  // namespace rw

@@ -7,6 +7,7 @@
 #include "battle/level_manager.h"
 #include "battle/scene_tools.h"
 #include "battle/wave_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "dialogue/dialogue_manager.h"
 #include "enemies/enemy.h"
@@ -30,9 +31,10 @@ constexpr float kRateGain = 1000.0f;  // gold per second added to the counting s
 constexpr int kHealthPotion = 1;
 constexpr int kManaPotion = 2;
 constexpr int kBossWaveNumber = 10;
-constexpr int kAbyssMode = 1;  // LevelManager::gameMode of an abyss run
 constexpr int kEarlyRealmsDone = 3;
 constexpr const char* kHitSuffix = "<size=30%> HIT<size=100%>";
+constexpr const char* kHitSuffixPt = "<size=30%> GOLPES<size=100%>";
+constexpr const char* kOneHitPt = "<size=30%> GOLPE<size=100%>";
 
 void SetText(const Ref<ui::Text>& t, const std::string& s) {
     if (ui::Text* x = t.get()) x->text = s;
@@ -131,25 +133,30 @@ void UIManager::Update() {
     const bool dev = gm ? gm->isDevBuild : engine().devBuild;
     // The abyss makes its realms from the authored ones: none of them is unfinished.
     const bool abyss = lvManager && lvManager->gameMode == kAbyssMode;
-    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev && !abyss);               // 5
-    SetText(goldText, GeneralGameManager::SimplifiedValue(static_cast<int>(showedGold)));  // 6
-    EndTexts();                                                                            // 7
-    Bars();                                                                                // 8
-    PanelsEachFrame();                                                                     // 9
-    PotionDisplay();                                                                       // 10
-    WaveLabels();                                                                          // 11
-    Countdown();                                                                           // 12, 13
-    Banner(dt);                                                                            // 14, 15
-    GoldCounter(dt);                                                                       // 16
-    BossPanel(dt);                                                                         // 17
-    if (skipButton) skipButton->interactable = lvManager && lvManager->countingDown;       // 18
-    ComboDisplay(dt);                                                                      // 19
-    if (player && player->healPop) {                                                       // 20
+    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev && !abyss);                              // 5
+    SetText(goldText, GeneralGameManager::SimplifiedValue(std::min(CappedInt(showedGold), playerGold)));  // 6
+    EndTexts();                                                                                           // 7
+    Bars();                                                                                               // 8
+    PanelsEachFrame();                                                                                    // 9
+    PotionDisplay();                                                                  // 10
+    WaveLabels();                                                                     // 11
+    Countdown();                                                                      // 12, 13
+    Banner(dt);                                                                       // 14, 15
+    GoldCounter(dt);                                                                  // 16
+    BossPanel(dt);                                                                    // 17
+    if (skipButton) skipButton->interactable = lvManager && lvManager->countingDown;  // 18
+    ComboDisplay(dt);                                                                 // 19
+    if (player && player->healPop) {                                                  // 20
         glm::vec3& s = player->healPop->transform.localScale;
         s.x = player->facingRight ? -1.0f : 1.0f;
     }
-    const Input& in = engine().input;  // 21
-    if (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::P)) SetPause();
+    // 21, and Escape, the key every desktop game pauses with. Space also stands for the dialogue
+    // box's button: while a line is up the press is the box's (it may have been read already).
+    const Input& in = engine().input;
+    const DialogueManager* box = DialogueManager::instance;
+    const bool talking = box && box->IsOpen() && box->gameObject().activeInHierarchy();
+    if ((in.GetKeyDown(Key::Space) && !talking) || in.GetKeyDown(Key::P) || in.GetKeyDown(Key::Escape))
+        SetPause();
 }
 
 void UIManager::Controls() {
@@ -213,6 +220,8 @@ void UIManager::WaveLabels() {
     const std::string count = std::to_string(left);
     if (left == 0)
         SetText(remainingEnemiesText, pt ? "ONDA LIMPA" : "WAVE CLEAR");
+    else if (left == 1)
+        SetText(remainingEnemiesText, count + (pt ? " INIMIGO RESTANTE" : " ENEMY LEFT"));
     else
         SetText(remainingEnemiesText, count + (pt ? " INIMIGOS RESTANTES" : " ENEMIES LEFT"));
     SetText(waveNumberText, (pt ? "ONDA " : "WAVE ") + std::to_string(waveNumber));
@@ -378,7 +387,8 @@ void UIManager::ComboDisplay(float dt) {
         comboTime -= dt;
         if (comboTime <= 0.0f) combo = 0;
     }
-    SetText(comboText, combo < 1 ? std::string(" ") : std::to_string(combo) + kHitSuffix);
+    const char* suffix = !Portuguese() ? kHitSuffix : combo == 1 ? kOneHitPt : kHitSuffixPt;
+    SetText(comboText, combo < 1 ? std::string(" ") : std::to_string(combo) + suffix);
 }
 
 void UIManager::SkipWait() {
@@ -438,7 +448,7 @@ void UIManager::ShowPotion(const TemplateRef& number, const TemplateRef& effect,
 }
 
 void UIManager::AddToCombo() {
-    ++combo;
+    Increment(combo);
     comboTime = kComboTime;
 }
 
@@ -463,7 +473,7 @@ void UIManager::DeactivateHighlight() {
 
 bool UIManager::Portuguese() const {
     const GeneralGameManager* gm = gmManager.get();
-    return Touch() && gm && gm->systemLanguage == 1;
+    return gm && gm->systemLanguage == 1;
 }
 
 bool UIManager::Touch() const {

@@ -143,6 +143,7 @@ class UIManager : public Component {
     static constexpr float kBossWait = 5.0f;
     static constexpr float kGoldRate = 20.0f;
     static constexpr float kEffectTime = 2.0f;  // seconds between two doublings of the counting speed
+    static constexpr int kAbyssMode = 1;        // LevelManager::gameMode of an abyss run
 
   private:
     // Per-frame steps (the order is Update's).
@@ -165,10 +166,13 @@ class UIManager : public Component {
     void BindButtons();
     std::string BossName() const;
     Enemy* FirstLivingEnemy() const;
-    // English unless the touch build runs in Portuguese.
+    // The game's language is Portuguese: every label of the battle follows it, on both builds.
     bool Portuguese() const;
     bool Touch() const;
     WaveManager* CurrentWave() const;
+    // The best wave of the run's mode as it stood when the run began (-1 until taken on the first
+    // frame): a record is a wave cleared past it, not a wave merely reached.
+    int recordAtStart_ = -1;
 };
 
 }  // namespace rw

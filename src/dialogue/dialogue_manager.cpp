@@ -33,9 +33,13 @@ void DialogueManager::Update() {
     if (discarded_) return;
     // Space (and a controller's A) stands for the navigation button, but only while a conversation
     // is open: a closed box has nothing to read, and pressing on would fire its end events a second time.
-    const Input& in = engine().input;
-    if (isOpen && navButton && (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Confirm)))
+    // The press is the box's alone: it must not also pause the battle behind it.
+    Input& in = engine().input;
+    if (isOpen && navButton && (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::Confirm))) {
+        in.Consume(Key::Space);
+        in.Consume(Key::Confirm);
         navButton->onClick.Invoke(&navButton->gameObject());
+    }
 }
 
 void DialogueManager::StartConversation(const Conversation& convo) {
@@ -141,15 +145,37 @@ int DialogueManager::LineCount() const {
     return currentConvo.convo ? static_cast<int>(currentConvo.convo->allLines.size()) : 0;
 }
 
+namespace {
+// Said in place of a name the hero has not been given yet ("You did well, hero."), and at the
+// start of a sentence.
+constexpr const char* kNoName[] = {"hero", "her\u00f3i"};
+constexpr const char* kNoNameStart[] = {"Hero", "Her\u00f3i"};
+
+bool StartsSentence(const std::string& text, std::size_t i) {
+    std::size_t k = i;
+    while (k > 0 && text[k - 1] == ' ') --k;
+    return k == 0 || text[k - 1] == '.' || text[k - 1] == '!' || text[k - 1] == '?';
+}
+}  // namespace
+
 std::string DialogueManager::LineText(const DialogueLine& line) const {
     std::string text = line.dialogue;
     const std::string tag = kHeroName;
     const std::size_t at = text.find(tag);
     if (at == std::string::npos) return text;
     const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
-    const std::string hero = gm && !gm->name.empty() ? gm->name : "";
-    for (std::size_t i = at; i != std::string::npos; i = text.find(tag, i + hero.size()))
+    const bool named = gm && gm->name.find_first_not_of(' ') != std::string::npos;
+    // The conversation's own language; the game's when none is showing.
+    int language = GeneralGameManager::TextLanguage(engine());
+    for (int l = 0; l < dialogue::kLanguageCount; ++l)
+        if (currentConvo.name.rfind(dialogue::AssetName(l, ""), 0) == 0) language = l;
+    for (std::size_t i = at; i != std::string::npos;) {
+        const std::string hero = named                     ? gm->name
+                                 : StartsSentence(text, i) ? kNoNameStart[language]
+                                                           : kNoName[language];
         text.replace(i, tag.size(), hero);
+        i = text.find(tag, i + hero.size());
+    }
     return text;
 }
 
@@ -180,16 +206,29 @@ float DialogueManager::TypingSeconds(const std::string& text) {
     return total;
 }
 
+// Each character is due at the sum of the waits before it, counted on one clock of game time, and a
+// frame shows every character whose time has come. Waiting each short pause on its own would round
+// every one of them up to whole frames and type half as fast again at 60 frames a second.
 Routine DialogueManager::Type(std::string text) {
     if (dialogue) dialogue->SetText("");
-    co_await Seconds{kStartWait};
-    std::size_t length = 1;
-    for (std::size_t i = 0; i < text.size(); i += length) {
-        const float wait = WaitAfter(text, i, length);
-        if (ui::Text* t = dialogue.get()) t->text.append(text, i, length);
-        co_await Seconds{wait};
+    constexpr double kSlack = 1e-6;  // what adding up frame times in floating point may lose
+    double clock = 0.0;
+    double due = kStartWait;
+    std::size_t i = 0;
+    for (;;) {
+        while (clock + kSlack >= due) {
+            if (i >= text.size()) {
+                typing = {};
+                co_return;
+            }
+            std::size_t length = 1;
+            due += WaitAfter(text, i, length);
+            if (ui::Text* t = dialogue.get()) t->text.append(text, i, length);
+            i += length;
+        }
+        co_await NextFrame{};
+        clock += engine().time.deltaTime;
     }
-    typing = {};
 }
 
 RW_COMPONENT(DialogueManager) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "audio/audio_manager.h"
 #include "battle/field_bounds.h"
@@ -20,6 +19,7 @@
 #include "hero/player.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/effects.h"
 #include "platform/render/sprite_renderer.h"
@@ -516,7 +516,7 @@ void Enemy::MakeDrops() {
                 drop->lifeTime = kGoldRise;
             }
         }
-        std::cerr << GoldDropLogLine(value, goldValue, xp, WaveNumber()) << '\n';
+        LogDebug(GoldDropLogLine(value, goldValue, xp, WaveNumber()));
     }
     dropped = true;
 }

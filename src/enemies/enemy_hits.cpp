@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "battle/camera_shake.h"
 #include "battle/ui_manager.h"
+#include "core/comfort.h"
 #include "enemies/blasts.h"
 #include "enemies/damage_text.h"
 #include "enemies/enemy.h"
@@ -206,7 +207,7 @@ Routine Enemy::HitFlash() {
     spriteColor = sr ? sr->color : c;
     const glm::vec4 remembered = spriteColor;
     flashing_ = true;
-    if (sr) sr->color = kRed;
+    if (sr) sr->color = FlashColour(engine(), remembered, kRed);
     co_await Seconds{kHitFlash};
     flashing_ = false;
     canTakeDamage = true;

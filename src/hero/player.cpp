@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "battle/field_bounds.h"
 #include "battle/ui_manager.h"
+#include "core/comfort.h"
 #include "core/general_game_manager.h"
 #include "enemies/damage_text.h"
 #include "hero/attack.h"
@@ -666,7 +667,7 @@ int Player::GetAttackValue() const {
 }
 
 Routine Player::RedFlash() {
-    if (sr) sr->color = kRed;
+    if (sr) sr->color = FlashColour(engine(), spriteColor, kRed);
     co_await Seconds{kFlashTime};
     if (sr) sr->color = spriteColor;
 }
@@ -678,12 +679,15 @@ void Player::ShowLightEffect(glm::vec4 c) {
 }
 
 Routine Player::LightEffect(glm::vec4 c) {
+    // With reduced flashes the cast's light is drawn faint.
+    const float strength = FlashStrength(engine());
     for (const auto& e : lightEffects) {
         if (!e) continue;
         e->gameObject().SetActive(true);
-        e->color = c;
+        e->color = glm::vec4(glm::vec3(c), c.a * strength);
     }
-    if (!lightEffects.empty() && lightEffects[0]) lightEffects[0]->color = kWhite;
+    if (!lightEffects.empty() && lightEffects[0])
+        lightEffects[0]->color = glm::vec4(1.0f, 1.0f, 1.0f, strength);
     growLEffect = true;
     fadeLEffect = false;
     co_await Seconds{kLightStep};

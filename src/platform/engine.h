@@ -32,6 +32,7 @@
 #include "platform/data.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/key_bindings.h"
 #include "platform/locale.h"
 #include "platform/random.h"
 #include "platform/reflect.h"
@@ -111,6 +112,9 @@ class Engine {
     Time time;
     Random random;
     Input input;
+    // The player's keys: which keyboard key gives which of the game's keys (the back end
+    // translates through them; scripts and the bot press the game's keys directly).
+    KeyBindings keyBindings;
     Device device;
     SettingsStore& settings() { return *settings_; }
     const DataSet& data() const { return *data_; }
@@ -196,8 +200,16 @@ class Engine {
     void AddSceneLoadedListener(Component* owner, std::function<void(int)> handler);
     void RemoveSceneLoadedListeners(Component* owner);
 
+    // Called in every scene switch once the old scene's objects are gone and before the new
+    // one's creation hooks run, with the new scene's index: the one moment at which only the
+    // objects kept across scenes exist (the replays record and restore a run's start here).
+    std::function<void(int index)> onSceneSwitch;
+
     // ---- the frame
     void Frame(float unscaledDt);
+    // Game time not yet spent on a fixed step; carried from frame to frame.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+    void SetFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
     const std::array<double, static_cast<std::size_t>(FramePhase::Count)>& phaseMilliseconds() const {
         return phaseMs_;
     }

@@ -22,6 +22,7 @@ void Engine::UnloadScene() {
 
 void Engine::SwitchScene(int index, Build* build) {
     UnloadScene();
+    if (onSceneSwitch) onSceneSwitch(index);
     activeScene_ = index;
     startQueue_.erase(
         std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& r) { return !r; }),

@@ -54,8 +54,11 @@ Key KeyFromName(const std::string& name) {
 }
 
 void Input::BeginFrame() {
+    typingCaptured_ = false;
     pressed_.fill(false);
     released_.fill(false);
+    physicalDown_ = Key::None;
+    keyChanges_.clear();
     pointerEvents_ = std::move(queuedPointer_);
     queuedPointer_.clear();
     text_ = std::move(queuedText_);
@@ -64,13 +67,25 @@ void Input::BeginFrame() {
 
 void Input::SetKey(Key k, bool down) {
     const std::size_t i = Index(k);
+    if (down != held_[i]) keyChanges_.emplace_back(k, down);
     if (down && !held_[i]) pressed_[i] = true;
     if (!down && held_[i]) released_[i] = true;
     held_[i] = down;
 }
 
+bool Input::TypesText(Key k) {
+    const auto i = static_cast<int>(k);
+    return (i >= static_cast<int>(Key::A) && i <= static_cast<int>(Key::Alpha9)) || k == Key::Space ||
+           k == Key::Return || k == Key::Backspace || k == Key::Delete || k == Key::Period || k == Key::Comma;
+}
+
 bool Input::AnyKeyDown() const {
-    return std::any_of(pressed_.begin(), pressed_.end(), [](bool b) { return b; });
+    for (std::size_t i = 1; i < pressed_.size(); ++i) {
+        const Key k = static_cast<Key>(i);
+        const bool modifier = k >= Key::LeftShift && k <= Key::RightAlt;
+        if (pressed_[i] && !modifier && k != Key::F11 && k != Key::F12) return true;
+    }
+    return false;
 }
 
 bool Input::AnyPointerDown() const {

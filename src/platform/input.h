@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -47,23 +48,50 @@ class Input {
     void QueuePointer(const PointerEvent& e) { queuedPointer_.push_back(e); }
     void QueueText(const std::string& utf8) { queuedText_ += utf8; }
 
+    // The keyboard key that went down first this frame, before the bindings turn it into the
+    // game's key (a panel that asks for a new key reads it); Key::None when none did.
+    void NotePhysicalKeyDown(Key physical) {
+        if (physicalDown_ == Key::None) physicalDown_ = physical;
+    }
+    Key PhysicalKeyDown() const { return physicalDown_; }
+
     // Game side.
-    bool GetKey(Key k) const { return held_[Index(k)]; }
-    bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }
-    bool GetKeyUp(Key k) const { return released_[Index(k)]; }
+    bool GetKey(Key k) const { return held_[Index(k)] && !Captured(k); }
+    bool GetKeyDown(Key k) const { return pressed_[Index(k)] && !Captured(k); }
+    bool GetKeyUp(Key k) const { return released_[Index(k)] && !Captured(k); }
+    // A key the game reads went down: not the window's own keys (F11 full screen, F12 screenshot)
+    // nor a modifier on its own (the Alt of Alt+Enter), which a "press any key" must not take.
     bool AnyKeyDown() const;
     bool AnyPointerDown() const;
     const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
     const std::string& TextThisFrame() const { return text_; }
+    // The key changes of this frame, in the order they came (a key pressed and let go within one
+    // frame is both); what a replay records.
+    const std::vector<std::pair<Key, bool>>& KeyChanges() const { return keyChanges_; }
     glm::vec2 pointerPosition{0.0f};
 
+    // A text input that has the keyboard takes the keys that type (letters, digits, Space and the
+    // punctuation, Backspace, Return, Delete) for the rest of the frame: the game reads them as up,
+    // so a name typed in a box neither walks the hero nor presses what stands behind the box.
+    // Cleared by BeginFrame; the UI system sets it after reading the frame's typing.
+    void CaptureTyping() { typingCaptured_ = true; }
+    bool TypingCaptured() const { return typingCaptured_; }
+    static bool TypesText(Key k);
+    // Uses up a key's press for the rest of the frame, so one press does one thing (the Space that
+    // advances a dialogue line does not also pause the battle).
+    void Consume(Key k) { pressed_[Index(k)] = false; }
+
   private:
+    bool Captured(Key k) const { return typingCaptured_ && TypesText(k); }
+    bool typingCaptured_ = false;
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> released_{};
     std::vector<PointerEvent> pointerEvents_;
+    std::vector<std::pair<Key, bool>> keyChanges_;
     std::string text_;
+    Key physicalDown_ = Key::None;
     std::vector<PointerEvent> queuedPointer_;
     std::string queuedText_;
 };

@@ -37,6 +37,7 @@
 #include "platform/component.h"
 #include "platform/data_errors.h"
 #include "platform/game_object.h"
+#include "platform/random.h"
 #include "platform/ref.h"
 #include "platform/template_ref.h"
 
@@ -248,6 +249,14 @@ struct Codec<glm::vec2> {
     static bool Read(const Json& j, glm::vec2& out, DecodeContext& ctx, const std::string& path);
     static void Write(const glm::vec2& v, Json& out);
     static std::string Name() { return "[x, y]"; }
+};
+// A random source kept in a field is written as where it stands, {"seed": S, "used": N}, and read
+// back to stand there again (a replay's start, a snapshot).
+template <>
+struct Codec<Random> {
+    static bool Read(const Json& j, Random& out, DecodeContext& ctx, const std::string& path);
+    static void Write(const Random& v, Json& out);
+    static std::string Name() { return "{\"seed\": S, \"used\": N}"; }
 };
 template <>
 struct Codec<glm::vec3> {

@@ -39,6 +39,11 @@ std::string NameTransfer::CleanName(const std::string& typed) {
     return name;
 }
 
+namespace {
+constexpr const char* kPadNameEn = "Hero";
+constexpr const char* kPadNamePt = "Herói";
+}  // namespace
+
 void NameTransfer::Start() {
     gm = GeneralGameManager::gmmInstance;
     if (inputPanel) inputPanel->SetActive(false);
@@ -65,17 +70,37 @@ void NameTransfer::ShowInputPanel() {
     if (ui::InputField* field = TextInput()) field->ActivateInputField();
 }
 
+// A name never begins with white space: the Spaces that hurried the story to its end must not
+// land in the box ahead of the name.
+void NameTransfer::Update() {
+    ui::InputField* field = TextInput();
+    if (!field || field->text.empty() || !IsSpace(static_cast<unsigned char>(field->text.front()))) return;
+    std::size_t first = 0;
+    while (first < field->text.size() && IsSpace(static_cast<unsigned char>(field->text[first]))) ++first;
+    field->SetText(field->text.substr(first));
+}
+
 void NameTransfer::StoreName() {
-    const ui::InputField* field = TextInput();
+    ui::InputField* field = TextInput();
     name_ = field ? field->text : "";
     if (textDisplay) textDisplay->SetText(name_);
-    const std::string name = CleanName(name_);
+    std::string name = CleanName(name_);
+    // A controller has no letters to type: its A on an empty box takes the hero's plain name,
+    // shown in the box, rather than a refusal the player cannot answer.
+    if (name.empty() && engine().input.GetKeyDown(Key::Confirm)) {
+        name = (gm && gm->systemLanguage == 1) ? kPadNamePt : kPadNameEn;
+        if (field) field->SetText(name);
+    }
     if (name.empty()) {
-        // Refused: the panel stays open and says why.
+        // Refused: the panel stays open, says why, and the box takes the keys again.
         if (hintText) {
             const bool pt = gm && gm->systemLanguage == 1;
-            hintText->SetText(pt ? "Escolha um nome de 1 a 20 letras." : "Choose a name of 1 to 20 letters.");
+            const bool blank = CleanName(name_ + "x") == "x";
+            hintText->SetText(
+                blank ? (pt ? "Seu herói precisa de um nome." : "Your hero needs a name.")
+                      : (pt ? "Escolha um nome de 1 a 20 letras." : "Choose a name of 1 to 20 letters."));
         }
+        if (field) field->ActivateInputField();
         return;
     }
     name_ = name;

@@ -23,6 +23,7 @@ class NameTransfer : public Component {
     Ref<ui::Text> hintText;  // says why a name was refused
 
     void Start() override;
+    void Update() override;
     void ShowInputPanel();
     void StoreName();
 

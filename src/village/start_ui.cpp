@@ -48,6 +48,9 @@ RW_COMPONENT(StartUI) {
     RW_FIELD(mButButton);
     RW_FIELD(mAnaButton);
     RW_FIELD(quitButton);
+    RW_FIELD(refusalNote);
+    RW_FIELD(walkHint);
+    RW_FIELD(walkHintTutorial);
     RW_FIELD(devOpPanel);
     RW_FIELD(deleteSavePanel);
     RW_FIELD(opPanel);
@@ -267,7 +270,11 @@ void StartUI::Start() {
     Show(highlightPanel, gm && !gm->diedOnce && !gm->defeated1Boss);
 
     audioManager = AudioManager::instance;
-    if (audioManager) audioManager->PlaySound("VillageBGM");
+    // Coming from the title screen the village theme is already playing: it goes on, not over.
+    if (audioManager) {
+        const Sound* theme = audioManager->FindSound("VillageBGM");
+        if (!(theme && theme->source && theme->source->isPlaying())) audioManager->PlaySound("VillageBGM");
+    }
     unselCo = {135.0f / 255.0f, 135.0f / 255.0f, 135.0f / 255.0f, 1.0f};
     selCo = {1.0f, 1.0f, 1.0f, 1.0f};
 }
@@ -503,6 +510,7 @@ void StartUI::Update() {
         for (std::size_t i = 0; i < g.skills.size() && i < 6; ++i)
             if (Skill* s = g.skills[i].get()) s->locked = false;
     RefreshOptions();
+    RefreshRefusals(engine().time.deltaTime);
 }
 
 // Step 18: the gold and the best waves, for the two languages the game speaks.

@@ -200,6 +200,22 @@ class StartUI : public Component {
 
     // The text of a float as the game shows it ("0.3", "2", "0.298").
     static std::string DecimalText(float v);
+    // The agility points that speed the hero up: below level 50 the first level does not count.
+    static int AgilityPoints(int speed);
+    // Movement speed is in world units (metres) a second; the hero stands two of them tall.
+    static constexpr const char* kSpeedUnit = " m/s";
+
+    // ---- refusals: a control whose action cannot happen looks unusable, and a press on it says why
+    Ref<GameObject> refusalNote;                 // a framed line over the panels; its child 0 holds the text
+    Ref<GameObject> walkHint, walkHintTutorial;  // the walk keys with and without the menu's Escape
+    static constexpr float kRefusalSeconds = 2.5f;
+    static constexpr float kRefusalFade = 0.5f;
+    // Shows the line (in the player's language) for a while and plays the refusal sound.
+    void Refuse(const std::string& en, const std::string& pt);
+    // "Not enough gold": how much more `price` needs.
+    void RefuseGold(int price);
+    void RefreshRefusals(float dt);
+    void RefusePotion(int owned);
 
   private:
     void SetUpPanels();
@@ -216,6 +232,7 @@ class StartUI : public Component {
     void NoteTexts();
     int Language() const;
     bool Shown(const Ref<GameObject>& panel) const;
+    float refusalLeft_ = 0.0f;  // seconds the refusal line stays up
 };
 
 // The music and effects switches of the options: the mixer's volume and the stored flag.

@@ -58,13 +58,17 @@ constexpr float kPlus20 = 20.0f;
 
 // ---- the values --------------------------------------------------------------------------------
 
+int StartUI::AgilityPoints(int speed) {
+    return speed < kSpeedStep ? speed - 1 : speed;
+}
+
 void StartUI::SetStatTexts() {
     if (!stats || !equip) return;
     stats->CalculateValues();
     equip->CalculateValues();
     const PlayerStats& a = *stats;
     const PlayerEquipment& e = *equip;
-    const int v = a.speed < kSpeedStep ? a.speed - 1 : a.speed;
+    const int v = AgilityPoints(a.speed);
     const std::string texts[] = {
         S(a.aValue),
         S(e.swordDamage),
@@ -75,7 +79,7 @@ void StartUI::SetStatTexts() {
         S(a.eValue + e.healthValue),
         S(e.bowDamage + a.dValue / 50 + 3),
         DecimalText(kMeleeWait - static_cast<float>(v) / kMeleeWaitPerPoint) + " s",
-        DecimalText(kMoveSpeed + static_cast<float>(v) / kMoveSpeedPerPoint),
+        DecimalText(kMoveSpeed + static_cast<float>(v) / kMoveSpeedPerPoint) + kSpeedUnit,
     };
     for (std::size_t i = 0; i < statTexts.size() && i < std::size(texts); ++i)
         if (statTexts[i]) statTexts[i]->SetText(texts[i]);
@@ -161,7 +165,11 @@ void StartUI::SetSelectedSkillSlot(int s) {
 }
 
 void StartUI::BuySlot() {
-    if (!gm || gm->totalGold < sCost) return;
+    if (!gm) return;
+    if (gm->totalGold < sCost) {
+        RefuseGold(sCost);
+        return;
+    }
     if (!gm->s2unlocked)
         gm->s2unlocked = true;
     else
@@ -242,8 +250,10 @@ std::string StartUI::DamageLine(const Skill& skill, int language) const {
         case Skill::kSwordBased:
             return label + scaled(static_cast<int>(m * std::max(a + sword, 1.0f)));
         case Skill::kMagicPerHitUnbounded: {
+            // The shock chains on for as long as it finds foes: no upper end to show, so the
+            // line says what the number is instead of ending in "~ N/A".
             std::string s = S(static_cast<int>(std::max(m * M, 1.0f) * static_cast<float>(skill.minHits)));
-            if (range) s += "~ N/A";
+            if (range) s += pt ? " por acerto" : " per hit";
             return label + s;
         }
         case Skill::kMagicPerHitPlus20:

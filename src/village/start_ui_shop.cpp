@@ -182,10 +182,26 @@ bool BuyInto(GeneralGameManager& g, int& owned, int wanted, int& paid) {
 }
 }  // namespace
 
+// Why a potion cannot be bought: the bag is full, or the gold falls short of what fits.
+void StartUI::RefusePotion(int owned) {
+    if (!gm) return;
+    const int room = gm->maxPotions - owned;
+    if (room <= 0) {
+        Refuse("Your bag is full. A bigger bag carries more.",
+               "Sua bolsa está cheia. Uma bolsa maior leva mais.");
+        return;
+    }
+    RefuseGold((numPotions < room ? numPotions : room) * kPotionCost);
+}
+
 void StartUI::BuyPotions() {
     ShowPotInfo();
     int paid = 0;
-    if (!gm || !BuyInto(*gm, gm->potions, numPotions, paid)) return;
+    if (!gm) return;
+    if (!BuyInto(*gm, gm->potions, numPotions, paid)) {
+        RefusePotion(gm->potions);
+        return;
+    }
     SpawnMarker(minusValue, charGoldTxt ? &charGoldTxt->gameObject() : nullptr,
                 "-" + GeneralGameManager::SimplifiedValue(paid), kMinusTextSeconds);
     gm->Save();
@@ -194,7 +210,11 @@ void StartUI::BuyPotions() {
 void StartUI::BuyMPPotions() {
     ShowMPPotInfo();
     int paid = 0;
-    if (!gm || !BuyInto(*gm, gm->mpPotions, numPotions, paid)) return;
+    if (!gm) return;
+    if (!BuyInto(*gm, gm->mpPotions, numPotions, paid)) {
+        RefusePotion(gm->mpPotions);
+        return;
+    }
     SpawnMarker(minusValue, charGoldTxt ? &charGoldTxt->gameObject() : nullptr,
                 "-" + GeneralGameManager::SimplifiedValue(paid), kMinusTextSeconds);
     gm->Save();
@@ -202,8 +222,15 @@ void StartUI::BuyMPPotions() {
 
 void StartUI::BuyBag() {
     ShowBagInfo();
-    if (!gm || gm->maxPotions > kMostPotions) return;
-    if (gm->totalGold < bagCost) return;
+    if (!gm) return;
+    if (gm->maxPotions > kMostPotions) {
+        Refuse("The bag cannot grow any bigger.", "A bolsa não pode crescer mais.");
+        return;
+    }
+    if (gm->totalGold < bagCost) {
+        RefuseGold(bagCost);
+        return;
+    }
     gm->totalGold -= bagCost;
     SpawnMarker(minusValue, charGoldTxt ? &charGoldTxt->gameObject() : nullptr,
                 "-" + GeneralGameManager::SimplifiedValue(bagCost), kMinusTextSeconds);

@@ -44,11 +44,21 @@ const Pieces kPieces[] = {
 };
 
 constexpr const char* kGreen = "<color=#00FF00>(+";
-constexpr float kPerHundredPoints = 50.0f;  // DEX and AGI: seconds and speed gained per point
+constexpr const char* kEndGreen = ")</color>";
+constexpr const char* kTotal = "<br><size=75%> TOTAL ";
+constexpr float kPerPoint = 50.0f;  // DEX and AGI: points for one second, for one unit a second
 
-// "now >> next (+diff" — the common middle of every level preview.
-std::string Step(int now, int next, const char* arrows) {
-    return S(now) + arrows + S(next) + kGreen + S(next - now);
+// Every preview in one form, the Smith's and the Sage's alike: "now >> next (+gain)", the unit
+// (when there is one) after the next level's value, which is what the row buys.
+std::string Step(const std::string& now, const std::string& next, const std::string& gain,
+                 const std::string& unit = "") {
+    return now + " >> " + next + unit + " " + kGreen + gain + kEndGreen;
+}
+std::string Step(int now, int next) {
+    return Step(S(now), S(next), S(next - now));
+}
+std::string Decimal(float v) {
+    return StartUI::DecimalText(v);
 }
 
 }  // namespace
@@ -121,30 +131,36 @@ void StartUI::SetPreviewTexts() {
     const PlayerStats& a = *stats;
     const auto E = [&e](int type, int level) { return e.GetLevelValue(type, level); };
     const auto A = [&a](int type, int level) { return a.GetLevelValue(type, level); };
-    const std::string closeTotal = ")</color><br><size=75%> TOTAL ";
 
     if (swordStatsInfo)
-        swordStatsInfo->SetText(p.h1 + Step(E(0, e.swordLevel), E(0, e.swordLevel + 1), " >> ") + p.t1 +
+        swordStatsInfo->SetText(p.h3 + Step(E(0, e.swordLevel), E(0, e.swordLevel + 1)) + kTotal +
                                 S(a.aValue + e.swordDamage));
     if (bowStatsInfo)
-        bowStatsInfo->SetText(p.h1 + Step(E(1, e.bowLevel), E(1, e.bowLevel + 1), " >> ") + p.t1 +
+        bowStatsInfo->SetText(p.h3 + Step(E(1, e.bowLevel), E(1, e.bowLevel + 1)) + kTotal +
                               S(e.bowDamage + a.dValue / 50 + 3));
     if (armorStatsInfo)
-        armorStatsInfo->SetText(p.h2 + Step(E(2, e.healthLevel), E(2, e.healthLevel + 1), " >> ") + p.t1 +
+        armorStatsInfo->SetText(p.h4 + Step(E(2, e.healthLevel), E(2, e.healthLevel + 1)) + kTotal +
                                 S(a.eValue + e.healthValue));
     if (strStatsInfo)
-        strStatsInfo->SetText(p.h3 + Step(A(0, a.attack), A(0, a.attack + 1), ">>") + closeTotal +
+        strStatsInfo->SetText(p.h3 + Step(A(0, a.attack), A(0, a.attack + 1)) + kTotal +
                               S(a.aValue + e.swordDamage));
-    if (intStatsInfo)
-        intStatsInfo->SetText(p.h3 + Step(A(1, a.magic), A(1, a.magic + 1), ">>") + ")</color>");
+    if (intStatsInfo) intStatsInfo->SetText(p.h3 + Step(A(1, a.magic), A(1, a.magic + 1)));
     if (vitStatsInfo)
-        vitStatsInfo->SetText(p.h4 + Step(A(2, a.endurance), A(2, a.endurance + 1), ">>") + closeTotal +
+        vitStatsInfo->SetText(p.h4 + Step(A(2, a.endurance), A(2, a.endurance + 1)) + kTotal +
                               S(a.eValue + e.healthValue));
-    if (dexStatsInfo)
-        dexStatsInfo->SetText(p.h5 + DecimalText(static_cast<float>(a.dextery - 1) / kPerHundredPoints) +
-                              " s");
-    if (agiStatsInfo)
-        agiStatsInfo->SetText(p.h6 + DecimalText(static_cast<float>(a.speed - 1) / kPerHundredPoints));
+    // The bow's draw is shortened by a fiftieth of a second a point; the walk sped up by a
+    // fiftieth of a unit a second for each point of agility that counts.
+    if (dexStatsInfo) {
+        const float now = static_cast<float>(a.dextery - 1) / kPerPoint;
+        dexStatsInfo->SetText(p.h5 + Step(Decimal(now), Decimal(static_cast<float>(a.dextery) / kPerPoint),
+                                          Decimal(1.0f / kPerPoint), " s"));
+    }
+    if (agiStatsInfo) {
+        const int now = AgilityPoints(a.speed), next = AgilityPoints(a.speed + 1);
+        agiStatsInfo->SetText(p.h6 + Step(Decimal(static_cast<float>(now) / kPerPoint),
+                                          Decimal(static_cast<float>(next) / kPerPoint),
+                                          Decimal(static_cast<float>(next - now) / kPerPoint), kSpeedUnit));
+    }
 }
 
 }  // namespace rw

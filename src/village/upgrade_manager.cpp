@@ -107,6 +107,14 @@ ui::Text* UpgradeManager::TextAt(GameObject* row, std::initializer_list<std::siz
     return o ? o->GetComponent<ui::Text>() : nullptr;
 }
 
+// A row's raise or refine button looks unusable while the gold falls short of its price; a press
+// still reaches it and says so.
+void UpgradeManager::MarkRefused(GameObject* row, int price) const {
+    GameObject* holder = row ? row->Child(1) : nullptr;
+    if (auto* button = holder ? holder->GetComponent<ui::Button>() : nullptr)
+        button->refused = gameManager && gameManager->totalGold < price;
+}
+
 void UpgradeManager::Update() {
     GeneralGameManager* g = gameManager.get();
     if (!g) return;
@@ -117,6 +125,7 @@ void UpgradeManager::Update() {
         GameObject* row = statsPanels[i].get();
         if (ui::Text* level = TextAt(row, {0, 0})) level->SetText(std::to_string(g->Stats[i]));
         values[i] = AttributePrice(g->Stats[i]);
+        MarkRefused(row, values[i]);
         if (ui::Text* price = TextAt(row, {0, 1}))
             price->SetText(GeneralGameManager::SimplifiedValue(values[i]));
     }
@@ -125,6 +134,7 @@ void UpgradeManager::Update() {
         GameObject* row = equipPanels[i].get();
         if (ui::Text* level = TextAt(row, {0, 1, 0})) level->SetText("+" + std::to_string(g->Equips[i]));
         eValues[i] = EquipmentPrice(g->Equips[i]);
+        MarkRefused(row, eValues[i]);
         if (ui::Text* price = TextAt(row, {0, 2}))
             price->SetText(GeneralGameManager::SimplifiedValue(eValues[i]));
     }
@@ -136,7 +146,10 @@ void UpgradeManager::Raise(int row) {
     GeneralGameManager* g = gameManager.get();
     if (!g || !stats || row < 0 || row >= static_cast<int>(values.size())) return;
     const int price = values[row];
-    if (g->totalGold < price) return;
+    if (g->totalGold < price) {
+        if (ui) ui->RefuseGold(price);
+        return;
+    }
     SageEffect();
     if (row < static_cast<int>(statsPanels.size()) && statsPanels[row]) Marker(statsPanels[row]->Child(0));
     g->totalGold -= price;
@@ -164,7 +177,10 @@ void UpgradeManager::Refine(int row) {
     GeneralGameManager* g = gameManager.get();
     if (!g || !equipment || row < 0 || row >= static_cast<int>(eValues.size())) return;
     const int price = eValues[row];
-    if (g->totalGold < price) return;
+    if (g->totalGold < price) {
+        if (ui) ui->RefuseGold(price);
+        return;
+    }
     SmithEffect();
     if (row < static_cast<int>(equipPanels.size()) && equipPanels[row]) Marker(equipPanels[row]->Child(0));
     g->totalGold -= price;

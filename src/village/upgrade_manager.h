@@ -65,6 +65,7 @@ class UpgradeManager : public Component {
     void Raise(int row);
     void Refine(int row);
     void Marker(GameObject* parent);
+    void MarkRefused(GameObject* row, int price) const;
     void ExportCurves();
     static ui::Text* TextAt(GameObject* row, std::initializer_list<std::size_t> path);
 };

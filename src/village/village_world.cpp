@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "village/name_transfer.h"
 #include "village/start_ui.h"
 
 namespace rw {
@@ -18,6 +19,7 @@ RW_COMPONENT(SpriteCycle) {
 RW_COMPONENT(VillageSpot) {
     RW_FIELD(radius);
     RW_FIELD(offer);
+    RW_FIELD(standsFor);
 }
 
 RW_COMPONENT(VillageWalker) {
@@ -74,6 +76,8 @@ bool VillageWalker::FreeToWalk() const {
     if (!ui) return true;
     const auto shown = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
     if (!shown(ui->basePanel)) return false;
+    for (const NameTransfer* naming : engine().FindObjectsOfType<NameTransfer>())
+        if (shown(naming->inputPanel)) return false;
     return !shown(ui->dialogueBox) && !shown(ui->blackPanel) && !shown(ui->skillUnlockPanel) &&
            !shown(ui->desktopMenu) && !shown(ui->deleteSavePanel);
 }
@@ -124,9 +128,19 @@ void VillageWalker::Update() {
 
     // The offer of the place the hero stands by; E takes it.
     VillageSpot* near = free ? NearestSpot() : nullptr;
-    for (VillageSpot* spot : engine().FindObjectsOfType<VillageSpot>())
-        if (spot->offer) spot->offer->gameObject().SetActive(spot == near);
-    if (near && near->offer && in.GetKeyDown(Key::E)) near->offer->Press();
+    for (VillageSpot* spot : engine().FindObjectsOfType<VillageSpot>()) {
+        if (!spot->offer) continue;
+        spot->offer->gameObject().SetActive(spot == near);
+        if (spot->standsFor) spot->offer->SetInteractable(spot->standsFor->interactable);
+    }
+    if (near && near->offer && in.GetKeyDown(Key::E)) {
+        if (near->offer->IsInteractable()) {
+            near->offer->Press();
+        } else if (StartUI* ui = startUI.get()) {
+            // Only the story holds the places shut (the first visit leads to the portal): say so.
+            ui->Refuse("First the portal: the realms are waiting.", "Primeiro o portal: os reinos esperam.");
+        }
+    }
 }
 
 // ---- markers -----------------------------------------------------------------------------------

@@ -29,10 +29,13 @@ class SpriteCycle : public Component {
 };
 
 // A place by the road: while the hero stands within `radius`, its `offer` (a button) is shown.
+// The offer can be used exactly when `standsFor`, the menu's button for the same place, can: the
+// story's restrictions reach the menu, and an offer hidden while they changed must not miss them.
 class VillageSpot : public Component {
   public:
     float radius = 2.5f;
     Ref<ui::Button> offer;
+    Ref<ui::Button> standsFor;
 };
 
 class VillageWalker : public Component {

@@ -78,9 +78,11 @@ TEST_F(RunnerTest, MalformedLinesAreReportedAsSuch) {
     };
     const Case cases[] = {
         {"jump 3\n", 2,
-         "t.rws:1: unknown command \"jump\" (commands: call, click, drag, dump, expect, frames, key, "
-         "release, "
-         "scene, seconds, set, tap, type)"},
+         "t.rws:1: unknown command \"jump\" (commands: about, build, call, check, checkpoint, click, data, "
+         "drag, "
+         "dump, end, expect, frames, frametime, hash, key, pointer, release, replay, restore, scene, "
+         "seconds, seed, "
+         "set, settings, step, tap, text, type)"},
         {"key down\n", 2, "t.rws:1: usage: key down|up NAME"},
         {"expect count Enemy ==\n", 2, "t.rws:1: usage: expect count Component OP N"},
         {"key down Hyperspace\n", 2, "t.rws:1: unknown key \"Hyperspace\""},

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <type_traits>
 
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "core/save_helper.h"
 #include "core/save_manager.h"
@@ -36,6 +38,7 @@ struct Options {
     bool dev = false;
     bool touch = false;
     std::string deviceLanguage = "English";
+    bool windowed = false;  // started with --windowed
 };
 
 struct GameState : ::testing::Test {
@@ -56,6 +59,7 @@ struct GameState : ::testing::Test {
         game = std::make_unique<test::TestGame>(Data());
         engine().devBuild = o.dev;
         engine().touchBuild = o.touch;
+        engine().device.keepWindowed = o.windowed;
         engine().device.SetDeviceLanguage(o.deviceLanguage);
         ASSERT_TRUE(engine().StartScene(scenes::kVillage));
         ASSERT_NE(GeneralGameManager::gmmInstance, nullptr);
@@ -162,6 +166,59 @@ TEST_F(GameState, LoadCopiesTheRecordAndClampsThePotionBag) {
     }
 }
 
+// Every value of the record, each away from its default, goes into the game state and comes back
+// out unchanged: a value added to the record that Load or Save forgets fails here.
+TEST_F(GameState, EveryValueOfTheRecordComesBackThroughTheGameState) {
+    SaveState s;
+    int k = 0;
+    ForEachSaveField([&](const char* name, auto member) {
+        auto& v = s.*member;
+        using T = std::decay_t<decltype(v)>;
+        const std::string field = name;
+        ++k;
+        if (field == "isDevBuild" || field == "paused") return;  // never written by the game
+        if constexpr (std::is_same_v<T, bool>) {
+            v = !v;
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (field.rfind("equippedSkill", 0) == 0)
+                v = field.back() - '0';  // a skill id, 1 to 3
+            else if (field == "systemLanguage" || field == "controlType")
+                v = 1;
+            else
+                v += 10 + k;
+        } else {
+            v = "Ana";
+        }
+    });
+    game = std::make_unique<test::TestGame>(Data());
+    Store(s);
+    ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+    Frames(1);
+    ASSERT_NE(SaveManager::Instance(), nullptr);
+    SaveManager::Instance()->state = SaveState{};  // what Save writes must all come from the game state
+    gm().Save();
+    const SaveState back = Stored();
+    ForEachSaveField([&](const char* name, auto member) { EXPECT_EQ(back.*member, s.*member) << name; });
+}
+
+// The bag's level starts at 1 in a new record as in the game state, so the first bigger bag is
+// never free; a record written when a new record began at 0 reads as level 1.
+TEST_F(GameState, TheBagLevelOfANewOrOldRecordIsAtLeastOne) {
+    Open();
+    Frames(1);
+    EXPECT_EQ(gm().bagLevel, 1) << "a first start, with no record";
+    EXPECT_EQ(Stored().bagLevel, 1);
+    for (const auto& [stored, loaded] : {std::pair{0, 1}, {1, 1}, {4, 4}}) {
+        SaveState s = Record(false, true, false);
+        s.bagLevel = stored;
+        game = std::make_unique<test::TestGame>(Data());
+        Store(s);
+        ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+        Frames(1);
+        EXPECT_EQ(gm().bagLevel, loaded) << stored;
+    }
+}
+
 TEST_F(GameState, SaveWritesTheStateIntoTheStoredRecord) {
     Open();
     Frames(1);
@@ -224,6 +281,10 @@ TEST_F(GameState, TheBuildFlagDecidesThePlatformAndTheTouchBuildTakesTheLocale) 
     EXPECT_TRUE(engine().device.requestedFullscreen);
     EXPECT_EQ(engine().device.requestedWidth, 1920);
     EXPECT_EQ(engine().device.requestedHeight, 1080);
+    // A player who asked for a window keeps it on the touch build too.
+    Open({.touch = true, .windowed = true});
+    EXPECT_FALSE(engine().device.requestedFullscreen);
+    Open({.touch = true});
     // The scene entry follows the selected locale on the touch build, English on the desktop.
     Frames(1);
     engine().device.SelectLocale(1);
@@ -301,6 +362,21 @@ TEST(GameStateRules, SimplifiedValue) {
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(GeneralGameManager::SimplifiedValue(value), text) << value;
+}
+
+TEST(GameStateRules, CountersStopAtTheIntLimitsInsteadOfWrapping) {
+    // Waves are realms x 10 + the wave; gold is added and doubled; the HUD rolls a float count.
+    EXPECT_EQ(AddCapped(MulCapped(INT_MAX / 10 + 1, 10), 3), INT_MAX);
+    EXPECT_EQ(AddCapped(2147483000, 1000), INT_MAX);
+    EXPECT_EQ(AddCapped(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(MulCapped(1500000000, 2), INT_MAX);
+    EXPECT_EQ(MulCapped(1250, 2), 2500);
+    int n = INT_MAX - 1;
+    Increment(n);
+    Increment(n);
+    EXPECT_EQ(n, INT_MAX);
+    EXPECT_EQ(CappedInt(static_cast<float>(INT_MAX)), INT_MAX);  // the float is 2^31, one above
+    EXPECT_EQ(CappedInt(1234.9f), 1234);
 }
 
 TEST(GameStateRules, HighestWaveOpensThePortalOnlyOnFirstPassingWaveNine) {

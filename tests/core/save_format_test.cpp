@@ -39,7 +39,7 @@ TEST(SaveText, GoldenTextOfARecordWithANameNeedingEscapes) {
         "  <portalLevel>0</portalLevel>\n"
         "  <circles>0</circles>\n"
         "  <enterWave>0</enterWave>\n"
-        "  <bagLevel>0</bagLevel>\n"
+        "  <bagLevel>1</bagLevel>\n"
         "  <buyedTeleport>false</buyedTeleport>\n"
         "  <equippedSkill1>10</equippedSkill1>\n"
         "  <equippedSkill2>3</equippedSkill2>\n"
@@ -91,7 +91,7 @@ TEST(SaveText, MissingElementsKeepDefaultsAndUnknownOnesAreIgnored) {
     ASSERT_TRUE(r.state) << r.error;
     EXPECT_EQ(r.state->highestWave, 42);
     EXPECT_EQ(r.state->totalGold, 12);
-    EXPECT_EQ(r.state->bagLevel, 0);
+    EXPECT_EQ(r.state->bagLevel, 1) << "a new record's bag starts at level 1, as the game state's";
     EXPECT_TRUE(r.state->firstTime);  // the last of repeated elements wins
     EXPECT_TRUE(r.warnings.empty());
 }

@@ -1,5 +1,5 @@
-// The dialogue box: typing with its pauses, the navigation button's three jobs, the end events,
-// portraits, Space, the conversation table and the story scene's Tester.
+// The dialogue box: the hero's name or a word for it in a line, typing with its pauses, the navigation
+// button's three jobs, the end events, portraits, Space, the conversation table and the story scene's Tester.
 #include <gtest/gtest.h>
 
 #include "dialogue/conversation_starter.h"
@@ -61,6 +61,26 @@ TEST_F(DialogueWorld, PressWhileTheFirstOfThreeLinesTypesOnlyCompletesIt) {
     EXPECT_FALSE(box().IsOpen());
 }
 
+TEST_F(DialogueWorld, AHeroWithoutANameIsCalledHeroInTheLinesLanguage) {
+    struct Case {
+        const char* convo;  // the conversation showing, which gives the language
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"en/x", "You did well, {hero}.", "You did well, hero."},
+        {"pt/x", "Voc\u00ea foi bem, {hero}.", "Voc\u00ea foi bem, her\u00f3i."},
+        {"en/x", "{hero}, look at you. Go, {hero}! {hero} it is.",
+         "Hero, look at you. Go, hero! Hero it is."},
+        {"pt/x", "{hero}, olhe s\u00f3 para voc\u00ea.", "Her\u00f3i, olhe s\u00f3 para voc\u00ea."},
+    };
+    for (const Case& c : cases) {
+        box().currentConvo.name = c.convo;
+        DialogueLine line;
+        line.dialogue = c.line;
+        EXPECT_EQ(box().LineText(line), c.shown) << c.line;
+    }
+}
+
 TEST_F(DialogueWorld, TypingTakesItsPausesAfterPunctuation) {
     struct Case {
         const char* text;
@@ -87,6 +107,26 @@ TEST_F(DialogueWorld, TypingTakesItsPausesAfterPunctuation) {
     Seconds(0.02f, dt);
     EXPECT_FALSE(box().IsTyping());
     EXPECT_EQ(Text(), "ab, cde.");
+}
+
+// The pauses are kept on one clock: a frame shows every character whose time has come, so a line
+// takes its time at any frame rate instead of rounding each short pause up to whole frames.
+TEST_F(DialogueWorld, TypingTakesTheSameTimeAtAnyFrameRate) {
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(fps);
+        const float dt = 1.0f / fps;
+        DialogueManager::StartConversation(Convo("en/three"));
+        int frames = 0;
+        while (box().IsTyping() && frames < 1000) {
+            game->Frames(1, dt);
+            ++frames;
+        }
+        const float took = static_cast<float>(frames) * dt;
+        EXPECT_GE(took, 0.72f - 1e-4f);
+        EXPECT_LE(took, 0.72f + dt + 1e-4f);
+        EXPECT_EQ(Text(), "ab, cde.");
+        box().SkipConversation();
+    }
 }
 
 TEST_F(DialogueWorld, TypingFreezesWithGameTime) {

@@ -88,6 +88,29 @@ TEST(BattleInstructions, FollowTheFirstBannerOnTheTouchBuild) {
     game.Shutdown();
 }
 
+// Space stands for the box's button while the instructions are up: it moves the talk on and does
+// not pause the battle behind it (which froze every second line blank). P and Escape still pause.
+TEST(BattleInstructions, SpaceMovesTheTalkOnWithoutPausing) {
+    Game game;
+    ASSERT_EQ(StartTouchBattle(game, "battle_instructions_space"), 0);
+    const std::string box = "DialogueCanvas/DialogueBox";
+    std::string script = "seconds 4\nexpect " + box + ":DialogueManager.currentIndex == 1\n";
+    for (int line = 1; line < 4; ++line)
+        script +=
+            "tap Space\nframes 2\ntap Space\nseconds 0.5\n"
+            "expect timescale == 1\n"
+            "expect HUD:UIManager.paused == false\n"
+            "expect " +
+            box + ":DialogueManager.currentIndex == " + std::to_string(line + 1) +
+            "\n"
+            "expect \"" +
+            box + "/Text:Text.text\" != \"\"\n";
+    script += "tap Escape\nframes 2\nexpect timescale == 0\ntap Escape\nframes 2\nexpect timescale == 1\n";
+    const ScriptResult r = RunScript(game, "instructions and Space", script);
+    EXPECT_EQ(r.status, 0) << r.message;
+    game.Shutdown();
+}
+
 // Each line of the instructions lights up the controls it speaks of: the highlight covers the
 // canvas, and the bright ring of its picture closes round the named control, not round the
 // middle of the screen.

@@ -12,6 +12,7 @@
 #include "enemies/drop.h"
 #include "enemies/scaling.h"
 #include "enemy_world.h"
+#include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 
@@ -285,6 +286,14 @@ TEST(EnemyDeath, AKilledFoeDropsItsWaveGoldLogsItAndItsHolderGoesFiveSecondsLate
     EnemyWorld w;
     w.Wave(10);
     w.PlaceHero(-6.0f);
+    // The line of each drop is a debug line: out of the log of normal play.
+    testing::internal::CaptureStderr();
+    w.Bring(test::kBrute, 4.0f).TakeDamage(100000, glm::vec2(0.0f));
+    w.Frames(1);
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quiet.find("Drop value"), std::string::npos) << quiet;
+
+    SetLogVerbose(true);  // debug lines on the terminal, as --verbose shows them
     Enemy& e = w.Bring(test::kBrute, 4.0f);
     GameObject* holder = e.gameObject().parent();
     const Ref<GameObject> held(holder);
@@ -296,6 +305,7 @@ TEST(EnemyDeath, AKilledFoeDropsItsWaveGoldLogsItAndItsHolderGoesFiveSecondsLate
     EXPECT_EQ(e.gameObject().layer, Enemy::kDeadLayer);
     w.Frames(1);
     const std::string log = testing::internal::GetCapturedStderr();
+    SetLogVerbose(false);
     EXPECT_NE(log.find("Drop value :33 Gold value: 10 scaling: 2 wave: 10"), std::string::npos) << log;
     Drop* gold = nullptr;
     for (Drop* d : w.engine().FindObjectsOfType<Drop>())

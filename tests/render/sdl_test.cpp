@@ -178,7 +178,7 @@ TEST(SdlInput, KeyboardTable) {
 
 TEST(SdlInput, ControllerMapsOntoTheGamesKeys) {
     const std::vector<std::pair<SDL_GameControllerButton, std::vector<Key>>> table{
-        {SDL_CONTROLLER_BUTTON_A, {Key::Z, Key::Confirm}},
+        {SDL_CONTROLLER_BUTTON_A, {Key::Z, Key::Confirm, Key::E}},
         {SDL_CONTROLLER_BUTTON_X, {Key::X}},
         {SDL_CONTROLLER_BUTTON_B, {Key::C, Key::Cancel}},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {Key::A}},

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/comfort.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/renderer_setting.h"
 #include "platform/ui/ui_system.h"
+#include "village/controls_panel.h"
 #include "village/keyboard_nav.h"
 #include "village/renderer_option.h"
 #include "village_world.h"
@@ -48,6 +50,30 @@ TEST(DesktopMenu, EscapeClosesThePanelAndTogglesTheMenu) {
     EXPECT_FALSE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu"));
     v.Frames(1);
     EXPECT_EQ(v.Object("Menu Tab")->Child(0)->GetComponent<ui::Text>()->text, ">");
+}
+
+// The menu's tab and the walk hint's "Esc menu" show only where the menu can open: not in the
+// tutorial, and the tab not while a panel is open. The options offer no note that cannot open.
+TEST(DesktopMenu, ItsTabAndHintShowOnlyWhereItCanOpen) {
+    test::Village v;
+    v.Frames(1);
+    EXPECT_TRUE(v.Shown("Menu Tab"));
+    EXPECT_TRUE(v.Shown("Canvas/Base/Walk Hint"));
+    EXPECT_FALSE(v.Shown("Canvas/Base/Walk Hint Tutorial"));
+    v.ui().OpenShop();
+    v.Frames(1);
+    EXPECT_FALSE(v.Shown("Menu Tab")) << "the tab does nothing over a panel";
+    v.ui().Return();
+    v.gm().diedOnce = false;
+    v.gm().defeated1Boss = false;
+    v.Frames(1);
+    EXPECT_FALSE(v.Shown("Menu Tab"));
+    EXPECT_FALSE(v.Shown("Canvas/Base/Walk Hint"));
+    EXPECT_TRUE(v.Shown("Canvas/Base/Walk Hint Tutorial"));
+    v.ui().OpenOptions();
+    v.Frames(1);
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Quit"));
+    EXPECT_EQ(v.Object("Canvas/Options Panel/Note Button"), nullptr);
 }
 
 TEST(DesktopMenu, NeverStaysUpInTheTutorial) {
@@ -275,6 +301,92 @@ TEST(Keyboard, AControllersBGoesBackFromAPanel) {
     ASSERT_TRUE(v.Shown("Canvas/Shop Panel"));
     v.Tap(Key::Cancel);
     EXPECT_FALSE(v.Shown("Canvas/Shop Panel"));
+}
+
+TEST(ControlsPanel, AKeyIsMovedStoredRefusedWhenTakenAndReset) {
+    test::Village v;
+    v.ui().OpenOptions();
+    v.Frames(1);
+    GameObject* panelObject = v.engine().FindByPath("Canvas/Options Panel/Comfort Panel");
+    ASSERT_NE(panelObject, nullptr);
+    auto* panel = panelObject->GetComponent<ControlsPanel>();
+    panel->Open();
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel"));
+    auto keyText = [&](const std::string& row) {
+        return v.engine()
+            .FindByPath("Canvas/Options Panel/Comfort Panel/Key " + row + "/Key/Label")
+            ->GetComponent<ui::Text>()
+            ->text;
+    };
+    auto rowOf = [&](const std::string& key) {
+        for (std::size_t i = 0; i < panel->rows.size(); ++i)
+            if (panel->rows[i].key == key) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(keyText("Z"), "Z");
+
+    // The sword to J: the next key pressed takes it, and it is kept.
+    panel->Choose(rowOf("Z"));
+    v.Frames(1);
+    EXPECT_EQ(keyText("Z"), "...");
+    v.engine().input.BeginFrame();
+    v.engine().input.NotePhysicalKeyDown(Key::J);
+    v.engine().Frame(1.0f / 60.0f);
+    EXPECT_EQ(panel->choosing(), -1);
+    EXPECT_EQ(keyText("Z"), "J");
+    EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::Z), Key::J);
+    EXPECT_EQ(v.engine().settings().GetString("bind.Z"), "J");
+
+    // The bow to J as well: refused, said, both rows marked, nothing changed.
+    panel->Choose(rowOf("X"));
+    EXPECT_FALSE(panel->Take(Key::J));
+    v.Frames(1);
+    EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::X), Key::X);
+    EXPECT_FALSE(v.engine().settings().HasKey("bind.X"));
+    EXPECT_NE(panel->notice->text.find("already Sword"), std::string::npos) << panel->notice->text;
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel/Key X/Mark"));
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel/Key Z/Mark"));
+
+    // Escape asks nothing and keeps the key.
+    panel->Choose(rowOf("X"));
+    EXPECT_FALSE(panel->Take(Key::None));
+    v.engine().input.BeginFrame();
+    v.engine().input.NotePhysicalKeyDown(Key::Escape);
+    v.engine().Frame(1.0f / 60.0f);
+    EXPECT_EQ(panel->choosing(), -1);
+    EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::X), Key::X);
+
+    panel->ResetKeys();
+    v.Frames(1);
+    EXPECT_TRUE(v.engine().keyBindings.IsDefault());
+    EXPECT_FALSE(v.engine().settings().HasKey("bind.Z"));
+    EXPECT_EQ(keyText("Z"), "Z");
+}
+
+TEST(ControlsPanel, TheComfortTogglesAreStoredAndTheTextGrows) {
+    test::Village v;
+    GameObject* panelObject = v.engine().FindByPath("Canvas/Options Panel/Comfort Panel");
+    ASSERT_NE(panelObject, nullptr);
+    auto* panel = panelObject->GetComponent<ControlsPanel>();
+    panel->SetReduceFlashes(true);
+    EXPECT_TRUE(ReduceFlashes(v.engine()));
+    EXPECT_EQ(v.engine().settings().GetInt(kReduceFlashesSetting), 1);
+    const glm::vec4 gentle = FlashColour(v.engine(), glm::vec4(1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_GT(gentle.g, 0.5f) << "a gentle red flash only leans toward red";
+    panel->SetReduceFlashes(false);
+    EXPECT_EQ(FlashColour(v.engine(), glm::vec4(1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)).g, 0.0f);
+
+    ComfortText* dialogue = nullptr;  // the dialogue box's text, shown or not
+    for (const auto& o : v.engine().objects())
+        if (auto* c = o->GetComponent<ComfortText>(); c && !dialogue) dialogue = c;
+    ASSERT_NE(dialogue, nullptr);
+    auto* text = dialogue->gameObject().GetComponent<ui::Text>();
+    const float before = text->fontSize;
+    panel->SetLargeText(true);
+    EXPECT_FLOAT_EQ(text->fontSize, before * dialogue->scale);
+    panel->SetLargeText(false);
+    EXPECT_FLOAT_EQ(text->fontSize, before);
 }
 
 TEST(Keyboard, TheHeroWalksToThePortalAndEntersIt) {

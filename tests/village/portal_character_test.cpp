@@ -45,6 +45,39 @@ TEST(Portal, WaveChoiceWithThreeRealms) {
     EXPECT_EQ(ui.waveToEnter, 31);
 }
 
+// The arrows at the ends of the list of realms, and the entry with too little gold, look unusable
+// and say why when pressed.
+TEST(Portal, TheEndsOfTheRealmListAndTheFeeAreRefusedAloud) {
+    SaveState record = test::VillageRecord();
+    record.circles = 1;
+    record.totalGold = 999;
+    test::Village v(record);
+    v.ui().OpenEnter();
+    v.Frames(1);
+    const auto refused = [&v](const char* b) { return v.Object(b)->GetComponent<ui::Button>()->refused; };
+    ASSERT_EQ(v.ui().waveToEnter, 11);
+    EXPECT_TRUE(refused("Next Wave"));
+    EXPECT_TRUE(refused("Highest Wave"));
+    EXPECT_FALSE(refused("Previous Wave"));
+    EXPECT_TRUE(refused("ButtonEnter")) << "realm 1 costs 1000";
+    ASSERT_TRUE(v.Click("Next Wave"));
+    EXPECT_EQ(v.Refusal(), "No realm beyond this one yet: beat its guardian first.");
+    EXPECT_EQ(v.ui().waveToEnter, 11);
+    ASSERT_TRUE(v.Click("ButtonEnter"));
+    EXPECT_EQ(v.Refusal(), "Not enough gold: 1 more needed.");
+    EXPECT_EQ(v.engine().activeSceneName(), "village");
+    ASSERT_TRUE(v.Click("Previous Wave"));
+    v.Frames(1);
+    EXPECT_EQ(v.ui().waveToEnter, 1);
+    EXPECT_TRUE(refused("Lowest Wave"));
+    EXPECT_TRUE(refused("Previous Wave"));
+    EXPECT_FALSE(refused("Next Wave"));
+    EXPECT_FALSE(refused("ButtonEnter")) << "the first realm is free";
+    v.gm().systemLanguage = 1;
+    ASSERT_TRUE(v.Click("Lowest Wave"));
+    EXPECT_EQ(v.Refusal(), "Este é o primeiro reino.");
+}
+
 TEST(Portal, AbyssStartWaveAndLock) {
     const std::pair<int, int> starts[] = {{0, 101},   {101, 101}, {102, 101},
                                           {199, 101}, {250, 201}, {1234, 1201}};
@@ -77,6 +110,7 @@ TEST(Portal, ANormalStartPaysAndLeavesForTheLoadingScreen) {
     EXPECT_EQ(v.gm().lastScene, 1);
     EXPECT_FALSE(v.gm().buyedTeleport);
     EXPECT_EQ(v.engine().activeSceneName(), "loading");
+    EXPECT_EQ(v.Stored().totalGold, 0) << "the fee is stored as it is paid: a closed run keeps it paid";
 }
 
 TEST(Portal, TooLittleGoldStaysInTheVillage) {
@@ -174,12 +208,13 @@ TEST(Character, DamageLines) {
         {0, 0, 1.5f, 2, 4, 10, 0, 0, 0, 0, "Damage: 30~60"},
         {0, 0, 0.0f, 1, 1, 10, 0, 0, 0, 0, "Damage: 1"},
         {0, 2, 2.0f, 1, 3, 0, 7, 3, 0, 0, "Damage: 20~60"},
-        {0, 3, 1.0f, 1, 2, 25, 0, 0, 0, 0, "Damage: 25~ N/A"},
+        {0, 3, 1.0f, 1, 2, 25, 0, 0, 0, 0, "Damage: 25 per hit"},  // a chain with no upper end
         {0, 4, 1.0f, 1, 1, 5, 0, 0, 0, 0, "Damage: 25"},
         {0, 0, 1000.0f, 1, 1, 20'000, 0, 0, 0, 0, "Damage: 20M"},
         {1, 0, 1.0f, 1, 1, 10, 0, 0, 0, 0, "Damage: None"},
         {2, 0, 1.0f, 1, 1, 10, 0, 0, 0, 1, "Dano: Nenhum"},
         {0, 4, 1.0f, 1, 1, 5, 0, 0, 0, 1, "Dano: 25"},
+        {0, 3, 1.0f, 1, 2, 25, 0, 0, 0, 1, "Dano: 25 por acerto"},
     };
     for (const Case& c : cases) {
         Skill s;

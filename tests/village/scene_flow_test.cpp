@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/scene_loading.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rich_text.h"
 #include "village/name_transfer.h"
 #include "village_world.h"
 
@@ -33,6 +35,30 @@ TEST(SceneFlow, AnyKeyOnTheStartScreenLoadsTheVillageThroughTheLoadingScreen) {
     // Without a game state the loading screen goes to the village (which then starts the story).
     EXPECT_NE(GeneralGameManager::gmmInstance, nullptr);
     EXPECT_NE(g.engine->activeSceneName(), "battle");
+}
+
+TEST(SceneFlow, TheWindowsOwnKeysDoNotStartTheGame) {
+    auto data = RealData();
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(data->SceneIndex("start")));
+    g.Frames(2);
+    Input& in = g.engine->input;
+    // Full screen (F11, Alt+Enter, whose Enter the window keeps), a screenshot (F12), a modifier.
+    for (const Key k : {Key::F11, Key::LeftAlt, Key::RightAlt, Key::F12, Key::LeftShift, Key::LeftControl}) {
+        in.BeginFrame();
+        in.SetKey(k, true);
+        g.engine->Frame(1.0f / 60.0f);
+        in.BeginFrame();
+        in.SetKey(k, false);
+        g.engine->Frame(1.0f / 60.0f);
+        g.Frames(1);
+        EXPECT_EQ(g.engine->activeSceneName(), "start") << KeyName(k);
+    }
+    in.BeginFrame();
+    in.SetKey(Key::Z, true);
+    g.engine->Frame(1.0f / 60.0f);
+    g.Frames(1);
+    EXPECT_EQ(g.engine->activeSceneName(), "loading") << "a key of the game starts it";
 }
 
 TEST(SceneFlow, TheLoadingScreensTargetPercentAndTips) {
@@ -101,7 +127,7 @@ TEST(Naming, ARefusedNameKeepsThePanelOpenAndAGoodOneOpensThePortal) {
     field->SetText("");
     field->ActivateInputField();
     v.Frames(1);
-    EXPECT_EQ(field->text, "  Ana ");
+    EXPECT_EQ(field->text, "Ana ") << "a name begins with its first letter";
     ASSERT_TRUE(v.Click("inputBtn"));
     EXPECT_FALSE(v.Shown("Canvas/Name Panel"));
     EXPECT_EQ(v.gm().name, "Ana");
@@ -109,6 +135,115 @@ TEST(Naming, ARefusedNameKeepsThePanelOpenAndAGoodOneOpensThePortal) {
     EXPECT_TRUE(v.Object("portal (1)")->GetComponent<ui::Button>()->interactable);
     v.Frames(1);
     EXPECT_EQ(v.ui().nameText->text, "Ana");
+}
+
+TEST(Naming, AControllersAOnAnEmptyBoxTakesTheHerosPlainName) {
+    SaveState record = test::VillageRecord();
+    record.enteredPortal = false;
+    test::Village v(record);
+    NameTransfer* namer = v.engine().FindObjectOfType<NameTransfer>();
+    ASSERT_NE(namer, nullptr);
+    namer->ShowInputPanel();
+    v.Frames(1);
+    // The pad's A as it reaches the OK button: a press of Confirm in the frame of the click.
+    v.engine().input.BeginFrame();
+    v.engine().input.SetKey(Key::Confirm, true);
+    namer->StoreName();
+    EXPECT_EQ(v.gm().name, "Hero");
+    EXPECT_EQ(v.Object("Name Field")->GetComponent<ui::InputField>()->text, "Hero");
+    EXPECT_FALSE(v.Shown("Canvas/Name Panel"));
+}
+
+// A key as the window delivers it: down with the text it types, up the next frame.
+void Press(test::Village& v, Key k, const std::string& typed = "") {
+    Input& in = v.engine().input;
+    in.BeginFrame();
+    in.SetKey(k, true);
+    in.PushText(typed);
+    v.engine().Frame(1.0f / 60.0f);
+    in.BeginFrame();
+    in.SetKey(k, false);
+    v.engine().Frame(1.0f / 60.0f);
+}
+
+void Type(test::Village& v, const std::string& word) {
+    for (char c : word) {
+        const Key k = KeyFromName(std::string(1, c));
+        Press(v, k == Key::None ? Key::A : k, std::string(1, c));
+    }
+}
+
+// The naming panel as the first visit's talk leaves it: reached by Space, the box has the keys.
+struct NamingAfterTheTalk {
+    NamingAfterTheTalk() : v(Record()) {
+        v.ui().StartConversation(0);
+        for (int i = 0; i < 200 && !v.Shown("Canvas/Name Panel"); ++i) Press(v, Key::Space, " ");
+        field = v.Object("Name Field")->GetComponent<ui::InputField>();
+    }
+    static SaveState Record() {
+        SaveState r = test::VillageRecord();
+        r.enteredPortal = false;
+        return r;
+    }
+    test::Village v;
+    ui::InputField* field = nullptr;
+};
+
+TEST(Naming, TheKeysTypeTheNameAndReturnTakesIt) {
+    NamingAfterTheTalk n;
+    test::Village& v = n.v;
+    ASSERT_TRUE(v.Shown("Canvas/Name Panel"));
+    ASSERT_TRUE(n.field->isFocused());
+    // Still hurrying through the story: those Spaces are not the start of a name.
+    Press(v, Key::Space, " ");
+    Press(v, Key::Space, " ");
+    EXPECT_EQ(n.field->text, "");
+
+    // An empty name is refused with a reason, and the box keeps the keys.
+    Press(v, Key::Return);
+    EXPECT_TRUE(v.Shown("Canvas/Name Panel"));
+    EXPECT_EQ(v.Object("Name Hint")->GetComponent<ui::Text>()->text, "Your hero needs a name.");
+    EXPECT_TRUE(n.field->isFocused());
+
+    // Letters are the name's: D and A do not walk the hero, E offers nothing behind the box.
+    const float x = v.Object("Hero")->transform.position().x;
+    Type(v, "Dea");
+    EXPECT_EQ(n.field->text, "Dea");
+    Input& in = v.engine().input;
+    in.SetKey(Key::D, true);
+    in.QueueText("d");
+    v.Frames(30);
+    in.SetKey(Key::D, false);
+    v.Frames(1);
+    EXPECT_FLOAT_EQ(v.Object("Hero")->transform.position().x, x);
+    EXPECT_FALSE(v.Shown(v.ui().dialogueBox->name)) << "E by the Smith started no talk";
+
+    Press(v, Key::Return);
+    EXPECT_FALSE(v.Shown("Canvas/Name Panel"));
+    EXPECT_EQ(v.gm().name, "Dead");
+    EXPECT_TRUE(v.gm().enteredPortal);
+    EXPECT_FALSE(v.Shown(v.ui().dialogueBox->name)) << "the Return that named him pressed nothing else";
+}
+
+TEST(Naming, ALongNameStaysInsideTheBox) {
+    NamingAfterTheTalk n;
+    test::Village& v = n.v;
+    for (const std::string name : {"WWWWWWWWWWWWWWWWWWWW", "Maximiliano Pereira"}) {
+        SCOPED_TRACE(name);
+        n.field->SetText(name);
+        v.Frames(1);
+        ui::Text& shown = *n.field->textComponent;
+        ui::UiPlacement p;
+        ASSERT_TRUE(ui::PlacementOf(shown.gameObject(), p));
+        const ui::UiRect box = p.SurfaceRect();
+        const ui::TextLayout& layout = shown.Layout(p);
+        ASSERT_FALSE(layout.runs.empty());
+        float right = box.min.x;
+        for (const auto& r : layout.runs)
+            right = std::max(right, r.topLeft.x + ui::FontMetrics().measure(r.run.text, r.run.size).x);
+        EXPECT_LE(right, box.max.x);
+        EXPECT_EQ(layout.runs.size(), 1u) << "one line";
+    }
 }
 
 }  // namespace

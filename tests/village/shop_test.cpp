@@ -40,6 +40,85 @@ TEST(Shop, PotionPurchasesAtTheLimits) {
     }
 }
 
+// The offer by the Smith's door (E) can be used again the moment his first talk is over: the talk
+// took every shown button from the player, the offer among them, and hid it while it was up.
+TEST(Shop, EVisitsTheSmithRightAfterHisFirstTalk) {
+    SaveState record = test::VillageRecord();
+    record.talkWithSmith = false;
+    test::Village v(record);
+    v.Frames(2);
+    ASSERT_TRUE(v.Shown("Canvas/Base/Smith Offer")) << "the hero starts by the forge";
+    v.Tap(Key::E);
+    ASSERT_TRUE(v.Shown(v.ui().dialogueBox->name)) << "the first visit is a talk";
+    for (int i = 0; i < 100 && v.Shown(v.ui().dialogueBox->name); ++i) v.Tap(Key::Space);
+    ASSERT_TRUE(v.gm().talkWithSmith);
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown("Canvas/Base/Smith Offer"));
+    EXPECT_TRUE(v.Object("Smith Offer")->GetComponent<ui::Button>()->interactable);
+    v.Tap(Key::E);
+    EXPECT_TRUE(v.Shown("Canvas/Smith Panel"));
+}
+
+// A purchase that cannot be made looks it, and a press on it says why: the bag full, the gold
+// short, the bag at its limit, the second skill slot too dear.
+TEST(Shop, RefusedPurchasesLookUnusableAndSayWhy) {
+    struct Case {
+        const char* what;
+        int potions, gold, maxPotions;
+        const char* button;
+        void (StartUI::*open)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a full bag", 5, 1000, 5, "Canvas/Shop Panel/Health Row/Buy Potion", &StartUI::OpenShop,
+         "Your bag is full. A bigger bag carries more."},
+        {"a potion with 19 gold", 0, 19, 5, "Canvas/Shop Panel/Mana Row/Buy Mana", &StartUI::OpenShop,
+         "Not enough gold: 1 more needed."},
+        {"the bag with 150 gold", 0, 150, 5, "Canvas/Shop Panel/Bag Row/Buy Bag", &StartUI::OpenShop,
+         "Not enough gold: 50 more needed."},
+        {"the bag at its limit", 0, 100'000, 20'000, "Canvas/Shop Panel/Bag Row/Buy Bag", &StartUI::OpenShop,
+         "The bag cannot grow any bigger."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveState record = test::VillageRecord();
+        record.potions = c.potions;
+        record.totalGold = c.gold;
+        test::Village v(record);
+        v.gm().maxPotions = c.maxPotions;
+        (v.ui().*c.open)();
+        v.Frames(1);
+        EXPECT_TRUE(v.Object(c.button)->GetComponent<ui::Button>()->refused);
+        ASSERT_TRUE(v.Click(c.button));
+        EXPECT_EQ(v.Refusal(), c.line);
+        EXPECT_TRUE(v.Playing("refuse"));
+        EXPECT_EQ(v.gm().totalGold, c.gold) << "nothing bought";
+    }
+    // The second skill slot's offer with too little gold.
+    SaveState record = test::VillageRecord();
+    record.totalGold = 999;
+    test::Village v(record);
+    v.ui().OpenCharacter();
+    v.ui().SetSelectedSkillSlot(1);
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown(v.ui().buySlotPanel->name));
+    EXPECT_TRUE(v.ui().buySlotButton->refused);
+    v.ui().BuySlot();
+    EXPECT_EQ(v.Refusal(), "Not enough gold: 1 more needed.");
+    EXPECT_FALSE(v.gm().s2unlocked);
+}
+
+// While the story keeps the places shut (only the portal open), E at a door says so.
+TEST(Shop, EAtADoorTheStoryKeepsShutSaysWhy) {
+    test::Village v;
+    v.Object("Smith Button")->GetComponent<ui::Button>()->SetInteractable(false);
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown("Canvas/Base/Smith Offer"));
+    v.Tap(Key::E);
+    EXPECT_EQ(v.Refusal(), "First the portal: the realms are waiting.");
+    EXPECT_FALSE(v.Shown("Canvas/Smith Panel"));
+}
+
 TEST(Shop, ManaPotionsCountAgainstTheSameBagSeparately) {
     SaveState record = test::VillageRecord();
     record.potions = 5;
@@ -54,7 +133,6 @@ TEST(Shop, ManaPotionsCountAgainstTheSameBagSeparately) {
 TEST(Shop, BagPricesGrowWithTheLevelAndStopAtTwentyThousand) {
     SaveState record = test::VillageRecord();
     record.totalGold = 1000;
-    record.bagLevel = 1;  // a record's own default is 0, the first level's price then 0
     test::Village v(record);
     StartUI& ui = v.ui();
     EXPECT_EQ(ui.GetBagCost(1), 200);

@@ -80,10 +80,34 @@ TEST(Upgrades, RefiningSavesTheLevelWithItsPricePaid) {
     EXPECT_EQ(Upgrades(v).eValues[0], 10) << "the next price from the next frame";
 }
 
-TEST(Upgrades, FourGoldDoesNothingAnywhere) {
+// With 4 gold nothing can be bought: every raise and refine button looks unusable, and a press on
+// one still says why, with the refusal's line and sound, and buys nothing.
+TEST(Upgrades, FourGoldBuysNothingAndEveryPressSaysWhy) {
     SaveState record = test::VillageRecord();
     record.totalGold = 4;
     test::Village v(record);
+    for (const char* row : {"Canvas/Sage Panel/STR Row/Raise", "Canvas/Sage Panel/AGI Row/Raise",
+                            "Canvas/Smith Panel/Sword Row/Refine", "Canvas/Smith Panel/Armor Row/Refine"}) {
+        SCOPED_TRACE(row);
+        std::string(row).find("Sage") != std::string::npos ? v.ui().OpenSage() : v.ui().OpenSmith();
+        v.Frames(1);
+        EXPECT_TRUE(v.Object(row)->GetComponent<ui::Button>()->refused);
+        EXPECT_EQ(v.Refusal(), "");
+        ASSERT_TRUE(v.Click(row));
+        EXPECT_EQ(v.Refusal(), "Not enough gold: 1 more needed.");
+        EXPECT_TRUE(v.Playing("refuse"));
+        v.Frames(static_cast<int>(StartUI::kRefusalSeconds * 60.0f) + 2);
+        EXPECT_EQ(v.Refusal(), "") << "the line goes after a while";
+    }
+    v.gm().totalGold = 5;
+    v.Frames(1);
+    EXPECT_FALSE(v.Object("Canvas/Smith Panel/Sword Row/Refine")->GetComponent<ui::Button>()->refused);
+    v.gm().totalGold = 4;
+    v.gm().systemLanguage = 1;
+    v.Frames(1);
+    ASSERT_TRUE(v.Click("Canvas/Smith Panel/Sword Row/Refine"));
+    EXPECT_EQ(v.Refusal(), "Ouro insuficiente: faltam 1.");
+
     v.ui().OpenSage();
     v.Frames(1);
     UpgradeManager& u = Upgrades(v);
@@ -112,29 +136,56 @@ TEST(Upgrades, SelectingARowShowsItsInfo) {
     EXPECT_EQ(v.ui().sageDialogue->text.rfind("Agility.", 0), 0u);
 }
 
-TEST(Upgrades, DexterityPreviewInSeconds) {
-    const std::pair<int, const char*> cases[] = {{1, "0 s"}, {26, "0.5 s"}, {51, "1 s"}};
-    for (const auto& [dex, tail] : cases) {
+// Dexterity and agility say what they give and in what unit, in the one form of every preview:
+// now >> next unit (+gain).
+TEST(Upgrades, DexterityAndAgilityPreviewsWithTheirUnits) {
+    struct Case {
+        int dex, agi;
+        const char* dexTail;
+        const char* agiTail;
+    };
+    const Case cases[] = {
+        {1, 1, "0 >> 0.02 s <color=#00FF00>(+0.02)</color>", "0 >> 0.02 m/s <color=#00FF00>(+0.02)</color>"},
+        {26, 49, "0.5 >> 0.52 s <color=#00FF00>(+0.02)</color>",
+         "0.96 >> 1 m/s <color=#00FF00>(+0.04)</color>"},
+        {51, 50, "1 >> 1.02 s <color=#00FF00>(+0.02)</color>",
+         "1 >> 1.02 m/s <color=#00FF00>(+0.02)</color>"},
+    };
+    for (const Case& c : cases) {
         SaveState record = test::VillageRecord();
-        record.dex = dex;
+        record.dex = c.dex;
+        record.spe = c.agi;
         test::Village v(record);
         v.Frames(1);
-        const std::string& text = v.ui().dexStatsInfo->text;
-        ASSERT_GE(text.size(), std::string(tail).size());
-        EXPECT_EQ(text.substr(text.size() - std::string(tail).size()), tail) << dex << ": " << text;
+        const auto endsWith = [](const std::string& text, const std::string& tail) {
+            return text.size() >= tail.size() &&
+                   text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        EXPECT_TRUE(endsWith(v.ui().dexStatsInfo->text, c.dexTail)) << v.ui().dexStatsInfo->text;
+        EXPECT_TRUE(endsWith(v.ui().agiStatsInfo->text, c.agiTail)) << v.ui().agiStatsInfo->text;
         EXPECT_EQ(v.Shown("Canvas/Sage Panel/DEX Row/Up"), false) << "hidden with its panel";
     }
 }
 
-TEST(Upgrades, PreviewsInBothLanguages) {
+// The Smith's and the Sage's previews read alike: the same heading size, arrows and total line.
+TEST(Upgrades, PreviewsInBothLanguagesInOneForm) {
     test::Village v;
     v.Frames(1);
-    EXPECT_EQ(v.ui().swordStatsInfo->text.rfind("<size=60%> DAMAGE INCREASE <size=100%><br>", 0), 0u);
-    EXPECT_NE(v.ui().swordStatsInfo->text.find("ACTUAL TOTAL"), std::string::npos);
+    const StartUI& ui = v.ui();
+    for (const ui::Text* t : {ui.swordStatsInfo.get(), ui.strStatsInfo.get()}) {
+        EXPECT_EQ(t->text.rfind("<size=60%> DAMAGE INCREASE <size=90%><br>", 0), 0u) << t->text;
+        EXPECT_NE(t->text.find(" >> "), std::string::npos) << t->text;
+        EXPECT_NE(t->text.find(")</color><br><size=75%> TOTAL 3"), std::string::npos) << t->text;
+    }
+    EXPECT_EQ(
+        ui.swordStatsInfo->text,
+        "<size=60%> DAMAGE INCREASE <size=90%><br>0 >> 2 <color=#00FF00>(+2)</color><br><size=75%> TOTAL 3");
     v.ui().SetLanguage(1);
     v.Frames(1);
-    EXPECT_EQ(v.ui().armorStatsInfo->text.rfind("<size=60%> AUMENTO DE SAÚDE <size=100%><br>", 0), 0u);
-    EXPECT_NE(v.ui().vitStatsInfo->text.find("<br><size=75%> TOTAL "), std::string::npos);
+    for (const ui::Text* t : {ui.armorStatsInfo.get(), ui.vitStatsInfo.get()}) {
+        EXPECT_EQ(t->text.rfind("<size=60%> AUMENTO DE SAÚDE <size=90%><br>", 0), 0u) << t->text;
+        EXPECT_NE(t->text.find("<br><size=75%> TOTAL 20"), std::string::npos) << t->text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "village_world.h"
 
+#include "audio/audio_manager.h"
 #include "platform/ui/ui_system.h"
 
 namespace rw::test {
@@ -84,6 +85,16 @@ GameObject* Village::Object(const std::string& pathOrName) {
     for (const auto& o : engine().objects())
         if (o->name == pathOrName && !o->destroying()) return o.get();
     return nullptr;
+}
+
+std::string Village::Refusal() {
+    if (!Shown("Canvas/Refusal Note")) return "";
+    return Object("Canvas/Refusal Note/Text")->GetComponent<ui::Text>()->text;
+}
+
+bool Village::Playing(const std::string& sound) {
+    Sound* s = AudioManager::instance ? AudioManager::instance->FindSound(sound) : nullptr;
+    return s && s->source && s->source->isPlaying();
 }
 
 bool Village::Shown(const std::string& pathOrName) {

@@ -44,6 +44,9 @@ struct Village {
     bool Click(const std::string& name);
     GameObject* Object(const std::string& pathOrName);
     bool Shown(const std::string& pathOrName);
+    // The line a refused press shows, or "" while none is up.
+    std::string Refusal();
+    bool Playing(const std::string& sound);
 
     std::unique_ptr<TestGame> game;
 };

@@ -123,7 +123,22 @@ struct Builder {
         it.rotation = -t.EulerZ();
         it.flipX = sr.flipX != (scale.x < 0.0f);
         it.flipY = sr.flipY != (scale.y < 0.0f);
-        Push(it, centre.z, SortingLayerIndex(data, sr.sortingLayerName), sr.sortingOrder, "sprite");
+        const int layer = SortingLayerIndex(data, sr.sortingLayerName);
+        if (sr.outline.a > 0.0f) {
+            // The rim: the shape flat in the rim's colour, one art pixel out each way, under it.
+            const glm::vec2 pixel =
+                px / glm::vec2(static_cast<float>(s->width), static_cast<float>(s->height));
+            DrawItem rim = it;
+            rim.flatTint = true;
+            rim.colour = sr.outline;
+            rim.colour.a *= sr.color.a;
+            const glm::vec2 steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const glm::vec2& d : steps) {
+                rim.dst = {it.dst.x + d.x * pixel.x, it.dst.y + d.y * pixel.y, it.dst.w, it.dst.h};
+                Push(rim, centre.z, layer, sr.sortingOrder, "sprite outline");
+            }
+        }
+        Push(it, centre.z, layer, sr.sortingOrder, "sprite");
     }
 
     // A strip along canvas points with a width and colour at each; u runs 0..1 along it.

@@ -110,6 +110,7 @@ RW_COMPONENT(SpriteRenderer) {
     RW_FIELD(sortingLayerName);
     RW_FIELD(sortingOrder);
     RW_FIELD(flatTint);
+    RW_FIELD(outline);
 }
 
 RW_COMPONENT(Camera) {

@@ -33,6 +33,9 @@ class SpriteRenderer final : public Component {
     int sortingOrder = 0;
     // Flat tint: the sprite's opaque shape filled with `color` (frozen enemies, white flashes).
     bool flatTint = false;
+    // A rim one pixel of the art wide round the sprite's shape, in this colour (alpha 0: none), so
+    // a figure reads on a place of its own colours.
+    glm::vec4 outline{0.0f};
 };
 
 class Camera final : public Component {

@@ -473,14 +473,16 @@ class SdlBackend final : public Backend {
         const Key key = KeyFromSdl(code);
         if (key == Key::None) return;
         keyboard_[static_cast<std::size_t>(key)] = down;
+        if (down) engine.input.NotePhysicalKeyDown(key);
         RefreshKeys(engine);
     }
 
     // A key is held while the keyboard or any controller holds it.
     void RefreshKeys(Engine& engine) {
+        const KeyBindings::KeyStates keyboard = engine.keyBindings.Held(keyboard_);  // the game's keys
         for (std::size_t i = 1; i < static_cast<std::size_t>(Key::Count); ++i) {
             const Key k = static_cast<Key>(i);
-            bool held = keyboard_[i];
+            bool held = keyboard[i];
             for (const auto& [id, pad] : pads_) held = held || pad.state.Holds(k);
             if (held != engine.input.GetKey(k)) engine.input.SetKey(k, held);
         }

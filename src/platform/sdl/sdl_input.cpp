@@ -108,7 +108,7 @@ std::vector<Key> KeysFromPadButton(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return {Key::DownArrow};
         case SDL_CONTROLLER_BUTTON_A:
-            return {Key::Z, Key::Confirm};
+            return {Key::Z, Key::Confirm, Key::E};
         case SDL_CONTROLLER_BUTTON_X:
             return {Key::X};
         case SDL_CONTROLLER_BUTTON_B:

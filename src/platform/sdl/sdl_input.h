@@ -4,7 +4,8 @@
 // Controllers (SDL's controller API, any pad it knows):
 //   d-pad and left stick      arrows
 //   A (south)  Z  sword        X (west)  X  bow        B (east)  C  shield     Y (north)  W  potion
-//   A and B are also Confirm and Cancel: they press the highlighted control and go back in panels
+//   A and B are also Confirm and Cancel: they press the highlighted control and go back in panels;
+//   A is also E, so a pad enters the village's doors
 //   left shoulder  A  slot 1   right shoulder  S  slot 2   either trigger  D  slot 3
 //   start      Escape and P (menu, pause)              back  Space (dialogue, pause)
 #pragma once

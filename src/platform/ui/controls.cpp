@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/ui_system.h"
 
 namespace rw::ui {
@@ -17,6 +19,7 @@ RW_COMPONENT(PointerTrigger) {
 
 RW_COMPONENT(Selectable) {
     RW_FIELD(interactable);
+    RW_FIELD(refused);
     RW_FIELD(targetGraphic);
     RW_FIELD(normalColor);
     RW_FIELD(highlightedColor);
@@ -45,6 +48,7 @@ RW_COMPONENT_BASE(InputField, Selectable) {
     RW_FIELD(placeholder);
     RW_FIELD(onValueChanged);
     RW_FIELD(onEndEdit);
+    RW_FIELD(onSubmit);
     RW_OP(SetText);
     RW_OP(ActivateInputField);
     RW_OP(DeactivateInputField);
@@ -64,7 +68,7 @@ Graphic* Selectable::target() const {
 }
 
 Selectable::State Selectable::state() const {
-    if (!IsInteractable()) return State::Disabled;
+    if (!IsInteractable() || refused) return State::Disabled;
     if (pressed_) return State::Pressed;
     if (hovered_ || focused) return State::Highlighted;
     return State::Normal;
@@ -251,10 +255,47 @@ void InputField::OnPointerClick(const PointerData&) {
     ActivateInputField();
 }
 
+namespace {
+
+// A long text is drawn down to this share of its size before its start gives way to an ellipsis.
+constexpr float kSmallestShare = 0.6f;
+constexpr float kCaretRoom = 8.0f;  // canvas units kept free after the text for the caret
+constexpr const char* kEllipsis = "\u2026";
+
+std::string DropFirstCharacter(const std::string& s) {
+    std::size_t i = s.empty() ? 0 : 1;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return s.substr(i);
+}
+
+}  // namespace
+
 void InputField::ApplyFieldLook() {
     if (Text* t = textComponent.get()) {
         t->richText = false;
-        t->text = text;
+        t->wrap = false;
+        if (baseFontSize_ <= 0.0f) baseFontSize_ = t->fontSize;
+        t->fontSize = baseFontSize_;
+        std::string shown = text;
+        UiPlacement p;
+        if (!text.empty() && PlacementOf(t->gameObject(), p)) {
+            const float scale = std::abs(p.scale.y);
+            const float room = p.SurfaceRect().size().x - kCaretRoom * scale;
+            const auto width = [&](const std::string& s) {
+                return FontMetrics().measure(s, t->fontSize * scale).x;
+            };
+            const float full = width(shown);
+            if (room > 0.0f && full > room) {
+                t->fontSize = std::max(baseFontSize_ * kSmallestShare, baseFontSize_ * room / full);
+                // Still too wide at the smallest size: the end of the text stays in view, as typed.
+                if (width(shown) > room) {
+                    while (!shown.empty() && width(kEllipsis + shown) > room)
+                        shown = DropFirstCharacter(shown);
+                    shown = kEllipsis + shown;
+                }
+            }
+        }
+        t->text = shown;
     }
     if (Graphic* p = placeholder.get()) p->fade = text.empty() ? 1.0f : 0.0f;
 }

@@ -64,6 +64,10 @@ class Selectable : public Component, public PointerListener {
     glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 0.5f};  // the greyed look
+    // Usable, but what it does cannot happen now (too little gold, the end of a list): drawn with
+    // the greyed look so the player sees it before pressing, while a press still reaches the
+    // control's handler, which says why.
+    bool refused = false;
     // The keys' highlight is on it (set by a navigator): drawn highlighted, with a ring around it.
     bool focused = false;
 
@@ -109,8 +113,9 @@ class Toggle : public Selectable {
 };
 
 // A one-line text input. Clicking focuses it; while focused it takes the frame's text input
-// (UTF-8), Backspace removes the last character and Return ends the edit. `characterLimit` counts
-// characters (code points), 0 for none; control characters and malformed UTF-8 are dropped.
+// (UTF-8), Backspace removes the last character and Return ends the edit and submits it.
+// `characterLimit` counts characters (code points), 0 for none; control characters and malformed
+// UTF-8 are dropped. Text wider than its box is drawn smaller, then from its end, never outside.
 class InputField : public Selectable {
   public:
     std::string text;
@@ -119,6 +124,7 @@ class InputField : public Selectable {
     Ref<Graphic> placeholder;   // shown while `text` is empty
     BoundEvent onValueChanged;  // receives the new text
     BoundEvent onEndEdit;       // receives the text when the edit ends
+    BoundEvent onSubmit;        // receives the text when Return ends the edit (after onEndEdit)
 
     void SetText(const std::string& t);
     // Appends typed text, keeping the limit; returns the number of characters taken.
@@ -130,6 +136,9 @@ class InputField : public Selectable {
     void OnPointerClick(const PointerData&) override;
     void OnPointerDown(const PointerData& e) override;
     void ApplyFieldLook();
+
+  private:
+    float baseFontSize_ = 0.0f;  // the text's own size, before a long text is drawn smaller
 };
 
 // Keeps valid, printable UTF-8 from `in`; counts characters.

@@ -172,9 +172,17 @@ void UiSystem::TypeText() {
         Focus(nullptr);
         return;
     }
-    if (!engine_.input.TextThisFrame().empty()) f->Insert(engine_.input.TextThisFrame());
-    if (engine_.input.GetKeyDown(Key::Backspace)) f->DeleteBack();
-    if (engine_.input.GetKeyDown(Key::Return)) Focus(nullptr);
+    Input& in = engine_.input;
+    if (!in.TextThisFrame().empty()) f->Insert(in.TextThisFrame());
+    if (in.GetKeyDown(Key::Backspace)) f->DeleteBack();
+    const bool submit = in.GetKeyDown(Key::Return);
+    // The keys that typed are the box's alone for the rest of the frame, the Return that ends the
+    // edit among them (it must not also press the button the keyboard highlights).
+    in.CaptureTyping();
+    if (submit) {
+        Focus(nullptr);
+        f->onSubmit.Invoke(&f->gameObject(), OpArg{f->text});
+    }
 }
 
 void UiSystem::PointerPhase() {

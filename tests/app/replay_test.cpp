@@ -1,0 +1,210 @@
+// Replays: a battle run recorded with the frame times a live game has, played back to the same
+// state at every checkpoint; a moved input found at its frame; damaged or foreign files refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/game.h"
+#include "app/replay.h"
+#include "app/runner.h"
+#include "platform/state_hash.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A short fight from the village's portal: walking both ways, sword and bow, at frame times that
+// wander like a real clock's (12 to 24 ms), and a typed key the game ignores.
+std::string FightScript() {
+    std::mt19937 clock(5);
+    std::uniform_real_distribution<float> ms(12.0f, 24.0f);
+    auto steps = [&](int n) {
+        std::string s = "step";
+        for (int i = 0; i < n; ++i) s += " " + std::to_string(ms(clock) / 1000.0f);
+        return s + "\n";
+    };
+    std::string s =
+        "scene village\nframes 3\n"
+        "set GameManager:GeneralGameManager.enterWave 1\nset GameManager:GeneralGameManager.gameMode 0\n"
+        "scene battle\n";
+    s += steps(30);
+    for (int k = 0; k < 6; ++k) {
+        const char* walk = k % 2 ? "LeftArrow" : "RightArrow";
+        s += std::string("key down ") + walk + "\n" + steps(25) + "key up " + walk + "\n";
+        s += "tap Z\n" + steps(20) + "key down X\n" + steps(30) + "key up X\n" + steps(25);
+    }
+    return s;
+}
+
+// Tests run side by side, each in a folder of its own.
+std::string Current() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The suite's own set-up has no test yet: the process tells the runs apart.
+    return std::string("replay-") + (info ? info->name() : "suite-" + std::to_string(::getpid()));
+}
+
+struct Played {
+    ScriptResult result;
+    std::uint64_t hash = 0;
+};
+
+// One game from a fresh store; `record` (when given) receives the battle run as a replay.
+Played Play(const std::string& name, const std::string& script, const std::string& record = {},
+            std::uint64_t seed = 1) {
+    Options o;
+    o.headless = true;
+    o.dataDir = test::TempDir(Current() + "-" + name);
+    o.freshData = true;
+    o.seed = seed;
+    o.seedGiven = true;
+    o.script = name + ".rws";
+    o.record = record;
+    o.memoryStore = record.empty();
+    Game game;
+    EXPECT_EQ(game.Init(o), 0);
+    Played p;
+    p.result = RunScript(game, name, script);
+    p.hash = StateHash(game.engine());
+    game.Shutdown();
+    return p;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct ReplayTest : ::testing::Test {
+    static std::string recorded;  // the sealed replay of FightScript, recorded once
+    static void SetUpTestSuite() {
+        const std::string file = test::TempDir(Current() + "-recorded") + "/fight.rwr";
+        const Played p = Play("record", FightScript(), file);
+        recorded = ReadAll(file);
+        fs::remove_all(fs::path(file).parent_path());
+        ASSERT_EQ(p.result.status, 0) << p.result.message;
+    }
+    static std::string Body() {
+        std::string body, why;
+        EXPECT_TRUE(OpenReplay(recorded, body, why)) << why;
+        return body;
+    }
+};
+std::string ReplayTest::recorded;
+
+TEST_F(ReplayTest, ARecordedRunPlaysBackEqualAtEveryCheckpoint) {
+    const std::string body = Body();
+    std::size_t checkpoints = 0;
+    for (std::size_t at = body.find("\ncheckpoint "); at != std::string::npos;
+         at = body.find("\ncheckpoint ", at + 1))
+        ++checkpoints;
+    EXPECT_GT(checkpoints, 30u) << "every input frame is a checkpoint";
+    const Played p = Play("playback", body);
+    EXPECT_EQ(p.result.status, 0) << p.result.message;
+    EXPECT_TRUE(p.result.ended);
+    // Played as a script (its build and data left as comments), it holds as well.
+    EXPECT_EQ(Play("as-script", ReplayToScript(body)).result.status, 0);
+}
+
+TEST_F(ReplayTest, TheSameSeedAndScriptGiveTheSameHashAndAnotherSeedAnother) {
+    const std::string script = FightScript();
+    const std::uint64_t first = Play("same-a", script).hash;
+    EXPECT_EQ(Play("same-b", script).hash, first);
+    EXPECT_NE(Play("other-seed", script, {}, 2).hash, first);
+}
+
+TEST_F(ReplayTest, AnInputMovedByAFrameDivergesAtThatFrame) {
+    std::string body = Body();
+    // The first key the run got: the lines after it are its frame's time and its checkpoint.
+    const std::size_t key = body.find("\nkey down RightArrow\n") + 1;
+    const std::size_t step = body.find('\n', key) + 1;
+    const std::size_t checkpoint = body.find('\n', step) + 1;
+    const std::size_t next = body.find('\n', checkpoint) + 1;
+    const std::string keyLine = body.substr(key, step - key);
+    ASSERT_EQ(body.compare(checkpoint, 11, "checkpoint "), 0) << body.substr(key, 200);
+    const long frame = std::stol(body.substr(checkpoint + 11));
+    body = body.substr(0, key) + body.substr(step, next - step) + keyLine + body.substr(next);
+    const Played p = Play("moved", body);
+    EXPECT_EQ(p.result.status, 1);
+    EXPECT_EQ(p.result.divergedAt, frame) << p.result.message;
+    EXPECT_NE(p.result.message.find("diverged at frame " + std::to_string(frame) + ":"), std::string::npos)
+        << p.result.message;
+}
+
+TEST_F(ReplayTest, ACutDamagedOrForeignReplayIsRefusedWithOneLine) {
+    const std::string body = Body();
+    auto replaced = [&](const std::string& prefix, const std::string& with) {
+        const std::size_t at = body.find("\n" + prefix) + 1;
+        return body.substr(0, at) + with + body.substr(body.find('\n', at));
+    };
+    std::string damaged = recorded;
+    damaged[damaged.find("checkpoint 0 ") + 13] ^= 1;
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;
+    } refused[] = {
+        {"cut short", recorded.substr(0, recorded.size() / 2),
+         "it is cut short (its last line is not its check)"},
+        {"cut before its end", SealReplay(body.substr(0, body.find("\nend ") + 1)),
+         "it is cut short (it has no end)"},
+        {"a changed hash", damaged, "it is damaged (its check does not match what it holds)"},
+        {"not a replay", "frames 3\n", "it is not a replay (no \"replay\" line)"},
+    };
+    for (const auto& r : refused) {
+        std::string out, why;
+        EXPECT_FALSE(OpenReplay(r.text, out, why)) << r.what;
+        EXPECT_EQ(why, r.why) << r.what;
+    }
+    // Sealed but from elsewhere: refused at its header, before a frame is played.
+    const struct {
+        const char* what;
+        std::string body;
+        const char* says;
+    } foreign[] = {
+        {"other data", replaced("data ", "data 0123456789abcdef"),
+         "recorded on other game data (0123456789abcdef"},
+        {"another build", replaced("build ", "build 0.0.1+0000"), "recorded by another build (0.0.1+0000"},
+        {"a later format", replaced("replay ", "replay 9"),
+         "a replay of format 9: this build plays format 1"},
+    };
+    for (const auto& f : foreign) {
+        const Played p = Play("foreign", f.body);
+        EXPECT_EQ(p.result.status, 2) << f.what;
+        EXPECT_NE(p.result.message.find(f.says), std::string::npos) << p.result.message;
+        EXPECT_EQ(p.result.message.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+TEST(ReplayFolderTest, TheNewestRunsAreKeptBesideTheOnesThePlayerKeeps) {
+    const std::string dir = test::TempDir("replay-folder");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto write = [&](int n) {
+        const std::string path =
+            dir + "/2027010" + std::to_string(n / 10) + "-0000" + std::to_string(n % 10) + ".rwr";
+        std::ofstream(path) << "replay 1\nabout {\"realm\": 2, \"waves\": " << n << ", \"gold\": 40}\n";
+        return path;
+    };
+    for (int n = 0; n < 24; ++n) write(n);
+    std::string kept, error;
+    ASSERT_TRUE(KeepReplay(dir + "/20270100-00000.rwr", kept, error)) << error;
+    PruneReplays(dir, 20);
+    const auto list = ListReplays(dir);
+    ASSERT_EQ(list.size(), 21u);
+    EXPECT_EQ(list.front().waves, 23) << "newest first";
+    EXPECT_TRUE(list.back().kept);
+    EXPECT_EQ(list.back().waves, 0);
+    EXPECT_EQ(list.front().realm, 2);
+}
+
+}  // namespace
+}  // namespace rw
