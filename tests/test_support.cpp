@@ -41,10 +41,10 @@ std::string TempDir(const std::string& name) {
     return dir;
 }
 
-TestGame::TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed) {
+TestGame::TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed, SettingsStore* store) {
     EngineConfig c;
     c.data = std::move(data);
-    c.settings = &settings;
+    c.settings = store ? store : &settings;
     c.seed = seed;
     engine = std::make_unique<Engine>(c);
 #ifdef RW_TEST_GAME

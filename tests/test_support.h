@@ -25,7 +25,8 @@ std::string TempDir(const std::string& name);
 // An engine with every system installed (the engine's alone in the engine's tests), on the given
 // data and an in-memory store.
 struct TestGame {
-    explicit TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed = 1);
+    // `store`, when given, is used instead of `settings` (a store that fails on purpose).
+    explicit TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed = 1, SettingsStore* store = nullptr);
     MemorySettings settings;
     std::unique_ptr<Engine> engine;
     void Frames(int n, float dt = 1.0f / 60.0f);

@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "  decode [VALUE]  print the XML text of a stored value: VALUE, \"-\" for standard input,\n"
     "                  or by default the store's \"save\"\n"
     "  encode [FILE]   print the stored value of an XML record read from FILE (default: standard\n"
-    "                  input); with --write also store it as \"save\"\n"
+    "                  input); with --write also store it as \"save\" (with its check, \"save.check\")\n"
     "  --data-dir DIR  the folder of the game's stored settings (default: the user's data folder)\n"
     "  --passphrase P  the cipher passphrase (default: this build's)\n";
 
@@ -60,7 +60,7 @@ std::unique_ptr<SqliteSettings> OpenStore(const Args& a, bool create, std::strin
         return nullptr;
     }
     if (create && !EnsureFolder(std::filesystem::path(path).parent_path().string(), error)) return nullptr;
-    return SqliteSettings::Open(path, error);
+    return SqliteSettings::Open(path, error, /*background=*/false);  // a write says at once how it went
 }
 
 bool StoredValue(const Args& a, std::string& value, std::string& error) {
@@ -85,6 +85,16 @@ int Show(const Args& a) {
     const SaveRead r = Helper::ReadStored(value, a.passphrase);
     if (!r.state) return Fail("the stored save cannot be read: " + r.error);
     PrintWarnings(r);
+    // The game keeps a record that fails its check aside rather than load it.
+    std::string checkError;
+    auto store = OpenStore(a, false, checkError);
+    if (const auto check = store ? store->Get(SaveManager::kCheckKey) : std::nullopt;
+        check && !Helper::CheckMatches(value, *check))
+        std::fprintf(
+            stderr,
+            "realmwave-save: warning: the record does not match its check (\"%s\"): it was changed or "
+            "damaged since the game wrote it, and the game will keep it aside\n",
+            SaveManager::kCheckKey);
     ForEachSaveField([&](const char* name, auto member) {
         const auto& v = (*r.state).*member;
         using V = std::remove_cvref_t<decltype(v)>;
@@ -137,7 +147,10 @@ int Encode(const Args& a) {
     if (a.write) {
         auto store = OpenStore(a, true, error);
         if (!store) return Fail(error);
-        if (!store->Set(SaveManager::kSaveKey, *value)) return Fail("cannot write to " + StorePath(a));
+        // With its check, in one transaction, as the game stores it.
+        if (!store->SetAll(
+                {{SaveManager::kSaveKey, *value}, {SaveManager::kCheckKey, Helper::Check(*value)}}))
+            return Fail("cannot write to " + StorePath(a) + ": " + store->lastError());
     }
     std::cout << *value << "\n";
     return 0;

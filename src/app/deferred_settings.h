@@ -34,6 +34,15 @@ class DeferredSettings final : public SettingsStore {
     bool Delete(const std::string& key) override { return Store().Delete(key); }
     bool DeleteAll() override { return Store().DeleteAll(); }
     std::vector<std::pair<std::string, std::string>> All() const override { return Store().All(); }
+    ReadStatus Read(const std::string& key, std::string& value) const override {
+        return Store().Read(key, value);
+    }
+    bool SetAll(const std::vector<std::pair<std::string, std::string>>& values) override {
+        return Store().SetAll(values);
+    }
+    std::vector<WriteResult> TakeWriteResults() override { return Store().TakeWriteResults(); }
+    void Flush() override { Store().Flush(); }
+    bool WritesLater() const override { return Store().WritesLater(); }
 
   private:
     SettingsStore& Store() const {

@@ -1,6 +1,8 @@
 #include "core/save_helper.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <charconv>
 #include <climits>
@@ -342,6 +344,27 @@ std::optional<std::string> Helper::Decrypt(std::string_view base64, std::string_
         return std::nullopt;
     }
     return RunCipher(bytes, passphrase, false, error);
+}
+
+std::string Helper::Check(std::string_view storedValue, std::string_view key) {
+    unsigned char mac[EVP_MAX_MD_SIZE] = {};
+    unsigned int len = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(storedValue.data()), storedValue.size(), mac, &len))
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out += kHex[mac[i] >> 4];
+        out += kHex[mac[i] & 0xF];
+    }
+    return out;
+}
+
+bool Helper::CheckMatches(std::string_view storedValue, std::string_view check, std::string_view key) {
+    const std::string want = Check(storedValue, key);
+    return !want.empty() && want.size() == check.size() &&
+           CRYPTO_memcmp(want.data(), check.data(), want.size()) == 0;
 }
 
 SaveRead Helper::ReadStored(std::string_view value, std::string_view passphrase) {

@@ -25,6 +25,16 @@ struct Helper {
     // The cipher passphrase: a setting of the build (RW_SAVE_PASSPHRASE), 8 ASCII characters.
     static constexpr const char* hash = build::kSavePassphrase;
 
+    // The key of the check stored beside the record: a setting of the build (RW_SAVE_CHECK_KEY).
+    static constexpr const char* checkKey = build::kSaveCheckKey;
+
+    // The keyed check of a stored value (HMAC-SHA256 under `key`, 64 lower-case hex digits): a
+    // record whose stored value does not match its check was changed or damaged.
+    static std::string Check(std::string_view storedValue, std::string_view key = checkKey);
+    // Whether `check` is the check of `storedValue` (compared in constant time).
+    static bool CheckMatches(std::string_view storedValue, std::string_view check,
+                             std::string_view key = checkKey);
+
     // The XML text of a record: declaration, root SaveState with the xsi and xsd namespaces, one
     // element per field in stored order, two-space indent, "\n" line ends, no final line end.
     // Characters XML cannot hold are left out of the name (invalid UTF-8 becomes U+FFFD).

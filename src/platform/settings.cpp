@@ -1,6 +1,13 @@
 #include "platform/settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,37 +66,116 @@ std::vector<std::pair<std::string, std::string>> MemorySettings::All() const {
     return {values_.begin(), values_.end()};
 }
 
+ReadStatus SettingsStore::Read(const std::string& key, std::string& value) const {
+    auto v = Get(key);
+    if (!v) return ReadStatus::Missing;
+    value = std::move(*v);
+    return ReadStatus::Found;
+}
+
+bool SettingsStore::SetAll(const std::vector<std::pair<std::string, std::string>>& values) {
+    bool ok = true;
+    for (const auto& [k, v] : values) ok = Set(k, v) && ok;
+    return ok;
+}
+
 // ---- SQLite ----------------------------------------------------------------------------------
 
-std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, std::string& error) {
-    std::unique_ptr<SqliteSettings> s(new SqliteSettings());
-    s->path_ = path;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+namespace {
+
+// How long a read waits for another process's lock: reads happen on the game's thread, at the
+// start and in a few menus.
+constexpr int kReadWaitMs = 250;
+// How long the writer waits for it: off the frame, so long enough to outlast another process's
+// write, and it still ends.
+constexpr int kWriteWaitMs = 5000;
+
+std::string Column(sqlite3_stmt* st, int i) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+}
+
+// The store's file is the player's own: made 0600 before SQLite makes it (its journal files take
+// the file's mode), and an older one made by the umask is narrowed.
+bool PrivateFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0 && S_ISREG(st.st_mode))
+        (void)::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+    return true;
+}
+
+sqlite3* OpenConnection(const std::string& path, int waitMs, std::string& error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        error = "cannot open the settings store " + path + ": " +
-                (s->db_ ? sqlite3_errmsg(s->db_) : sqlite3_errstr(rc));
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(s->db_, 2000);
-    // WAL with full sync: each committed write survives a crash or a kill of the process.
-    if (!s->Exec("PRAGMA journal_mode=WAL") || !s->Exec("PRAGMA synchronous=FULL") ||
-        !s->Exec(
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")) {
-        error = "cannot use the settings store " + path + ": " + s->lastError_;
+    sqlite3_busy_timeout(db, waitMs);
+    return db;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, std::string& error,
+                                                     bool background) {
+    std::unique_ptr<SqliteSettings> s(new SqliteSettings());
+    s->path_ = path;
+    std::string why;
+    if (!PrivateFile(path, why) || !(s->db_ = OpenConnection(path, kReadWaitMs, why))) {
+        error = "cannot open the settings store " + path + ": " + why;
         return nullptr;
+    }
+    // WAL with full sync: each committed write survives a crash or a kill of the process.
+    if (!Exec(s->db_, "PRAGMA journal_mode=WAL", why) || !Exec(s->db_, "PRAGMA synchronous=FULL", why) ||
+        !Exec(s->db_,
+              "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+              why)) {
+        error = "cannot use the settings store " + path + ": " + why;
+        return nullptr;
+    }
+    if (!background) return s;
+    s->writeDb_ = OpenConnection(path, kWriteWaitMs, why);
+    if (s->writeDb_ && !Exec(s->writeDb_, "PRAGMA synchronous=FULL", why)) {
+        sqlite3_close(s->writeDb_);
+        s->writeDb_ = nullptr;
+    }
+    if (s->writeDb_) {
+        try {
+            s->writer_ = std::thread([p = s.get()] { p->WriterLoop(); });
+        } catch (const std::system_error&) {
+            sqlite3_close(s->writeDb_);  // no thread here: writes happen at once
+            s->writeDb_ = nullptr;
+        }
     }
     return s;
 }
 
 SqliteSettings::~SqliteSettings() {
+    if (writer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        writer_.join();  // after every accepted write
+    }
+    if (writeDb_) sqlite3_close(writeDb_);
     if (db_) sqlite3_close(db_);
 }
 
-bool SqliteSettings::Exec(const char* sql, const std::string* a, const std::string* b) {
+bool SqliteSettings::Exec(sqlite3* db, const char* sql, std::string& error, const std::string* a,
+                          const std::string* b) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
-        lastError_ = sqlite3_errmsg(db_);
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
         return false;
     }
     if (a) sqlite3_bind_text(st, 1, a->data(), static_cast<int>(a->size()), SQLITE_TRANSIENT);
@@ -98,62 +184,208 @@ bool SqliteSettings::Exec(const char* sql, const std::string* a, const std::stri
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    if (!ok) error = sqlite3_errmsg(db);
     sqlite3_finalize(st);
     return ok;
 }
 
+bool SqliteSettings::Apply(sqlite3* db, const Write& w, std::string& error) {
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+    bool ok = true;
+    switch (w.kind) {
+        case Write::Kind::Set:
+            for (const auto& [k, v] : w.values)
+                ok = ok &&
+                     Exec(db,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET "
+                          "value = excluded.value",
+                          error, &k, &v);
+            break;
+        case Write::Kind::Delete:
+            for (const auto& kv : w.values)
+                ok = ok && Exec(db, "DELETE FROM settings WHERE key = ?1", error, &kv.first);
+            break;
+        case Write::Kind::DeleteAll:
+            ok = Exec(db, "DELETE FROM settings", error);
+            break;
+    }
+    std::string ignored;
+    if (ok && Exec(db, "COMMIT", error)) return true;
+    Exec(db, "ROLLBACK", ignored);  // nothing of this write is stored; what was, stays
+    return false;
+}
+
+bool SqliteSettings::Submit(Write w) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    w.seq = nextSeq_++;
+    if (w.kind == Write::Kind::DeleteAll) {
+        unstored_.clear();
+        clearing_ = w.seq;
+    } else {
+        for (const auto& [k, v] : w.values)
+            unstored_[k] =
+                Unstored{w.kind == Write::Kind::Set ? std::optional<std::string>(v) : std::nullopt, w.seq};
+    }
+    if (!writer_.joinable()) {
+        std::string error;
+        const bool stored = Apply(db_, w, error);
+        if (!stored) lastError_ = error;
+        Ended(w, stored, error);
+        return stored;
+    }
+    // A write still waiting that sets the very same keys says nothing the new one does not.
+    if (!queue_.empty() && queue_.back().kind == Write::Kind::Set && w.kind == Write::Kind::Set &&
+        queue_.back().values.size() == w.values.size()) {
+        bool same = true;
+        for (std::size_t i = 0; same && i < w.values.size(); ++i)
+            same = queue_.back().values[i].first == w.values[i].first;
+        if (same) {
+            queue_.back() = std::move(w);
+            return true;
+        }
+    }
+    queue_.push_back(std::move(w));
+    lock.unlock();
+    wake_.notify_one();
+    return true;
+}
+
+void SqliteSettings::Ended(const Write& w, bool stored, const std::string& error) {
+    WriteResult r;
+    r.stored = stored;
+    r.error = error;
+    if (w.kind == Write::Kind::DeleteAll) {
+        if (clearing_ == w.seq) clearing_ = 0;
+    } else {
+        for (const auto& kv : w.values) {
+            r.keys.push_back(kv.first);
+            const auto it = unstored_.find(kv.first);
+            if (it != unstored_.end() && it->second.seq == w.seq) unstored_.erase(it);
+        }
+    }
+    results_.push_back(std::move(r));
+}
+
+void SqliteSettings::WriterLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) break;  // stopping, and every write is done
+        const Write w = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        std::string error;
+        const bool stored = Apply(writeDb_, w, error);
+        lock.lock();
+        writing_ = false;
+        Ended(w, stored, error);
+        idle_.notify_all();
+    }
+}
+
+void SqliteSettings::Flush() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
+std::vector<WriteResult> SqliteSettings::TakeWriteResults() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<WriteResult> out;
+    out.swap(results_);
+    // A store that writes at once has said how each write went; only background results count.
+    if (!writer_.joinable()) out.clear();
+    return out;
+}
+
 bool SqliteSettings::HasKey(const std::string& key) const {
-    return Get(key).has_value();
+    std::string ignored;
+    return Read(key, ignored) == ReadStatus::Found;
 }
 
 std::optional<std::string> SqliteSettings::Get(const std::string& key) const {
+    std::string v;
+    if (Read(key, v) != ReadStatus::Found) return std::nullopt;
+    return v;
+}
+
+ReadStatus SqliteSettings::Read(const std::string& key, std::string& value) const {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto it = unstored_.find(key); it != unstored_.end()) {
+            if (!it->second.value) return ReadStatus::Missing;
+            value = *it->second.value;
+            return ReadStatus::Found;
+        }
+        if (clearing_ != 0) return ReadStatus::Missing;
+    }
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
-        return std::nullopt;
+        return ReadStatus::Failed;
     }
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::optional<std::string> out;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        out = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+    const int rc = sqlite3_step(st);
+    ReadStatus status = ReadStatus::Failed;
+    if (rc == SQLITE_ROW) {
+        value = Column(st, 0);
+        status = ReadStatus::Found;
+    } else if (rc == SQLITE_DONE) {
+        status = ReadStatus::Missing;
+    } else {
+        lastError_ = sqlite3_errmsg(db_);
     }
     sqlite3_finalize(st);
-    return out;
+    return status;
 }
 
 bool SqliteSettings::Set(const std::string& key, const std::string& value) {
-    // A single statement is its own transaction.
-    return Exec(
-        "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-        "excluded.value",
-        &key, &value);
+    return SetAll({{key, value}});
+}
+
+bool SqliteSettings::SetAll(const std::vector<std::pair<std::string, std::string>>& values) {
+    Write w;
+    w.kind = Write::Kind::Set;
+    w.values = values;
+    return Submit(std::move(w));
 }
 
 bool SqliteSettings::Delete(const std::string& key) {
-    return Exec("DELETE FROM settings WHERE key = ?1", &key);
+    Write w;
+    w.kind = Write::Kind::Delete;
+    w.values = {{key, ""}};
+    return Submit(std::move(w));
 }
 
 bool SqliteSettings::DeleteAll() {
-    return Exec("DELETE FROM settings");
+    Write w;
+    w.kind = Write::Kind::DeleteAll;
+    return Submit(std::move(w));
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteSettings::All() const {
-    std::vector<std::pair<std::string, std::string>> out;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &st, nullptr) !=
-        SQLITE_OK)
-        return out;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto col = [&](int i) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
-        };
-        out.emplace_back(col(0), col(1));
+    std::map<std::string, std::string> out;
+    std::map<std::string, Unstored> unstored;
+    bool clearing = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        unstored = unstored_;
+        clearing = clearing_ != 0;
     }
-    sqlite3_finalize(st);
-    return out;
+    sqlite3_stmt* st = nullptr;
+    if (!clearing && sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &st,
+                                        nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) out[Column(st, 0)] = Column(st, 1);
+        sqlite3_finalize(st);
+    }
+    for (const auto& [k, u] : unstored) {
+        if (u.value) {
+            out[k] = *u.value;
+        } else {
+            out.erase(k);
+        }
+    }
+    return {out.begin(), out.end()};
 }
 
 std::string DefaultDataFolder() {
@@ -164,10 +396,20 @@ std::string DefaultDataFolder() {
 }
 
 bool EnsureFolder(const std::string& dir, std::string& error) {
+    // Every folder made here is the player's own (0700, as the XDG layout asks); a folder that
+    // is there already (one given with --data-dir) keeps its mode.
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir)) {
-        error = "cannot create the data folder " + dir + ": " + (ec ? ec.message() : "not a folder");
+    std::filesystem::path made;
+    for (const auto& part : std::filesystem::path(dir)) {
+        made /= part;
+        if (std::filesystem::is_directory(made, ec)) continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot create the data folder " + dir + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = "cannot create the data folder " + dir + ": not a folder";
         return false;
     }
     return true;

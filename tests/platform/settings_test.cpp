@@ -1,9 +1,12 @@
 // The stored settings: durable, transactional, and clear about stores it cannot open.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -52,7 +55,11 @@ TEST(SettingsTest, AKilledWriterLeavesTheLastCommittedValueReadable) {
                 const std::string v =
                     "round" + std::to_string(round) + "-" + std::to_string(i) + std::string(2000, 'x');
                 if (!s->Set("save", v)) _exit(4);
-                // Tell the parent which value is committed, then keep writing until killed.
+                // The store writes in the background: once it is idle and says the write was
+                // stored, tell the parent which value is committed, then keep writing until killed.
+                s->Flush();
+                const auto results = s->TakeWriteResults();
+                if (results.size() != 1 || !results[0].stored) _exit(6);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(5);
             }
         }
@@ -98,6 +105,56 @@ TEST(SettingsTest, AStoreThatCannotBeOpenedSaysWhichAndWhy) {
     error.clear();
     EXPECT_FALSE(EnsureFolder(dir + "/notadb.db/sub", error));
     EXPECT_NE(error.find(dir + "/notadb.db/sub"), std::string::npos) << error;
+}
+
+// Another holder of the store's lock makes a write wait, but on the store's own thread: the
+// caller goes on at once, reads what it wrote, and learns later that the write failed.
+TEST(SettingsTest, AWriteBehindAnotherHoldersLockNeverHoldsUpTheCaller) {
+    const std::string dir = test::TempDir("settings-locked");
+    const std::string path = dir + "/settings.db";
+    std::string error;
+    auto s = SqliteSettings::Open(path, error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_TRUE(s->WritesLater());
+    ASSERT_TRUE(s->Set("save", "first"));
+    s->Flush();
+    ASSERT_EQ(s->TakeWriteResults().size(), 1u);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_TRUE(s->SetAll({{"save", "second"}, {"save.check", "c2"}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1)) << "the caller waited";
+    EXPECT_EQ(s->GetString("save"), "second") << "reads see what was written";
+    s->Flush();
+    const auto results = s->TakeWriteResults();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].stored);
+    EXPECT_EQ(results[0].keys, (std::vector<std::string>{"save", "save.check"}));
+    EXPECT_EQ(s->GetString("save"), "first") << "after the failure, reads see what is stored";
+    EXPECT_FALSE(s->HasKey("save.check")) << "neither of the two was stored";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST(SettingsTest, TheStoreIsReadableByItsOwnerAlone) {
+    const std::string dir = test::TempDir("settings-mode") + "/made/here";
+    std::string error;
+    ASSERT_TRUE(EnsureFolder(dir, error)) << error;
+    auto s = SqliteSettings::Open(dir + "/settings.db", error);
+    ASSERT_TRUE(s) << error;
+    s->Set("a", "b");
+    s->Flush();
+    struct stat st {};
+    ASSERT_EQ(stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((dir + "/..").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "every folder made";
+    for (const char* f : {"/settings.db", "/settings.db-wal"}) {
+        ASSERT_EQ(stat((dir + f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
+    }
 }
 
 TEST(DeviceTest, LanguageFromPreferredLocales) {

@@ -108,6 +108,17 @@ TEST(Shop, RefusedPurchasesLookUnusableAndSayWhy) {
     EXPECT_FALSE(v.gm().s2unlocked);
 }
 
+// While the story keeps the places shut (only the portal open), E at a door says so.
+TEST(Shop, EAtADoorTheStoryKeepsShutSaysWhy) {
+    test::Village v;
+    v.Object("Smith Button")->GetComponent<ui::Button>()->SetInteractable(false);
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown("Canvas/Base/Smith Offer"));
+    v.Tap(Key::E);
+    EXPECT_EQ(v.Refusal(), "First the portal: the realms are waiting.");
+    EXPECT_FALSE(v.Shown("Canvas/Smith Panel"));
+}
+
 TEST(Shop, ManaPotionsCountAgainstTheSameBagSeparately) {
     SaveState record = test::VillageRecord();
     record.potions = 5;
