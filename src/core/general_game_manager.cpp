@@ -349,6 +349,11 @@ void GeneralGameManager::SetHightestWave(int w) {
     highestWave = w;
 }
 
+int GeneralGameManager::TextLanguage(const Engine& e) {
+    if (gmmInstance) return gmmInstance->systemLanguage == 1 ? 1 : 0;
+    return e.device.SelectedLocale() == 1 ? 1 : 0;
+}
+
 std::string GeneralGameManager::SimplifiedValue(int realValue) {
     if (realValue >= 10'000'000) return std::to_string(realValue / 1'000'000) + "M";
     if (realValue >= 10'000) return std::to_string(realValue / 1'000) + "K";

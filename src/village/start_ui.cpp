@@ -270,7 +270,11 @@ void StartUI::Start() {
     Show(highlightPanel, gm && !gm->diedOnce && !gm->defeated1Boss);
 
     audioManager = AudioManager::instance;
-    if (audioManager) audioManager->PlaySound("VillageBGM");
+    // Coming from the title screen the village theme is already playing: it goes on, not over.
+    if (audioManager) {
+        const Sound* theme = audioManager->FindSound("VillageBGM");
+        if (!(theme && theme->source && theme->source->isPlaying())) audioManager->PlaySound("VillageBGM");
+    }
     unselCo = {135.0f / 255.0f, 135.0f / 255.0f, 135.0f / 255.0f, 1.0f};
     selCo = {1.0f, 1.0f, 1.0f, 1.0f};
 }

@@ -2,6 +2,7 @@
 // test executable links the engine alone, so these live with the game's tests.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,32 @@ TEST(Art, ShapeWidthsOnlyWhereTheyDrawARingOrALine) {
             }
         }
     }
+}
+
+TEST(Texts, TheGoddessBlessingIsSpelledOneWayInPortuguese) {
+    // "Bênção", with both accents, wherever the skill or the word appears: its name, its panel and
+    // its description once spelled it two ways.
+    namespace fs = std::filesystem;
+    std::size_t seen = 0;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& j,
+                                                                              const std::string& file) {
+        if (j.is_string()) {
+            const std::string t = j.get<std::string>();
+            for (const char* wrong : {"Ben\u00e7\u00e3o", "ben\u00e7\u00e3o"})
+                EXPECT_EQ(t.find(wrong), std::string::npos) << file << ": " << t;
+            for (const char* right : {"B\u00ean\u00e7\u00e3o", "b\u00ean\u00e7\u00e3o"})
+                if (t.find(right) != std::string::npos) ++seen;
+        }
+        if (j.is_structured())
+            for (const auto& item : j) walk(item, file);
+    };
+    for (const auto& e : fs::recursive_directory_iterator(test::GameDataDir())) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        walk(nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true),
+             e.path().filename().string());
+    }
+    EXPECT_GE(seen, 2u);  // the skill's name and description
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The wave sequencer and the wave release on the battle scene: the realm a run starts in, the
 // release times with and without a skipped countdown, the records in both modes, the music for
-// the boss, the boss outcome, the hero's death by build, and the end of a run.
+// the boss, the boss outcome, the hero's death by build, and the end of a run with its gold, held at the
+// largest int.
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
 
 #include "app/game.h"
 #include "battle_world.h"
@@ -79,7 +83,7 @@ TEST(Waves, TheEnemiesLeftCountDropsAsFoesDieAndTheWaveIsClearedWhenNoneIsLeft) 
     w.Frames(2);
     EXPECT_EQ(w.level().w, 0);
     EXPECT_EQ(w.wave()->enemies.size(), 1u);
-    EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 ENEMIES LEFT");
+    EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 ENEMY LEFT");
     w.KillRunningWave();
     w.Frames(1);
     EXPECT_EQ(w.level().w, 1);
@@ -241,6 +245,42 @@ TEST(Waves, LeavingTheRunCarriesGoldAndPotionsIntoTheRecordAndLoadsTheVillage) {
     w.Frames(1);
     EXPECT_EQ(w.engine().activeSceneIndex(), scenes::kVillage);
     EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+}
+
+// Counters that grow in play stop at the largest int instead of wrapping to a negative number:
+// the gold a run brings home (doubled or not) in the game state, the record and the stored text,
+// and the run's gold on the HUD.
+TEST(Waves, GoldBroughtHomeStopsAtTheLargestIntInsteadOfWrapping) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        int owned, run;
+        bool doubled;
+        int home;
+    } cases[] = {{2147483000, 1000, false, kMost},
+                 {100, 1500000000, true, kMost},
+                 {kMost, kMost, true, kMost},
+                 {100, 1250, true, 2600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owned << " + " << c.run << (c.doubled ? " doubled" : ""));
+        BattleOptions o;
+        o.totalGold = c.owned;
+        BattleWorld w(o);
+        w.Frames(2);
+        w.ui().playerGold = c.run;
+        w.ui().showedGold = static_cast<float>(c.run);  // the counter has rolled up to it
+        w.Frames(1);
+        EXPECT_EQ(w.ui().goldText->text, GeneralGameManager::SimplifiedValue(c.run));
+        if (c.doubled) {
+            w.ui().WatchAdForReward();
+        } else {
+            w.ui().LeaveLevel();
+        }
+        w.Frames(1);
+        EXPECT_EQ(w.gm->totalGold, c.home);
+        EXPECT_EQ(SaveManager::Instance()->state.totalGold, c.home);
+        const std::string stored = Helper::Serialize(SaveManager::Instance()->state);
+        EXPECT_NE(stored.find("<totalGold>" + std::to_string(c.home) + "</totalGold>"), std::string::npos);
+    }
 }
 
 // Closing the game mid-run keeps what leaving by the pause would: the run's gold and the potions

@@ -5,6 +5,7 @@
 #include <climits>
 #include <type_traits>
 
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "core/save_helper.h"
 #include "core/save_manager.h"
@@ -361,6 +362,21 @@ TEST(GameStateRules, SimplifiedValue) {
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(GeneralGameManager::SimplifiedValue(value), text) << value;
+}
+
+TEST(GameStateRules, CountersStopAtTheIntLimitsInsteadOfWrapping) {
+    // Waves are realms x 10 + the wave; gold is added and doubled; the HUD rolls a float count.
+    EXPECT_EQ(AddCapped(MulCapped(INT_MAX / 10 + 1, 10), 3), INT_MAX);
+    EXPECT_EQ(AddCapped(2147483000, 1000), INT_MAX);
+    EXPECT_EQ(AddCapped(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(MulCapped(1500000000, 2), INT_MAX);
+    EXPECT_EQ(MulCapped(1250, 2), 2500);
+    int n = INT_MAX - 1;
+    Increment(n);
+    Increment(n);
+    EXPECT_EQ(n, INT_MAX);
+    EXPECT_EQ(CappedInt(static_cast<float>(INT_MAX)), INT_MAX);  // the float is 2^31, one above
+    EXPECT_EQ(CappedInt(1234.9f), 1234);
 }
 
 TEST(GameStateRules, HighestWaveOpensThePortalOnlyOnFirstPassingWaveNine) {
