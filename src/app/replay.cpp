@@ -69,9 +69,9 @@ std::string ComputeDataHash(const DataSet& data) {
 
 std::string BuildId() {
     static std::once_flag once;
-    static std::string id;
-    std::call_once(once, [] { id = ComputeBuildId(); });
-    return id;
+    static const std::string* id = nullptr;  // never destroyed: a worker may still ask at exit
+    std::call_once(once, [] { id = new std::string(ComputeBuildId()); });
+    return *id;
 }
 
 std::string DataHash(const DataSet& data) {
@@ -285,15 +285,6 @@ struct ReplayRecorder::Run {
 
 ReplayRecorder::ReplayRecorder(Engine& engine, std::string folder)
     : engine_(engine), folder_(std::move(folder)) {
-    // The build's and the data's fingerprints are worked out beside the game, so the first run
-    // written does not wait on them.
-    const DataSet* data = &engine.data();
-    auto work = [data] { return BuildId() + "\n" + DataHash(*data); };
-    try {
-        prints_ = std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        prints_ = std::async(std::launch::deferred, work);  // no thread here: worked out when needed
-    }
     auto previous = engine_.onSceneSwitch;
     engine_.onSceneSwitch = [this, previous](int index) {
         if (previous) previous(index);
@@ -319,6 +310,17 @@ void ReplayRecorder::Begin() {
     // A run comes from the village, with the game state it made. A battle entered straight from
     // the command line (--scene battle, a developer's way in) has none to start a replay from.
     if (!GeneralGameManager::gmmInstance) return;
+    // The build's and the data's fingerprints are worked out beside the run, so its end does not
+    // wait on them.
+    if (!prints_.valid() && fingerprints_.empty()) {
+        const DataSet* data = &engine_.data();
+        auto work = [data] { return BuildId() + "\n" + DataHash(*data); };
+        try {
+            prints_ = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            prints_ = std::async(std::launch::deferred, work);  // no thread here: worked out when needed
+        }
+    }
     run_ = std::make_unique<Run>();
     Run& r = *run_;
     r.started = UtcNow("%Y-%m-%d %H:%M");
