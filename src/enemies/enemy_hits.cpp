@@ -179,7 +179,7 @@ void Enemy::TakeDamage(int d, glm::vec2 dir) {
         StartRoutine(HitFlash());
         const bool pushed = glm::dot(dir, dir) >= kLeastPush;
         if (pushed && (type != kBoss || dmgFromParry) && rb) {
-            rb->AddForce(dir * kPushForce * extraForce);
+            rb->AddForce(NotOutOfView(dir * kPushForce * extraForce));
             rb->AddForce(glm::vec2(0.0f, 1.0f) * kLiftForce * extraForce);
         }
         canTakeDamage = false;
