@@ -63,7 +63,7 @@ RW_COMPONENT(LevelManager) {
 
 void LevelManager::Start() {
     Engine& e = engine();
-    uiManager = e.FindObjectOfType<UIManager>();  // 1
+    uiManager = e.FindObjectOfType<UIManager>();
     player = e.FindObjectOfType<Player>();
     gameManager = GeneralGameManager::gmmInstance;
     audioManager = AudioManager::instance;
@@ -71,11 +71,11 @@ void LevelManager::Start() {
     waveWaitTimer = 0.0f;
     countingDown = t = skipWait = playingSound = false;
 
-    circles = gameManager ? gameManager->enterWave / kWavesPerRealm : 0;  // 2
-    gameMode = gameManager ? gameManager->gameMode : 0;                   // 4, before the realm's lookup
-    PrepareRealm();                                                       // 3
+    circles = gameManager ? gameManager->enterWave / kWavesPerRealm : 0;  // the realm the run enters in
+    gameMode = gameManager ? gameManager->gameMode : 0;  // before the realm's lookup, which depends on it
+    PrepareRealm();
 
-    w = 0;  // 5
+    w = 0;
     if (!wn.empty() && wn[0]) {
         wn[0]->SetActive(true);
         active[0] = true;
@@ -152,14 +152,14 @@ int LevelManager::RealmSlot(int realm, int realmCount, int mode) {
 void LevelManager::Update() {
     const float dt = engine().time.deltaTime;
     GeneralGameManager* gm = gameManager.get();
-    if (gameMode == 1) skipWait = true;                        // 1
-    if (gm && gm->circles < circles) gm->circles = circles;    // 2
-    Countdown(dt);                                             // 3
-    actualWaveNumber = w + 1;                                  // 4
-    DeveloperKeys();                                           // 5
-    WaveClearedStep();                                         // 6
-    DeathStep();                                               // 7
-    if (uiManager && uiManager->leave) ReturnAfterLevelEnd();  // 8
+    if (gameMode == 1) skipWait = true;                      // the abyss does not wait between waves
+    if (gm && gm->circles < circles) gm->circles = circles;  // the furthest realm reached
+    Countdown(dt);
+    actualWaveNumber = w + 1;
+    DeveloperKeys();
+    WaveClearedStep();
+    DeathStep();
+    if (uiManager && uiManager->leave) ReturnAfterLevelEnd();
 }
 
 void LevelManager::Countdown(float dt) {
@@ -194,17 +194,18 @@ void LevelManager::WaveClearedStep() {
         for (GameObject* holder : running->children())
             if (!holder->destroying()) return;
     }
-    if (running) engine().Destroy(running);  // 6.1
+    if (running) engine().Destroy(running);  // the cleared wave's copy goes
     active[w] = false;
-    waveWaitTimer = kWaveWait;  // 6.2
+    waveWaitTimer = kWaveWait;
     countingDown = true;
     justEntered = false;
     waveCleared = AddCapped(MulCapped(circles, kWavesPerRealm), w + 1);
-    Records(waveCleared);  // 6.3
+    Records(waveCleared);
     AudioManager* am = audioManager.get();
-    if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");  // 6.4
+    // The boss's music for the boss wave, and back after it.
+    if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");
     if (w == kBossWave) PlayMusic(am, "bossBGM", "battleBGM");
-    if (w == kBossWave) {  // 6.5
+    if (w == kBossWave) {  // the boss is beaten: on to the next realm
         const bool ended = BossOutcome();
         Increment(circles);
         w = 0;
@@ -218,9 +219,9 @@ void LevelManager::WaveClearedStep() {
             EndPanel();
         }
     } else {
-        ++w;  // 6.6
+        ++w;
     }
-    if (w < static_cast<int>(wn.size())) {  // 6.7
+    if (w < static_cast<int>(wn.size())) {  // the next wave comes on
         if (wn[w]) wn[w]->SetActive(true);
         active[w] = true;
     }
@@ -298,14 +299,14 @@ GameObject* LevelManager::GetCurrentWaveObject() const {
 }
 
 void LevelManager::ReturnAfterLevelEnd() {
-    KeepRunEarnings();  // 1, 3
+    KeepRunEarnings();
     if (GeneralGameManager* gm = gameManager.get()) {
-        gm->lastScene = scenes::kBattle;  // 2
+        gm->lastScene = scenes::kBattle;
         // A run left from the pause (through the return question) must not leave the next
         // battle's enemies standing still.
         gm->paused = false;
     }
-    engine().LoadScene(scenes::kVillage);  // 4
+    engine().LoadScene(scenes::kVillage);
 }
 
 void LevelManager::KeepRunEarnings() {

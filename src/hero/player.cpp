@@ -326,12 +326,13 @@ void Player::Update() {
     const Input& in = engine().input;
     GeneralGameManager* gm = GeneralGameManager::gmmInstance;
 
-    Show(Auras, blessingActive);                                                          // 1
-    Show(holdEffect, holdTimer >= kHoldGlowBow || attackHoldTimer >= kHoldGlowSword);     //
-    if (in.GetKeyDown(Key::H) && gm && gm->isDevBuild) blessingActive = !blessingActive;  // 2
-    if (!attackWindow) pressedAttack = false;                                             // 3
+    Show(Auras, blessingActive);
+    Show(holdEffect, holdTimer >= kHoldGlowBow || attackHoldTimer >= kHoldGlowSword);
+    // Developer key: the blessing on and off.
+    if (in.GetKeyDown(Key::H) && gm && gm->isDevBuild) blessingActive = !blessingActive;
+    if (!attackWindow) pressedAttack = false;  // a press outside the combo window is not kept
 
-    if (dead) {  // 4
+    if (dead) {
         // A lethal throw leaves "OnAir" set in the animation, and the dead hero no longer writes
         // it: without clearing it the hurt pose would take over again on every frame.
         AnimBool("OnAir", false);
@@ -343,28 +344,29 @@ void Player::Update() {
         }
     }
     if (!dead && !paused) {
-        if (in.GetKeyDown(Key::W) && ui) ui->UsePotion();  // 5
-        SpeedFromAgility();                                // 6
-        atkCD -= dt;                                       // 7
+        if (in.GetKeyDown(Key::W) && ui) ui->UsePotion();
+        SpeedFromAgility();
+        atkCD -= dt;  // the cooldowns run down
         arrowCD -= dt;
         skill0Cooldown -= dt;
         skill1Cooldown -= dt;
         skill2Cooldown -= dt;
-        ButtonReadOuts();                     // 8
-        gainManaTimer += dt;                  // 9
-        if (arrowVolley && blessingActive) {  // 10
+        ButtonReadOuts();
+        gainManaTimer += dt;
+        if (arrowVolley && blessingActive) {  // under the blessing a volley is the blessed one
             arrowVolley = false;
             blessedArrowVolley = true;
         }
         Landing(dt);
         Grace(dt);
-        if (attacking) moving = false;  // 11
+        if (attacking) moving = false;  // no walking while a blow plays, nor in the lunar wave
         if (AnimInState("LunarWaveMotion") || AnimInState("LunarWaveMotionB")) moving = false;
-        defendTime -= dt;  // 12
+        defendTime -= dt;
         WriteAnimParameters();
-        ComboTimer();                                               // 13
-        if (onAir || holdTimer > 0.0f) moving = false;              // 14
-        if (!onAir && !attacking && canMove && !skillMoveLocked) {  // 15
+        ComboTimer();
+        if (onAir || holdTimer > 0.0f) moving = false;  // nor in the air or with the bow drawn
+        // The hero acts on the ground, when free to move.
+        if (!onAir && !attacking && canMove && !skillMoveLocked) {
             if (holdTimer == 0.0f) {
                 Walk(dt);
                 SwordInput(dt);
@@ -373,17 +375,17 @@ void Player::Update() {
             Bow(dt);
             Shield(dt);
         }
-        ComboContinuation();         // 16
-        Show(shieldObj, defending);  // 17
-        SwordBookkeeping(dt);        // 18
-        canTakeDamage = !undmgable;  // 19
+        ComboContinuation();
+        Show(shieldObj, defending);
+        SwordBookkeeping(dt);
+        canTakeDamage = !undmgable;
         curMana = std::clamp(curMana, 0.0f, maxMana);
         if (curHealth <= 0.0f) dead = true;
-        LightEffects(dt);                                     // 20
-        if (infiniteMana) curMana += kInfiniteManaRate * dt;  // 21
+        LightEffects(dt);
+        if (infiniteMana) curMana += kInfiniteManaRate * dt;  // developer option: endless mana
     }
     if (!paused) KeepOnTheField(dt);
-    if (mobileMovement) mobileMovement->LockButtons(!paused);  // 22
+    if (mobileMovement) mobileMovement->LockButtons(!paused);
 }
 
 // A lifted hero lands when the ground meets him again; one the lift never took off the ground (or

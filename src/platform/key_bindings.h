@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 
@@ -33,12 +34,25 @@ class KeyBindings {
 
     // The stored setting of one binding: "bind.<the game's key>" = the keyboard key's name.
     static std::string SettingKey(Key logical) { return std::string("bind.") + KeyName(logical); }
+
+    // A controller's buttons: the game's keys each one gives. By default A gives the sword, Confirm
+    // and E; B the shield and Cancel; X the bow; Y the potion; the shoulders and triggers the three
+    // skills; Start the menu and pause; Back the next line.
+    const std::vector<Key>& PadKeys(PadButton b) const { return pad_[PadIndex(b)]; }
+    // The first button that gives `logical`, or PadButton::Count.
+    PadButton PadOf(Key logical) const;
+    // `logical` moves to button `b`; the keys among `actions` that `b` gave before move to the
+    // button `logical` came from (a pad has no spare buttons, so a move is a swap).
+    void BindPad(Key logical, PadButton b, const std::vector<Key>& actions);
+    static std::string PadSettingKey(Key logical) { return std::string("bindpad.") + KeyName(logical); }
     // Reads every stored binding (a stored value that names no key is left out); Reset first.
     void Load(const SettingsStore& store);
 
   private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    static std::size_t PadIndex(PadButton b) { return static_cast<std::size_t>(b); }
     std::array<Key, static_cast<std::size_t>(Key::Count)> map_{};
+    std::array<std::vector<Key>, static_cast<std::size_t>(PadButton::Count)> pad_{};
 };
 
 }  // namespace rw

@@ -1,13 +1,16 @@
 // The comfort panel of the options: the player's keys and the comfort settings.
 //
-// Each row names an action and shows the keyboard key that plays it; pressing the key button
-// asks for a new key, and the next key pressed takes the action (Escape asks nothing and keeps the
-// old one). A key that another action has is refused, with a line that says whose it is and the
-// refusal sound, and both rows are marked. "Default keys" puts every key back. The keys are kept in
-// the stored settings ("bind.<action's key>"), so they hold from the next start on, and the HUD's
-// hints name them. The toggles keep the comfort settings (core/comfort.h).
+// Each row names an action and shows the keyboard key and the controller button that play it;
+// pressing the row's button asks for a new one, and the next key or controller button pressed
+// takes the action (Escape asks nothing and keeps the old one). A controller has no spare
+// buttons, so an action moved to a button swaps with the action that button had. A key that another action
+// has is refused, with a line that says whose it is and the refusal sound, and both rows are marked. "Default
+// keys" puts every key back. The keys are kept in the stored settings ("bind.<action's key>"), so they hold
+// from the next start on, and the HUD's hints name them. The toggles keep the comfort settings
+// (core/comfort.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,8 @@ class ControlsPanel : public Component {
     void Choose(int index);
     // Gives the row being chosen the keyboard key `physical`; false when it is refused.
     bool Take(Key physical);
+    // Gives the row being chosen a controller button; false when it is refused.
+    bool TakePad(PadButton b);
     int choosing() const { return choosing_; }
 
   private:
@@ -55,7 +60,11 @@ class ControlsPanel : public Component {
     void Say(const std::string& en, const std::string& pt, bool refused);
     void Refresh();
     int RowWithKey(Key physical) const;
+    int RowOfLogical(Key logical) const;
+    std::vector<Key> ActionKeys() const;
+    void StorePad();
     int choosing_ = -1;
+    std::int64_t chosenAt_ = -1;  // the frame the row was chosen: the press that chose it is not its key
     int refusedA_ = -1, refusedB_ = -1;
 };
 

@@ -172,6 +172,8 @@ void VillageScreens(Walk& w) {
     ui.ShowBagInfo();
     w.Frames(2);
     w.Check("shop_bag_info");
+    ui.BuyBag();
+    w.CheckOver("shop_after_bag", 60, 10);
     ui.Return();
     ui.OpenSmith();
     w.Frames(2);

@@ -350,5 +350,35 @@ TEST(GoddessBlessing, FillsManaThenDrainsItAndEndsAtNone) {
     EXPECT_EQ(w.Count<GoddessBlessing>(), 0);
 }
 
+TEST(GoddessBlessing, SwordHitsGiveNoManaWhileItLasts) {
+    // The same three-swing chain on a foe, with and without the blessing: plain, each hit gives
+    // mana; blessed, the bar only drains.
+    for (bool blessed : {false, true}) {
+        SCOPED_TRACE(blessed);
+        SkillWorld w;
+        w.hero().attack = 1;
+        w.hero().facingRight = true;
+        w.Foe(0.9f);
+        if (blessed) {
+            w.Slots(test::kBlessing);
+            w.Cast(0);
+            w.Frames(1);
+            ASSERT_TRUE(w.hero().blessingActive);
+        }
+        w.Seconds(0.3f);
+        w.hero().curMana = 50.0f;
+        for (int swing = 0; swing < 3; ++swing) {
+            w.Hold(Key::Z, 3);
+            w.Frames(swing == 2 ? 30 : 6);
+        }
+        if (blessed) {
+            EXPECT_TRUE(w.hero().blessingActive);
+            EXPECT_LT(w.hero().curMana, 50.0f);
+        } else {
+            EXPECT_GE(w.hero().curMana, 60.0f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rw

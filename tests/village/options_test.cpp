@@ -324,7 +324,7 @@ TEST(ControlsPanel, AKeyIsMovedStoredRefusedWhenTakenAndReset) {
             if (panel->rows[i].key == key) return static_cast<int>(i);
         return -1;
     };
-    EXPECT_EQ(keyText("Z"), "Z");
+    EXPECT_EQ(keyText("Z"), "Z \u00b7 A");
 
     // The sword to J: the next key pressed takes it, and it is kept.
     panel->Choose(rowOf("Z"));
@@ -334,7 +334,7 @@ TEST(ControlsPanel, AKeyIsMovedStoredRefusedWhenTakenAndReset) {
     v.engine().input.NotePhysicalKeyDown(Key::J);
     v.engine().Frame(1.0f / 60.0f);
     EXPECT_EQ(panel->choosing(), -1);
-    EXPECT_EQ(keyText("Z"), "J");
+    EXPECT_EQ(keyText("Z"), "J \u00b7 A");
     EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::Z), Key::J);
     EXPECT_EQ(v.engine().settings().GetString("bind.Z"), "J");
 
@@ -357,11 +357,38 @@ TEST(ControlsPanel, AKeyIsMovedStoredRefusedWhenTakenAndReset) {
     EXPECT_EQ(panel->choosing(), -1);
     EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::X), Key::X);
 
+    // The key that chose the row (Return on the button) is not taken as its new key.
+    panel->Choose(rowOf("X"));
+    v.engine().input.NotePhysicalKeyDown(Key::Return);
+    panel->Update();
+    EXPECT_EQ(panel->choosing(), rowOf("X"));
+
+    // A controller's button: the bow to A swaps with the sword, and the layout is kept.
+    panel->Choose(rowOf("X"));
+    EXPECT_TRUE(panel->TakePad(PadButton::A));
+    const KeyBindings& kb = v.engine().keyBindings;
+    EXPECT_EQ(kb.PadOf(Key::X), PadButton::A);
+    EXPECT_EQ(kb.PadOf(Key::Z), PadButton::X);
+    EXPECT_EQ(kb.PadOf(Key::Confirm), PadButton::A) << "A still confirms";
+    EXPECT_EQ(v.engine().settings().GetString("bindpad.X"), "A");
+    EXPECT_EQ(v.engine().settings().GetString("bindpad.Z"), "X");
+    KeyBindings reloaded;
+    reloaded.Load(v.engine().settings());
+    EXPECT_EQ(reloaded.PadOf(Key::X), PadButton::A);
+    EXPECT_EQ(reloaded.PadOf(Key::Z), PadButton::X);
+    // Confirm (Return) has no button of its own to give back: Y, the potion's, is refused.
+    panel->Choose(rowOf("Return"));
+    EXPECT_FALSE(panel->TakePad(PadButton::Y));
+    EXPECT_EQ(kb.PadOf(Key::W), PadButton::Y);
+    v.Frames(1);
+    EXPECT_EQ(keyText("Z"), "J \u00b7 X");
+
     panel->ResetKeys();
     v.Frames(1);
     EXPECT_TRUE(v.engine().keyBindings.IsDefault());
     EXPECT_FALSE(v.engine().settings().HasKey("bind.Z"));
-    EXPECT_EQ(keyText("Z"), "Z");
+    EXPECT_FALSE(v.engine().settings().HasKey("bindpad.X"));
+    EXPECT_EQ(keyText("Z"), "Z \u00b7 A");
 }
 
 TEST(ControlsPanel, TheComfortTogglesAreStoredAndTheTextGrows) {
