@@ -261,6 +261,8 @@ int Game::Init(const Options& options) {
         LogError(error);
         return 2;
     }
+    // A game started in the battle (--scene battle) records from here, as if a frame had ended.
+    if (recorder_) recorder_->AfterFrame();
     Step("first scene built");
     return 0;
 }

@@ -85,7 +85,7 @@ void Enemy::HitFromSword(Attack& attack) {
     const int damage = static_cast<int>(hero.dmgMultiplier * base * blessed);
     const float away = playerAtRight ? -kAway : kAway;
     TakeDamage(damage, glm::vec2(1.0f, 0.0f) * hero.vecMultiplier * away);
-    if (!hero.blessingActive) hero.GainMana();
+    hero.GainMana();  // which gives nothing while the hero is blessed
     Spark(engine(), hitEffect, transform().position(), kSwordSpark);
     if (type != kBoss) canMove = false;
 }

@@ -119,10 +119,16 @@ TEST(Waves, RecordsOfTheTenthWaveInNormalAndAbyssMode) {
 
 TEST(Waves, TheBossThemePlaysFromTheNinthClearToTheBossClear) {
     BattleOptions o;
-    o.realms = {Realm{{}, {}, {}, {}, {}, {}, {}, {}, {}, {Foe{}}}};
+    // Waves 1 to 8 empty (cleared at once), wave 9 a foe that waits, then the boss wave.
+    o.realms = {Realm{{}, {}, {}, {}, {}, {}, {}, {}, {Foe{0, 1000.0f}}, {Foe{}}}};
     BattleWorld w(o);
     w.Frames(1);
     EXPECT_TRUE(w.Playing("battleBGM"));  // a battle started without the village starts its music
+    w.Frames(20);
+    ASSERT_EQ(w.level().actualWaveNumber, 9);
+    EXPECT_TRUE(w.Playing("battleBGM"));  // not a wave early
+    EXPECT_FALSE(w.Playing("bossBGM"));
+    w.KillRunningWave();
     w.Frames(20);
     ASSERT_EQ(w.level().actualWaveNumber, 10);
     EXPECT_TRUE(w.Playing("bossBGM"));
