@@ -90,6 +90,12 @@ nlohmann::json Report(const Career& c, const BotConfig& config, bool touch, doub
                          {"wave", s.wave},
                          {"what", s.what}});
     j["softLocks"] = locks;
+    const auto& t = c.sceneSeconds;
+    j["sceneMinutes"] = {{"start", t[scenes::kStart] / 60.0},
+                         {"village", t[scenes::kVillage] / 60.0},
+                         {"battle", t[scenes::kBattle] / 60.0},
+                         {"loading", t[scenes::kLoading] / 60.0},
+                         {"story", t[scenes::kStory] / 60.0}};
     if (gm)
         j["levels"] = {{"str", gm->atk},         {"int", gm->mag},
                        {"vit", gm->end},         {"dex", gm->dex},
@@ -165,6 +171,8 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
             bosses = gm->nBossesDefeated;
         }
         memory.Remember(std::move(sight));
+        if (here >= 0 && here < static_cast<int>(career.sceneSeconds.size()))
+            career.sceneSeconds[static_cast<std::size_t>(here)] += engine.time.unscaledDeltaTime;
 
         if (now - sceneSince > SceneLimit(here)) {
             char buf[96];

@@ -29,7 +29,8 @@ struct BotConfig {
 
 // Plays one career on a game whose first scene is built and returns its figures: build, seed,
 // minutes, runs, deaths, kills, villageVisits, wavesReached, goldEarned, gold, highestWave, realm,
-// firstBossKills [{realm, minute}], softLocks [{kind, run, minute, scene, realm, wave, what}], levels.
+// firstBossKills [{realm, minute}], softLocks [{kind, run, minute, scene, realm, wave, what}], levels,
+// sceneMinutes.
 nlohmann::json PlayCareer(Game& game, const BotConfig& config);
 
 // PlayCareer, with the figures printed on stdout (and written to config.report). Returns 0 when the career

@@ -250,8 +250,9 @@ void BattleBrain::Watch(Senses& s, const Sight& c) {
     } else if (s.now - panelSince_ > kPanelLimit) {
         s.SoftLockMet("panel", Where(c) + ": a battle panel stays up for 20 s whatever is pressed");
     }
-    const bool still = !c.hero || c.dead || c.paused || c.dialogue || c.countingDown || c.endPanel ||
-                       c.deathPanel || c.pausedPanel;
+    // Frozen time (a death, an advertisement, a panel, a talk) is no time for anything to happen in.
+    const bool still = !c.hero || c.dead || c.hp <= 0.0f || c.paused || c.dialogue || c.countingDown ||
+                       c.endPanel || c.deathPanel || c.pausedPanel || c.confirmPanel || c.ad;
     long long key = c.wave * 1000000000LL + c.foesLeft * 1000000LL;
     for (const FoeSeen& f : c.foes) key += f.health;
     if (still || key != progressKey_ || c.wave != noteWave_) {
@@ -279,7 +280,10 @@ void BattleBrain::Watch(Senses& s, const Sight& c) {
         wantsToLeave = true;
         progressAt_ = s.now;
     }
-    if (!c.hero || c.dead) return;
+    if (still) {
+        outsideSince_ = airSince_ = stuckWalkSince_ = -1.0;
+        return;
+    }
     const bool outside = std::fabs(c.heroPos.x - c.cameraX) > c.viewHalfWidth + 0.2f ||
                          c.heroPos.y < c.cameraY - c.viewHalfHeight - 0.5f ||
                          c.heroPos.y > c.cameraY + c.viewHalfHeight + 1.0f;
@@ -294,7 +298,7 @@ void BattleBrain::Watch(Senses& s, const Sight& c) {
         s.SoftLockMet("outside-view", buf);
         if (s.now - outsideSince_ > 10.0) wantsToLeave = true;
     }
-    if (!c.onAir || c.paused) {
+    if (!c.onAir) {
         airSince_ = -1.0;
     } else if (airSince_ < 0.0) {
         airSince_ = s.now;

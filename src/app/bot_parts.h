@@ -142,6 +142,7 @@ struct Career {
     int goldEarned = 0;
     std::vector<std::pair<int, double>> firstBossKills;  // realm, game minutes
     std::vector<SoftLock> softLocks;
+    std::array<double, 5> sceneSeconds{};  // game time spent in each scene of the table
     bool Noted(const std::string& kind, int run) const;
 };
 

@@ -2,15 +2,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/bot.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/replay_viewer.h"
 #include "app/runner.h"
 #include "build_config.h"
 
@@ -131,8 +134,25 @@ int RunCommandLine(int argc, const char* const* argv) {
             status = 1;
         }
     } else if (!options.replay.empty()) {
-        ScriptResult r = RunScript(game, options.replay, replayBody);
-        if (r.status == 0 && r.ended) {
+        // In a window the run is watched (speed, pause, a frame step); headless it is checked.
+        std::unique_ptr<ReplayViewer> viewer;
+        if (!options.headless) {
+            const auto end = replayBody.rfind("\nend ");
+            viewer = std::make_unique<ReplayViewer>(game, std::atol(replayBody.c_str() + end + 5));
+        }
+        ScriptResult r = RunScript(game, options.replay, replayBody, viewer.get());
+        if (viewer && r.divergedAt >= 0) {
+            r.status = 1;
+            r.message = options.replay + ": diverged at frame " + std::to_string(r.divergedAt);
+        }
+        const bool left = viewer && r.status == 0 && !r.ended;  // the player left before its end
+        if (left) r.ended = true;
+        if (std::string shotError; !options.screenshot.empty() &&
+                                   !game.backend().Screenshot(game.engine(), options.screenshot, shotError))
+            std::fprintf(stderr, "realmwave: --screenshot: %s\n", shotError.c_str());
+        if (left) {
+            std::printf("realmwave: %s: left at frame %ld\n", options.replay.c_str(), viewer->state().frame);
+        } else if (r.status == 0 && r.ended) {
             std::printf("realmwave: %s played back as it was recorded, to its end\n", options.replay.c_str());
         } else if (r.status == 0) {
             std::fprintf(stderr, "realmwave: %s: the replay has no end\n", options.replay.c_str());

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <system_error>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
@@ -18,6 +22,8 @@
 #include "platform/log.h"
 #include "platform/render/text.h"
 #include "platform/renderer_setting.h"
+
+extern char** environ;
 
 namespace rw {
 
@@ -219,6 +225,10 @@ int Game::Init(const Options& options) {
         recorder_ = std::make_unique<ReplayRecorder>(*engine_, ReplayFolder(dataDir));
         if (!options.record.empty()) recorder_->RecordInto(options.record);
     }
+    if (!options.headless)
+        engine_->device.watchReplay = [this](const std::string& replay, std::string& why) {
+            return WatchInWindow(replay, why);
+        };
     Step("engine");
 
     if (!windowBegun || !backend_->Open(*engine_, bo, error)) {
@@ -231,6 +241,7 @@ int Game::Init(const Options& options) {
         return 1;
     }
     if (newStore) Step("stored settings made");
+    engine_->keyBindings.Load(*store_);  // the player's own keys
 
     int first = 0;
     if (!options.scene.empty()) {
@@ -250,13 +261,67 @@ int Game::Init(const Options& options) {
         LogError(error);
         return 2;
     }
+    // A game started in the battle (--scene battle) records from here, as if a frame had ended.
+    if (recorder_) recorder_->AfterFrame();
     Step("first scene built");
     return 0;
 }
 
-bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> frameTime) {
-    engine_->input.BeginFrame();
+void Game::Poll() {
+    if (!viewerInput_) {
+        if (!backend_->PollEvents(*engine_)) quit_ = true;
+        return;
+    }
+    // Watching a replay: the player's keys and pointer drive the viewer, never the replayed game.
+    viewerInput_->BeginFrame();
+    std::swap(engine_->input, *viewerInput_);
     if (!backend_->PollEvents(*engine_)) quit_ = true;
+    std::swap(engine_->input, *viewerInput_);
+}
+
+bool Game::WatchInWindow(const std::string& replay, std::string& error) {
+    if (watcherPid_ > 0 && waitpid(watcherPid_, nullptr, WNOHANG) == 0) {
+        error = "a replay is playing already";
+        return false;
+    }
+    watcherPid_ = -1;
+    std::error_code ec;
+    const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        error = "the game cannot find its own program";
+        return false;
+    }
+    std::vector<std::string> args{exe,          "--replay",    replay,
+                                  "--windowed", "--game-data", FindGameData(options_.gameData)};
+    for (const auto& extra : options_.extraData) {
+        args.push_back("--extra-data");
+        args.push_back(extra);
+    }
+    if (!options_.renderer.empty()) {
+        args.push_back("--renderer");
+        args.push_back(options_.renderer);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (const int e = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ); e != 0) {
+        error = std::strerror(e);
+        return false;
+    }
+    watcherPid_ = pid;
+    return true;
+}
+
+bool Game::Idle() {
+    Poll();
+    backend_->Present(*engine_);
+    return !quit_;
+}
+
+bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> frameTime, bool present) {
+    engine_->input.BeginFrame();
+    Poll();
     if (feed) feed(engine_->input);
     // A stall (a dragged window, a debugger) must not turn into one enormous frame.
     constexpr float kLongestFrame = 0.1f;
@@ -266,8 +331,9 @@ bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> f
     if (recorder_) recorder_->BeforeFrame(engine_->input, dt);
     engine_->Frame(dt);
     if (recorder_) recorder_->AfterFrame();
-    backend_->Present(*engine_);
+    if (present) backend_->Present(*engine_);
     if (engine_->device.quitRequested) quit_ = true;
+    if (watcherPid_ > 0 && waitpid(watcherPid_, nullptr, WNOHANG) == watcherPid_) watcherPid_ = -1;
     return !quit_;
 }
 

@@ -38,7 +38,13 @@ class Game {
     // One frame: input from the back end (and `feed`, for scripts), the engine frame, present.
     // False once the player has quit.
     // `frameTime`, when given, is the frame's time instead of the back end's (scripts, replays).
-    bool Frame(const std::function<void(Input&)>& feed = {}, std::optional<float> frameTime = {});
+    // `present` false: the frame is played but not shown (a replay watched at 2x or 4x).
+    bool Frame(const std::function<void(Input&)>& feed = {}, std::optional<float> frameTime = {},
+               bool present = true);
+    // Watching a replay: the back end's input goes to `viewer` instead of the game (null: the game).
+    void SetViewerInput(Input* viewer) { viewerInput_ = viewer; }
+    // The input read and the last frame shown again, without playing a frame (a paused replay).
+    bool Idle();
     // The interactive loop, until quit (or --frames). Returns the exit status.
     int Run();
     void Shutdown();
@@ -62,6 +68,11 @@ class Game {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<ReplayRecorder> recorder_;
+    Input* viewerInput_ = nullptr;
+    // A replay watched from the village plays in a game of its own, in its own window.
+    bool WatchInWindow(const std::string& replay, std::string& error);
+    int watcherPid_ = -1;
+    void Poll();
     bool quit_ = false;
     bool liveClock_ = false;  // frame times from the clock (quantised, so a replay can write them)
 };

@@ -20,6 +20,7 @@
 #include "battle/ui_manager.h"
 #include "build_config.h"
 #include "core/general_game_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/state_hash.h"
 
@@ -68,9 +69,9 @@ std::string ComputeDataHash(const DataSet& data) {
 
 std::string BuildId() {
     static std::once_flag once;
-    static std::string id;
-    std::call_once(once, [] { id = ComputeBuildId(); });
-    return id;
+    static const std::string* id = nullptr;  // never destroyed: a worker may still ask at exit
+    std::call_once(once, [] { id = new std::string(ComputeBuildId()); });
+    return *id;
 }
 
 std::string DataHash(const DataSet& data) {
@@ -112,76 +113,6 @@ bool OpenReplay(const std::string& text, std::string& body, std::string& why) {
     return true;
 }
 
-// ---- the folder ----------------------------------------------------------------------------------
-
-std::string ReplayFolder(const std::string& dataDir) {
-    return dataDir + "/replays";
-}
-
-static bool ReadAbout(const std::string& path, ReplayInfo& info) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    for (int i = 0; i < 8 && std::getline(in, line); ++i) {
-        if (line.compare(0, 6, "about ") != 0) continue;
-        const Json j = Json::parse(line.substr(6), nullptr, false);
-        if (!j.is_object()) return false;
-        info.started = j.value("started", std::string());
-        info.realm = j.value("realm", 0);
-        info.firstWave = j.value("firstWave", 0);
-        info.waves = j.value("waves", 0);
-        info.gold = j.value("gold", 0);
-        info.seconds = j.value("seconds", 0.0);
-        info.frames = j.value("frames", 0L);
-        return true;
-    }
-    return false;
-}
-
-std::vector<ReplayInfo> ListReplays(const std::string& folder) {
-    std::vector<ReplayInfo> out;
-    for (const bool kept : {false, true}) {
-        std::error_code ec;
-        const fs::path dir = kept ? fs::path(folder) / "kept" : fs::path(folder);
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec) || it->path().extension() != ".rwr") continue;
-            ReplayInfo info;
-            info.path = it->path().string();
-            info.kept = kept;
-            if (ReadAbout(info.path, info)) out.push_back(std::move(info));
-        }
-    }
-    // Named by their start time, so the names sort as the runs came.
-    std::sort(out.begin(), out.end(), [](const ReplayInfo& a, const ReplayInfo& b) {
-        return fs::path(a.path).filename() > fs::path(b.path).filename();
-    });
-    return out;
-}
-
-bool KeepReplay(const std::string& path, std::string& keptPath, std::string& error) {
-    const fs::path from(path);
-    const fs::path dir = from.parent_path() / "kept";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    keptPath = (dir / from.filename()).string();
-    fs::rename(from, keptPath, ec);
-    if (ec) {
-        error = "cannot keep " + path + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
-void PruneReplays(const std::string& folder, int keep) {
-    std::vector<fs::path> runs;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".rwr") runs.push_back(it->path());
-    std::sort(runs.begin(), runs.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
-    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < runs.size(); ++i)
-        fs::remove(runs[i], ec);
-}
-
 // ---- where a run starts --------------------------------------------------------------------------
 
 Json CaptureRunStart(Engine& engine) {
@@ -193,8 +124,15 @@ Json CaptureRunStart(Engine& engine) {
             if (c->type()) comps[c->TypeName()] = WriteFields(*c->type(), FieldTarget(c.get()));
         if (!comps.empty()) objects[o->Path()] = std::move(comps);
     }
+    // Which voices sound: the game asks (the battle starts its music unless it is playing), and
+    // it is the mixer's to know, not a field.
+    Json voices = Json::array();
+    for (const auto& o : engine.objects())
+        if (const auto* a = o->GetComponent<AudioSource>(); a && !o->destroying() && a->isPlaying())
+            voices.push_back(o->Path());
     Json start;
     start["objects"] = std::move(objects);
+    start["voices"] = std::move(voices);
     start["touch"] = engine.touchBuild;
     start["dev"] = engine.devBuild;
     start["time"] = {{"frame", engine.time.frameCount},
@@ -244,6 +182,18 @@ bool ApplyRunStart(Engine& engine, const Json& start, std::string& error) {
     if (!errs.lines().empty()) {
         error = errs.Joined();
         return false;
+    }
+    if (start.contains("voices") && start["voices"].is_array()) {
+        std::vector<std::string> sounding;
+        for (const auto& v : start["voices"])
+            if (v.is_string()) sounding.push_back(v.get<std::string>());
+        for (const auto& o : engine.objects()) {
+            AudioSource* a = o->GetComponent<AudioSource>();
+            if (!a || o->destroying()) continue;
+            const bool want = std::find(sounding.begin(), sounding.end(), o->Path()) != sounding.end();
+            if (want && !a->isPlaying()) a->Play();
+            if (!want && a->isPlaying()) a->Stop();
+        }
     }
     const Json& t = start["time"];
     engine.time.frameCount = t.value("frame", std::int64_t{0});
@@ -335,15 +285,6 @@ struct ReplayRecorder::Run {
 
 ReplayRecorder::ReplayRecorder(Engine& engine, std::string folder)
     : engine_(engine), folder_(std::move(folder)) {
-    // The build's and the data's fingerprints are worked out beside the game, so the first run
-    // written does not wait on them.
-    const DataSet* data = &engine.data();
-    auto work = [data] { return BuildId() + "\n" + DataHash(*data); };
-    try {
-        prints_ = std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        prints_ = std::async(std::launch::deferred, work);  // no thread here: worked out when needed
-    }
     auto previous = engine_.onSceneSwitch;
     engine_.onSceneSwitch = [this, previous](int index) {
         if (previous) previous(index);
@@ -366,6 +307,20 @@ const std::string& ReplayRecorder::Fingerprints() {
 // In the switch into the battle: only the objects kept across scenes are here. The run gets a
 // seed of its own (drawn from the game's source, so a seeded game records the same runs).
 void ReplayRecorder::Begin() {
+    // A run comes from the village, with the game state it made. A battle entered straight from
+    // the command line (--scene battle, a developer's way in) has none to start a replay from.
+    if (!GeneralGameManager::gmmInstance) return;
+    // The build's and the data's fingerprints are worked out beside the run, so its end does not
+    // wait on them.
+    if (!prints_.valid() && fingerprints_.empty()) {
+        const DataSet* data = &engine_.data();
+        auto work = [data] { return BuildId() + "\n" + DataHash(*data); };
+        try {
+            prints_ = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            prints_ = std::async(std::launch::deferred, work);  // no thread here: worked out when needed
+        }
+    }
     run_ = std::make_unique<Run>();
     Run& r = *run_;
     r.started = UtcNow("%Y-%m-%d %H:%M");
@@ -378,9 +333,9 @@ void ReplayRecorder::Begin() {
     r.startFrame = engine_.time.frameCount;
     Json settings = Json::object();
     for (const auto& [k, v] : engine_.settings().All()) settings[k] = v;
-    r.header = "settings " + DumpText(settings) + "\n" + "scene " +
-               engine_.data().SceneTable()[scenes::kVillage] + "\nframes 1\n" + "restore " + DumpText(start) +
-               "\n" + "scene " + engine_.data().SceneTable()[scenes::kBattle] + "\n";
+    const auto& table = engine_.data().SceneTable();
+    r.header = "settings " + DumpText(settings) + "\n" + "scene " + table[scenes::kVillage] + "\nframes 1\n" +
+               "restore " + DumpText(start) + "\n" + "scene " + table[scenes::kBattle] + "\n";
     beginPending_ = true;
 }
 

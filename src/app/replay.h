@@ -15,6 +15,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/replay_files.h"
+
 namespace rw {
 
 class DataSet;
@@ -22,7 +24,6 @@ class Engine;
 class Input;
 
 inline constexpr int kReplayFormat = 1;
-inline constexpr int kReplaysKept = 20;       // the newest runs kept besides the ones the player keeps
 inline constexpr long kCheckpointEvery = 60;  // frames between two checkpoints without input
 
 // What the build and the data are, as a replay names them: a replay plays back only where both
@@ -35,26 +36,6 @@ std::string DataHash(const DataSet& data);
 std::string SealReplay(const std::string& body);
 // The body of a sealed replay; false with one line in `why` when it is cut short or damaged.
 bool OpenReplay(const std::string& text, std::string& body, std::string& why);
-
-// One replay in the folder, as the replays panel lists it.
-struct ReplayInfo {
-    std::string path;
-    std::string started;  // "2027-01-04 04:31" (UTC)
-    int realm = 0;        // 1 for the first realm
-    int firstWave = 0;
-    int waves = 0;  // waves cleared in the run
-    int gold = 0;   // gold of the run
-    double seconds = 0.0;
-    long frames = 0;
-    bool kept = false;
-};
-std::string ReplayFolder(const std::string& dataDir);  // <data dir>/replays
-// The folder's replays, newest first (a file that is not a replay is left out).
-std::vector<ReplayInfo> ListReplays(const std::string& folder);
-// Moves a replay among the kept ones, which are never removed for newer runs.
-bool KeepReplay(const std::string& path, std::string& keptPath, std::string& error);
-// Removes all but the newest `keep` runs that are not kept.
-void PruneReplays(const std::string& folder, int keep = kReplaysKept);
 
 // Records the battle runs of one game: installed by the game, fed each frame's input and time.
 class ReplayRecorder {

@@ -299,6 +299,8 @@ struct ScriptRun {
     std::int64_t runStart = -1;      // the frame a restored run started on
     Json restore;                    // applied at the next scene switch
     std::string restoreError;
+    ScriptWatcher* watcher = nullptr;
+    bool left = false;  // the watcher stopped the script
 
     std::vector<std::pair<Key, bool>>& KeysFor(std::size_t frame) {
         while (keyFrames.size() <= frame) keyFrames.emplace_back();
@@ -313,11 +315,17 @@ struct ScriptRun {
             }
             std::optional<float> dt = frameTime;
             if (times) dt = times[i];
+            if (watcher && !left && !watcher->BeforeFrame()) left = true;
+            if (left) return;
             game.Frame(
                 [&](Input& in) {
                     for (auto& [k, down] : now) in.SetKey(k, down);
                 },
-                dt);
+                dt, !watcher || watcher->Shows());
+            if (watcher)
+                watcher->AfterFrame(
+                    engine.time.unscaledDeltaTime,
+                    runStart >= 0 ? static_cast<long>(engine.time.frameCount - runStart) : -1);
         }
     }
     DecodeContext Context(DataErrors& errs, GameObject* self) {
@@ -613,6 +621,12 @@ int CmdCheckpoint(ScriptRun& r) {
         return r.Fail(2, r.w[0] + " of frame " + r.w[1] + " comes at frame " + std::to_string(at) +
                              " of the run: the replay is out of step");
     const std::uint64_t found = StateHash(r.engine);
+    if (found != *want && r.watcher) {
+        // Watched, the run plays on with its mark; the first divergence is the one told.
+        if (r.result.divergedAt < 0) r.result.divergedAt = static_cast<long>(frame);
+        r.watcher->Diverged(static_cast<long>(frame));
+        return 0;
+    }
     if (found != *want) {
         r.result.divergedAt = static_cast<long>(frame);
         return r.Fail(1, "diverged at frame " + r.w[1] + ": the state hash is " + HashText(found) +
@@ -717,9 +731,9 @@ std::string ScriptCommandList() {
     return s;
 }
 
-ScriptResult RunScript(Game& game, const std::string& name, const std::string& text) {
+ScriptResult RunScript(Game& game, const std::string& name, const std::string& text, ScriptWatcher* watcher) {
     ScriptResult result;
-    ScriptRun run{game, game.engine(), name, result, {}, {}, {}, {}, {}, -1, {}, {}};
+    ScriptRun run{game, game.engine(), name, result, {}, {}, {}, {}, {}, -1, {}, {}, watcher, false};
     // A `restore` waits for the scene switch into the run (the hook is the game's again after).
     struct Hook {
         Engine& engine;
@@ -761,6 +775,7 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
             if (run.w.size() < c->words + 1)
                 return fail(2, std::string("usage: ") + c->name + (*c->args ? " " : "") + c->args);
             if (const int status = c->run(run); status != 0) return fail(status, run.error);
+            if (run.left) return result;
             if (c->run == &CmdSet || c->run == &CmdCall || c->run == &CmdSeed)
                 if (ReplayRecorder* rec = game.recorder()) rec->Note(line);
             if (!run.restoreError.empty()) return fail(1, run.restoreError);

@@ -24,8 +24,23 @@ struct ScriptResult {
     bool ended = false;    // the run's `end` line was reached and held
 };
 
+// Someone watching a script play (a replay in a window): paces the frames, and is told of a
+// divergence instead of the script stopping at it.
+class ScriptWatcher {
+  public:
+    virtual ~ScriptWatcher() = default;
+    // Before each frame: false stops the script there (the watcher left).
+    virtual bool BeforeFrame() = 0;
+    // Whether the frame about to be played is shown.
+    virtual bool Shows() = 0;
+    // After each frame, with its time and its place in the run (-1 before the run starts).
+    virtual void AfterFrame(float frameTime, long runFrame) = 0;
+    virtual void Diverged(long frame) = 0;
+};
+
 // Runs `text` (named `name` in messages) against a game whose first scene is built.
-ScriptResult RunScript(Game& game, const std::string& name, const std::string& text);
+ScriptResult RunScript(Game& game, const std::string& name, const std::string& text,
+                       ScriptWatcher* watcher = nullptr);
 
 // Every command a script may use, one a line with its arguments and what it does (for --help).
 std::string ScriptCommandList();

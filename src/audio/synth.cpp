@@ -397,6 +397,28 @@ std::size_t FrameCount(const Recipe& r, int rate) {
     return static_cast<std::size_t>(std::ceil(end * rate - 1e-3));
 }
 
+// An effect ends in silence: a tail the clip's end cuts (an echo, a filter still ringing) would
+// stop mid-waveform with a click. The last stretch fades on a squared raised cosine, which is
+// over 100 dB down a millisecond from the end.
+namespace {
+
+constexpr float kEndFadeSeconds = 0.03f;
+constexpr double kHalfTurn = 3.14159265358979323846;
+
+void FadeOutEnd(std::vector<float>& out, int rate) {
+    const std::size_t n =
+        std::min(out.size(), static_cast<std::size_t>(kEndFadeSeconds * static_cast<float>(rate)));
+    if (n == 0) return;
+    const std::size_t from = out.size() - n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(n - i - 1) / static_cast<double>(n);  // 1 down to 0
+        const double g = (1.0 - std::cos(kHalfTurn * x)) / 2.0;
+        out[from + i] = static_cast<float>(out[from + i] * g * g);
+    }
+}
+
+}  // namespace
+
 void Render(const Recipe& r, const std::string& name, int rate, std::vector<float>& out) {
     out.assign(FrameCount(r, rate), 0.0f);
     const std::uint32_t seed = Mix(Hash(name), static_cast<std::uint32_t>(r.seed));
@@ -419,11 +441,27 @@ void Render(const Recipe& r, const std::string& name, int rate, std::vector<floa
             }
         }
     }
+    const bool loop = r.music.bpm != 0.0f;
+    const std::size_t n = out.size();
+    if (loop) {
+        // A track loops: it is filtered and levelled as a loop, two copies end to end with the
+        // second kept, so the filters and the limiter come into its start just as they leave its
+        // end and the seam has no step. Music is judged as a whole, by its integrated loudness.
+        out.resize(2 * n);
+        std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n),
+                  out.begin() + static_cast<std::ptrdiff_t>(n));
+    }
     Equalise(out, rate, r.lowCut, r.shelfHz, r.shelfDb);
     if (r.loudness < 0.0f) {
-        NormaliseLoudness(out, rate, r.loudness, r.peak);
+        NormaliseLoudness(out, rate, r.loudness, r.peak,
+                          loop ? LoudnessMeasure::Integrated : LoudnessMeasure::Loudest);
     } else {
         Normalise(out, r.peak);
+    }
+    if (loop) {
+        out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
+    } else {
+        FadeOutEnd(out, rate);
     }
 }
 

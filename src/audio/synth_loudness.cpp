@@ -117,6 +117,49 @@ float Loudness(const std::vector<float>& samples, int rate) {
     return static_cast<float>(kLoudnessOffset + 10.0 * std::log10(loudest));
 }
 
+float IntegratedLoudness(const float* interleaved, std::size_t frames, int channels, int rate) {
+    if (!interleaved || frames == 0 || channels <= 0 || rate <= 0) return kSilentLoudness;
+    constexpr double kAbsoluteGate = -70.0, kRelativeGate = -10.0;
+    const std::size_t hop = std::max<std::size_t>(1, static_cast<std::size_t>(kHopSeconds * rate));
+    const std::size_t per = std::max<std::size_t>(1, static_cast<std::size_t>(kWindowSeconds * rate) / hop);
+    // Weighted power of each hop, channels summed.
+    std::vector<double> hops((frames + hop - 1) / hop, 0.0);
+    for (int c = 0; c < channels; ++c) {
+        Biquad shelf = Biquad::HighShelf(kShelfHz, kShelfDb, kShelfQ, rate);
+        Biquad cut = Biquad::HighPass(kHighPassHz, kHighPassQ, rate);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double y = cut(shelf(interleaved[i * static_cast<std::size_t>(channels) + c]));
+            hops[i / hop] += y * y;
+        }
+    }
+    std::vector<double> blocks;  // mean power of each 400 ms block
+    for (std::size_t i = 0; i + per <= hops.size(); ++i) {
+        double w = 0;
+        for (std::size_t k = i; k < i + per; ++k) w += hops[k];
+        blocks.push_back(w / static_cast<double>(per * hop));
+    }
+    if (blocks.empty()) {  // shorter than one block: the whole is the one block
+        double w = 0;
+        for (double h : hops) w += h;
+        blocks.push_back(w / static_cast<double>(per * hop));
+    }
+    auto lufs = [](double power) { return kLoudnessOffset + 10.0 * std::log10(power); };
+    auto gatedMean = [&](double gate) {
+        double sum = 0;
+        std::size_t n = 0;
+        for (double b : blocks)
+            if (b > 0 && lufs(b) > gate) {
+                sum += b;
+                ++n;
+            }
+        return n ? sum / static_cast<double>(n) : 0.0;
+    };
+    const double first = gatedMean(kAbsoluteGate);
+    if (first <= 0) return kSilentLoudness;
+    const double second = gatedMean(lufs(first) + kRelativeGate);
+    return second > 0 ? static_cast<float>(lufs(second)) : kSilentLoudness;
+}
+
 float PowerShareBelow(const std::vector<float>& samples, int rate, float hz) {
     const double all = Power(samples);
     return all > 0 ? static_cast<float>(FilteredPower(samples, Biquad::LowPass(hz, M_SQRT1_2, rate)) / all)
@@ -145,11 +188,13 @@ void Equalise(std::vector<float>& samples, int rate, float lowCut, float shelfHz
     }
 }
 
-void NormaliseLoudness(std::vector<float>& samples, int rate, float target, float peak) {
+void NormaliseLoudness(std::vector<float>& samples, int rate, float target, float peak,
+                       LoudnessMeasure measure) {
     peak = std::clamp(peak, 0.0f, 1.0f);
     const float release = 1.0f - std::exp(-1.0f / static_cast<float>(kReleaseSeconds * rate));
     for (int pass = 0; pass < kMakeUpPasses; ++pass) {
-        const float now = Loudness(samples, rate);
+        const float now = measure == LoudnessMeasure::Integrated ? IntegratedLoudness(samples, rate)
+                                                                 : Loudness(samples, rate);
         if (now <= kSilentLoudness) return;
         const float gain = std::pow(10.0f, (target - now) / 20.0f);
         for (float& v : samples) v *= gain;

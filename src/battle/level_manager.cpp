@@ -6,6 +6,7 @@
 #include "battle/enemy_entry.h"
 #include "battle/scene_tools.h"
 #include "battle/ui_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "core/save_manager.h"
 #include "enemies/enemy.h"
@@ -62,7 +63,7 @@ RW_COMPONENT(LevelManager) {
 
 void LevelManager::Start() {
     Engine& e = engine();
-    uiManager = e.FindObjectOfType<UIManager>();  // 1
+    uiManager = e.FindObjectOfType<UIManager>();
     player = e.FindObjectOfType<Player>();
     gameManager = GeneralGameManager::gmmInstance;
     audioManager = AudioManager::instance;
@@ -70,11 +71,11 @@ void LevelManager::Start() {
     waveWaitTimer = 0.0f;
     countingDown = t = skipWait = playingSound = false;
 
-    circles = gameManager ? gameManager->enterWave / kWavesPerRealm : 0;  // 2
-    gameMode = gameManager ? gameManager->gameMode : 0;                   // 4, before the realm's lookup
-    PrepareRealm();                                                       // 3
+    circles = gameManager ? gameManager->enterWave / kWavesPerRealm : 0;  // the realm the run enters in
+    gameMode = gameManager ? gameManager->gameMode : 0;  // before the realm's lookup, which depends on it
+    PrepareRealm();
 
-    w = 0;  // 5
+    w = 0;
     if (!wn.empty() && wn[0]) {
         wn[0]->SetActive(true);
         active[0] = true;
@@ -151,14 +152,14 @@ int LevelManager::RealmSlot(int realm, int realmCount, int mode) {
 void LevelManager::Update() {
     const float dt = engine().time.deltaTime;
     GeneralGameManager* gm = gameManager.get();
-    if (gameMode == 1) skipWait = true;                        // 1
-    if (gm && gm->circles < circles) gm->circles = circles;    // 2
-    Countdown(dt);                                             // 3
-    actualWaveNumber = w + 1;                                  // 4
-    DeveloperKeys();                                           // 5
-    WaveClearedStep();                                         // 6
-    DeathStep();                                               // 7
-    if (uiManager && uiManager->leave) ReturnAfterLevelEnd();  // 8
+    if (gameMode == 1) skipWait = true;                      // the abyss does not wait between waves
+    if (gm && gm->circles < circles) gm->circles = circles;  // the furthest realm reached
+    Countdown(dt);
+    actualWaveNumber = w + 1;
+    DeveloperKeys();
+    WaveClearedStep();
+    DeathStep();
+    if (uiManager && uiManager->leave) ReturnAfterLevelEnd();
 }
 
 void LevelManager::Countdown(float dt) {
@@ -193,29 +194,34 @@ void LevelManager::WaveClearedStep() {
         for (GameObject* holder : running->children())
             if (!holder->destroying()) return;
     }
-    if (running) engine().Destroy(running);  // 6.1
+    if (running) engine().Destroy(running);  // the cleared wave's copy goes
     active[w] = false;
-    waveWaitTimer = kWaveWait;  // 6.2
+    waveWaitTimer = kWaveWait;
     countingDown = true;
     justEntered = false;
-    waveCleared = circles * kWavesPerRealm + w + 1;
-    Records(waveCleared);  // 6.3
+    waveCleared = AddCapped(MulCapped(circles, kWavesPerRealm), w + 1);
+    Records(waveCleared);
     AudioManager* am = audioManager.get();
-    if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");  // 6.4
+    // The boss's music for the boss wave, and back after it.
+    if (w == kBossWave - 1) PlayMusic(am, "battleBGM", "bossBGM");
     if (w == kBossWave) PlayMusic(am, "bossBGM", "battleBGM");
-    if (w == kBossWave) {  // 6.5
+    if (w == kBossWave) {  // the boss is beaten: on to the next realm
         const bool ended = BossOutcome();
-        ++circles;
+        Increment(circles);
         w = 0;
         PrepareRealm();
         // A boss beaten before lets the run go on, but past the last realm nothing is left to
         // fight: the run ends at the end panel, as after a boss beaten for the first time,
         // instead of on an empty field.
-        if (!ended && wn.empty()) EndPanel();
+        if (!ended && wn.empty()) {
+            countingDown = false;  // no wave is coming
+            waveWaitTimer = 0.0f;
+            EndPanel();
+        }
     } else {
-        ++w;  // 6.6
+        ++w;
     }
-    if (w < static_cast<int>(wn.size())) {  // 6.7
+    if (w < static_cast<int>(wn.size())) {  // the next wave comes on
         if (wn[w]) wn[w]->SetActive(true);
         active[w] = true;
     }
@@ -245,18 +251,18 @@ bool LevelManager::BossOutcome() {
         gm->dialogueToPlay = kTenthBossDialogue;
         gm->highestWave = kAbyssHighestWave;
         gm->circles = kLastBossRealm + 1;
-        ++gm->nBossesDefeated;
+        Increment(gm->nBossesDefeated);
     } else if (r == 0 && !gm->defeated1Boss) {
         gm->dialogueToPlay = kFirstBossDialogue;
         gm->highestWave = kWavesPerRealm;
         gm->circles = 1;
-        ++gm->nBossesDefeated;
+        Increment(gm->nBossesDefeated);
     } else if (r == gm->nBossesDefeated) {
         // Skills exist for realms 0 to 9 only; past them a new boss asks for no skill.
         if (r <= kLastBossRealm) gm->skillToUnlock = r;
         gm->circles = r + 1;
         gm->highestWave = (r + 1) * kWavesPerRealm;
-        ++gm->nBossesDefeated;
+        Increment(gm->nBossesDefeated);
     } else {
         ends = false;
     }
@@ -293,21 +299,21 @@ GameObject* LevelManager::GetCurrentWaveObject() const {
 }
 
 void LevelManager::ReturnAfterLevelEnd() {
-    KeepRunEarnings();  // 1, 3
+    KeepRunEarnings();
     if (GeneralGameManager* gm = gameManager.get()) {
-        gm->lastScene = scenes::kBattle;  // 2
+        gm->lastScene = scenes::kBattle;
         // A run left from the pause (through the return question) must not leave the next
         // battle's enemies standing still.
         gm->paused = false;
     }
-    engine().LoadScene(scenes::kVillage);  // 4
+    engine().LoadScene(scenes::kVillage);
 }
 
 void LevelManager::KeepRunEarnings() {
     GeneralGameManager* gm = gameManager.get();
     if (!gm || earningsKept_) return;
     earningsKept_ = true;
-    gm->totalGold += uiManager ? uiManager->playerGold : 0;
+    gm->totalGold = AddCapped(gm->totalGold, uiManager ? uiManager->playerGold : 0);
     if (player) {
         gm->potions = player->potions;
         gm->mpPotions = player->mpPotions;

@@ -7,6 +7,7 @@
 #include "battle/level_manager.h"
 #include "battle/scene_tools.h"
 #include "battle/wave_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "dialogue/dialogue_manager.h"
 #include "enemies/enemy.h"
@@ -32,6 +33,8 @@ constexpr int kManaPotion = 2;
 constexpr int kBossWaveNumber = 10;
 constexpr int kEarlyRealmsDone = 3;
 constexpr const char* kHitSuffix = "<size=30%> HIT<size=100%>";
+constexpr const char* kHitSuffixPt = "<size=30%> GOLPES<size=100%>";
+constexpr const char* kOneHitPt = "<size=30%> GOLPE<size=100%>";
 
 void SetText(const Ref<ui::Text>& t, const std::string& s) {
     if (ui::Text* x = t.get()) x->text = s;
@@ -59,7 +62,7 @@ void UIManager::Start() {
     // Every authored realm is finished now, so the notice counts them rather than the three of
     // early builds; with no sequencer it keeps that count.
     realmsDone = lvManager && !lvManager->realms.empty() ? static_cast<int>(lvManager->realms.size())
-                                                         : kEarlyRealmsDone;  // 1
+                                                         : kEarlyRealmsDone;
     am = AudioManager::instance;
     boss = e.FindObjectOfType<Boss>();
     playerGold = 0;
@@ -67,21 +70,22 @@ void UIManager::Start() {
         player->potions = gmManager->potions;
         player->mpPotions = gmManager->mpPotions;
     }
-    circles = 0;  // 2
+    circles = 0;
     startingWave = true;
     activated = false;
     deactivateChangeT = false;
     if (waveChangeText) origColor = waveChangeText->color;
     combo = 0;
-    // 3: every panel starts hidden, whatever the scene data left shown.
+    // Every panel starts hidden, whatever the scene data left shown.
     for (const Ref<GameObject>& p : {deathPanel, endPanel, confirmReturnPanel, recordTextObj}) Show(p, false);
     ShowText(waveChangeText, false);
     ShowText(waveCountdownText, false);
     ShowText(nextInText, false);
-    waveStartTimer = kBannerTime;  // 4
+    waveStartTimer = kBannerTime;
     deactivationTimer = 0.0f;
     BindButtons();
-    if (ui::RectTransform* icon = GoldIcon(goldPanel)) {  // 5
+    // Where flying gold aims: the counter's icon, in the world.
+    if (ui::RectTransform* icon = GoldIcon(goldPanel)) {
         origSize = icon->sizeDelta;
         if (Camera* cam = Camera::Main(e)) goldGuide = cam->CanvasToWorld(icon->CanvasPosition(), 0.0f);
     }
@@ -90,12 +94,12 @@ void UIManager::Start() {
     bossWait = kBossWait;
     currentBoss = nullptr;
     Show(underDevelopmentPanel, false);
-    if (skipButton) {  // 6
+    if (skipButton) {  // the touch button or the key hint
         ShowChild(skipButton->gameObject(), 0, Touch());
         ShowChild(skipButton->gameObject(), 1, !Touch());
         if (Touch()) skipButton->onClick.AddListener(this, [this] { SkipWait(); });
     }
-    potionCooldown = 1.0f;  // 7
+    potionCooldown = 1.0f;
     potionTimer = 0.0f;
     rate = iRate = kGoldRate;
     inst = false;
@@ -121,8 +125,8 @@ void UIManager::BindButtons() {
 void UIManager::Update() {
     const float dt = engine().time.deltaTime;
     GeneralGameManager* gm = gmManager.get();
-    Controls();         // 1, 2, 3
-    potionTimer -= dt;  // 4
+    Controls();
+    potionTimer -= dt;
     if (lvManager) {
         circles = lvManager->circles;
         waveNumber = lvManager->actualWaveNumber + circles * LevelManager::kWavesPerRealm;
@@ -130,24 +134,25 @@ void UIManager::Update() {
     const bool dev = gm ? gm->isDevBuild : engine().devBuild;
     // The abyss makes its realms from the authored ones: none of them is unfinished.
     const bool abyss = lvManager && lvManager->gameMode == kAbyssMode;
-    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev && !abyss);               // 5
-    SetText(goldText, GeneralGameManager::SimplifiedValue(static_cast<int>(showedGold)));  // 6
-    EndTexts();                                                                            // 7
-    Bars();                                                                                // 8
-    PanelsEachFrame();                                                                     // 9
-    PotionDisplay();                                                                       // 10
-    WaveLabels();                                                                          // 11
-    Countdown();                                                                           // 12, 13
-    Banner(dt);                                                                            // 14, 15
-    GoldCounter(dt);                                                                       // 16
-    BossPanel(dt);                                                                         // 17
-    if (skipButton) skipButton->interactable = lvManager && lvManager->countingDown;       // 18
-    ComboDisplay(dt);                                                                      // 19
-    if (player && player->healPop) {                                                       // 20
+    Show(underDevelopmentPanel, circles > realmsDone - 1 && !dev && !abyss);
+    SetText(goldText, GeneralGameManager::SimplifiedValue(std::min(CappedInt(showedGold), playerGold)));
+    EndTexts();
+    Bars();
+    PanelsEachFrame();
+    PotionDisplay();
+    WaveLabels();
+    Countdown();
+    Banner(dt);
+    GoldCounter(dt);
+    BossPanel(dt);
+    // Skipping only while the wait counts down.
+    if (skipButton) skipButton->interactable = lvManager && lvManager->countingDown;
+    ComboDisplay(dt);
+    if (player && player->healPop) {  // the heal number faces the way the hero does
         glm::vec3& s = player->healPop->transform.localScale;
         s.x = player->facingRight ? -1.0f : 1.0f;
     }
-    // 21, and Escape, the key every desktop game pauses with. Space also stands for the dialogue
+    // Space, P and Escape (the key every desktop game pauses with) pause. Space also stands for the dialogue
     // box's button: while a line is up the press is the box's (it may have been read already).
     const Input& in = engine().input;
     const DialogueManager* box = DialogueManager::instance;
@@ -217,6 +222,8 @@ void UIManager::WaveLabels() {
     const std::string count = std::to_string(left);
     if (left == 0)
         SetText(remainingEnemiesText, pt ? "ONDA LIMPA" : "WAVE CLEAR");
+    else if (left == 1)
+        SetText(remainingEnemiesText, count + (pt ? " INIMIGO RESTANTE" : " ENEMY LEFT"));
     else
         SetText(remainingEnemiesText, count + (pt ? " INIMIGOS RESTANTES" : " ENEMIES LEFT"));
     SetText(waveNumberText, (pt ? "ONDA " : "WAVE ") + std::to_string(waveNumber));
@@ -231,7 +238,7 @@ void UIManager::Countdown() {
     if (counting) {
         SetText(waveCountdownText, std::to_string(static_cast<int>(lvManager->waveWaitTimer) + 1));
         if (engine().input.GetKeyDown(Key::Return)) SkipWait();
-        if (lvManager->waveWaitTimer <= 0.0f) startingWave = true;  // 13
+        if (lvManager->waveWaitTimer <= 0.0f) startingWave = true;
     }
 }
 
@@ -255,7 +262,7 @@ void UIManager::Banner(float dt) {
             if (!(gm && gm->diedOnce) && !inst) OfferInstructions();
         }
     }
-    if (deactivateChangeT) {  // 15
+    if (deactivateChangeT) {  // the banner fades out
         deactivationTimer += dt;
         if (deactivationTimer >= kBannerFade) {
             if (waveChangeText) {
@@ -382,7 +389,8 @@ void UIManager::ComboDisplay(float dt) {
         comboTime -= dt;
         if (comboTime <= 0.0f) combo = 0;
     }
-    SetText(comboText, combo < 1 ? std::string(" ") : std::to_string(combo) + kHitSuffix);
+    const char* suffix = !Portuguese() ? kHitSuffix : combo == 1 ? kOneHitPt : kHitSuffixPt;
+    SetText(comboText, combo < 1 ? std::string(" ") : std::to_string(combo) + suffix);
 }
 
 void UIManager::SkipWait() {
@@ -442,7 +450,7 @@ void UIManager::ShowPotion(const TemplateRef& number, const TemplateRef& effect,
 }
 
 void UIManager::AddToCombo() {
-    ++combo;
+    Increment(combo);
     comboTime = kComboTime;
 }
 
@@ -467,7 +475,7 @@ void UIManager::DeactivateHighlight() {
 
 bool UIManager::Portuguese() const {
     const GeneralGameManager* gm = gmManager.get();
-    return Touch() && gm && gm->systemLanguage == 1;
+    return gm && gm->systemLanguage == 1;
 }
 
 bool UIManager::Touch() const {

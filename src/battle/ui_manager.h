@@ -166,7 +166,7 @@ class UIManager : public Component {
     void BindButtons();
     std::string BossName() const;
     Enemy* FirstLivingEnemy() const;
-    // English unless the touch build runs in Portuguese.
+    // The game's language is Portuguese: every label of the battle follows it, on both builds.
     bool Portuguese() const;
     bool Touch() const;
     WaveManager* CurrentWave() const;

@@ -8,6 +8,7 @@
 #include "battle/level_manager.h"
 #include "battle/scene_tools.h"
 #include "battle/ui_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
@@ -126,6 +127,8 @@ RW_COMPONENT(UIManager) {
 }
 
 void UIManager::SetPause() {
+    // A run at its death or end panel is over (or waits for the revive): nothing resumes it.
+    if ((endPanel && endPanel->activeSelf()) || (deathPanel && deathPanel->activeSelf())) return;
     paused = !paused;
     if (player) player->paused = paused;
     if (GeneralGameManager* gm = gmManager.get()) {
@@ -144,9 +147,12 @@ void UIManager::BackReturn() {
     Show(confirmReturnPanel, false);
 }
 
+// Going home ends the run at its results on both builds. The touch build once showed the death
+// panel here, whose revive healed a living hero and handed out a potion without using the run's
+// one revive.
 void UIManager::ConfirmReturn() {
     Show(confirmReturnPanel, false);
-    Show(Touch() ? deathPanel : endPanel, true);
+    Show(endPanel, true);
 }
 
 void UIManager::GiveUp() {
@@ -169,7 +175,7 @@ void UIManager::WatchAdToRevive() {
 
 void UIManager::WatchAdForReward() {
     leave = true;
-    playerGold *= 2;
+    playerGold = MulCapped(playerGold, 2);
     if (am) {
         am->StopSound("battleBGM");
         am->StopSound("bossBGM");

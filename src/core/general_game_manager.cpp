@@ -25,45 +25,21 @@ constexpr int kPortalLevelOpen = 10;
 constexpr int kTouchWidth = 1920;
 constexpr int kTouchHeight = 1080;
 
-// The values the game state and the save record keep under the same name, copied as they stand
-// in both directions. The skill slots, the name, the potion bag and the language differ between
-// the two and are copied by Save and Load themselves.
+// The values the game state and the save record keep under the same name (those RW_SAVE_RECORD
+// marks Shared), copied as they stand in both directions. The others are copied by Save and Load
+// themselves.
+#define RW_SHARED_Shared(field) v(&GeneralGameManager::field, &SaveState::field);
+#define RW_SHARED_Own(field)
+#define RW_SHARED_Never(field)
+#define RW_SHARED_VALUE(type, field, value, kept) RW_SHARED_##kept(field)
 template <class Visitor>
 void ForEachSharedValue(Visitor&& v) {
-    v(&GeneralGameManager::totalGold, &SaveState::totalGold);
-    v(&GeneralGameManager::potions, &SaveState::potions);
-    v(&GeneralGameManager::mpPotions, &SaveState::mpPotions);
-    v(&GeneralGameManager::swordLevel, &SaveState::swordLevel);
-    v(&GeneralGameManager::healthLevel, &SaveState::healthLevel);
-    v(&GeneralGameManager::bowLevel, &SaveState::bowLevel);
-    v(&GeneralGameManager::atk, &SaveState::atk);
-    v(&GeneralGameManager::mag, &SaveState::mag);
-    v(&GeneralGameManager::end, &SaveState::end);
-    v(&GeneralGameManager::dex, &SaveState::dex);
-    v(&GeneralGameManager::spe, &SaveState::spe);
-    v(&GeneralGameManager::highestWave, &SaveState::highestWave);
-    v(&GeneralGameManager::highestAbyssWave, &SaveState::highestAbyssWave);
-    v(&GeneralGameManager::portalLevel, &SaveState::portalLevel);
-    v(&GeneralGameManager::circles, &SaveState::circles);
-    v(&GeneralGameManager::enterWave, &SaveState::enterWave);
-    v(&GeneralGameManager::bagLevel, &SaveState::bagLevel);
-    v(&GeneralGameManager::buyedTeleport, &SaveState::buyedTeleport);
-    v(&GeneralGameManager::s2unlocked, &SaveState::s2unlocked);
-    v(&GeneralGameManager::s3unlocked, &SaveState::s3unlocked);
-    v(&GeneralGameManager::firstTime, &SaveState::firstTime);
-    v(&GeneralGameManager::enteredPortal, &SaveState::enteredPortal);
-    v(&GeneralGameManager::diedOnce, &SaveState::diedOnce);
-    v(&GeneralGameManager::talkWithSmith, &SaveState::talkWithSmith);
-    v(&GeneralGameManager::talkWithSage, &SaveState::talkWithSage);
-    v(&GeneralGameManager::talkWithShop, &SaveState::talkWithShop);
-    v(&GeneralGameManager::diedTo1Boss, &SaveState::diedTo1Boss);
-    v(&GeneralGameManager::defeated1Boss, &SaveState::defeated1Boss);
-    v(&GeneralGameManager::defeated10Boss, &SaveState::defeated10Boss);
-    v(&GeneralGameManager::nBossesDefeated, &SaveState::nBossesDefeated);
-    v(&GeneralGameManager::controlType, &SaveState::controlType);
-    v(&GeneralGameManager::bgmMuted, &SaveState::bgmMuted);
-    v(&GeneralGameManager::sfxMuted, &SaveState::sfxMuted);
+    RW_SAVE_RECORD(RW_SHARED_VALUE)
 }
+#undef RW_SHARED_VALUE
+#undef RW_SHARED_Never
+#undef RW_SHARED_Own
+#undef RW_SHARED_Shared
 
 }  // namespace
 
@@ -371,6 +347,11 @@ void GeneralGameManager::PopulateEquips() {
 void GeneralGameManager::SetHightestWave(int w) {
     if (w > kPortalWave && highestWave <= kPortalWave) portalLevel = kPortalLevelOpen;
     highestWave = w;
+}
+
+int GeneralGameManager::TextLanguage(const Engine& e) {
+    if (gmmInstance) return gmmInstance->systemLanguage == 1 ? 1 : 0;
+    return e.device.SelectedLocale() == 1 ? 1 : 0;
 }
 
 std::string GeneralGameManager::SimplifiedValue(int realValue) {

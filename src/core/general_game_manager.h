@@ -114,6 +114,9 @@ class GeneralGameManager : public Component {
     void SetHightestWave(int w);
     // The short amount text: 12M from 10,000,000, 12K from 10,000, else the plain number.
     static std::string SimplifiedValue(int realValue);
+    // The language fixed texts are shown in, 0 English or 1 Portuguese: the game state's, or the
+    // device's before there is a game state.
+    static int TextLanguage(const Engine& e);
     void PauseGame(bool q);
     void LoadFirstScene();
 

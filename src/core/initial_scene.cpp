@@ -1,12 +1,25 @@
 #include "core/initial_scene.h"
 
+#include "audio/audio_manager.h"
 #include "core/general_game_manager.h"
+#include "core/save_helper.h"
 #include "platform/engine.h"
 
 namespace rw {
 
 RW_COMPONENT(InitialScene) {
     RW_OP(ChangeScene);
+}
+
+void InitialScene::Start() {
+    // The game state, which holds the music switch, is made in the village; the stored record says
+    // it here. No record, or one that does not read: a first start, with music.
+    const std::string stored = engine().settings().GetString("save");
+    if (!stored.empty()) {
+        const SaveRead record = Helper::ReadStored(stored);
+        if (record.state && record.state->bgmMuted) return;
+    }
+    if (AudioManager* audio = AudioManager::instance) audio->PlaySound("VillageBGM");
 }
 
 void InitialScene::Update() {

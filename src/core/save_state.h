@@ -1,5 +1,5 @@
 // The save record: everything the player keeps between sessions, in the order its fields are
-// written to the stored text. A new record carries the defaults below.
+// written to the stored text. A new record carries the defaults of RW_SAVE_RECORD.
 #pragma once
 
 #include <optional>
@@ -9,97 +9,71 @@
 
 namespace rw {
 
+// Every value of the save record, once, in the order its fields are written to the stored text:
+// X(type, name, default, kept), where `kept` says how the game state holds it:
+//   Shared  under the same name in GeneralGameManager, copied as it stands by Save and Load
+//   Own     copied by Save and Load in a way of their own (the name may be absent, the potion bag
+//           has a least size, the skill slots are a list there, the language selects the locale)
+//   Never   never written by the game
+// The record's members, its field list (the writer, the reader, the tools and the reflection all
+// walk it) and the values the game state shares with it are all made from this one list.
+#define RW_SAVE_RECORD(X)                                                            \
+    X(std::optional<std::string>, name, std::nullopt, Own)                           \
+    X(int, totalGold, 0, Shared)                                                     \
+    X(int, potions, 0, Shared)                                                       \
+    X(int, mpPotions, 0, Shared)                                                     \
+    X(int, swordLevel, 0, Shared)                                                    \
+    X(int, healthLevel, 0, Shared)                                                   \
+    X(int, bowLevel, 0, Shared)                                                      \
+    X(int, atk, 1, Shared)                                                           \
+    X(int, mag, 1, Shared)                                                           \
+    X(int, end, 1, Shared)                                                           \
+    X(int, dex, 1, Shared)                                                           \
+    X(int, spe, 1, Shared)                                                           \
+    X(int, maxPotions, 5, Own)                                                       \
+    X(int, highestWave, 0, Shared)                                                   \
+    X(int, highestAbyssWave, 0, Shared)                                              \
+    X(int, portalLevel, 0, Shared)                                                   \
+    X(int, circles, 0, Shared)                                                       \
+    X(int, enterWave, 0, Shared)                                                     \
+    X(int, bagLevel, 1, Shared) /* as the game state starts it; Load reads 0 as 1 */ \
+    X(bool, buyedTeleport, false, Shared)                                            \
+    X(int, equippedSkill1, 10, Own) /* 10 = empty slot */                            \
+    X(int, equippedSkill2, 10, Own)                                                  \
+    X(int, equippedSkill3, 10, Own)                                                  \
+    X(bool, s2unlocked, false, Shared)                                               \
+    X(bool, s3unlocked, false, Shared)                                               \
+    X(bool, firstTime, true, Shared)                                                 \
+    X(bool, enteredPortal, false, Shared)                                            \
+    X(bool, diedOnce, false, Shared)                                                 \
+    X(bool, talkWithSmith, false, Shared)                                            \
+    X(bool, talkWithSage, false, Shared)                                             \
+    X(bool, talkWithShop, false, Shared)                                             \
+    X(bool, diedTo1Boss, false, Shared)                                              \
+    X(bool, defeated1Boss, false, Shared)                                            \
+    X(bool, defeated10Boss, false, Shared)                                           \
+    X(int, nBossesDefeated, 0, Shared)                                               \
+    X(int, systemLanguage, 0, Own)                                                   \
+    X(int, controlType, 0, Shared)                                                   \
+    X(bool, bgmMuted, false, Shared)                                                 \
+    X(bool, sfxMuted, false, Shared)                                                 \
+    X(bool, isDevBuild, false, Never)                                                \
+    X(bool, paused, false, Never)
+
 struct SaveState {
-    std::optional<std::string> name;  // absent: no element in the stored text
-    int totalGold = 0;
-    int potions = 0;
-    int mpPotions = 0;
-    int swordLevel = 0;
-    int healthLevel = 0;
-    int bowLevel = 0;
-    int atk = 1;
-    int mag = 1;
-    int end = 1;
-    int dex = 1;
-    int spe = 1;
-    int maxPotions = 5;
-    int highestWave = 0;
-    int highestAbyssWave = 0;
-    int portalLevel = 0;
-    int circles = 0;
-    int enterWave = 0;
-    int bagLevel = 1;  // as the game state starts it: the first bigger bag is paid for
-    bool buyedTeleport = false;
-    int equippedSkill1 = 10;  // 10 = empty slot
-    int equippedSkill2 = 10;
-    int equippedSkill3 = 10;
-    bool s2unlocked = false;
-    bool s3unlocked = false;
-    bool firstTime = true;
-    bool enteredPortal = false;
-    bool diedOnce = false;
-    bool talkWithSmith = false;
-    bool talkWithSage = false;
-    bool talkWithShop = false;
-    bool diedTo1Boss = false;
-    bool defeated1Boss = false;
-    bool defeated10Boss = false;
-    int nBossesDefeated = 0;
-    int systemLanguage = 0;
-    int controlType = 0;
-    bool bgmMuted = false;
-    bool sfxMuted = false;
-    bool isDevBuild = false;  // never written by the game
-    bool paused = false;      // never written by the game
+#define RW_SAVE_MEMBER(type, field, value, kept) type field = value;
+    RW_SAVE_RECORD(RW_SAVE_MEMBER)
+#undef RW_SAVE_MEMBER
 
     bool operator==(const SaveState&) const = default;
 };
 
-// Visits every field of the record in stored order as (element name, member pointer). The one list
-// the writer, the reader, the tools and the reflection all walk, so they cannot drift apart.
+// Visits every field of the record in stored order as (element name, member pointer).
 template <class Visitor>
 void ForEachSaveField(Visitor&& v) {
-    v("name", &SaveState::name);
-    v("totalGold", &SaveState::totalGold);
-    v("potions", &SaveState::potions);
-    v("mpPotions", &SaveState::mpPotions);
-    v("swordLevel", &SaveState::swordLevel);
-    v("healthLevel", &SaveState::healthLevel);
-    v("bowLevel", &SaveState::bowLevel);
-    v("atk", &SaveState::atk);
-    v("mag", &SaveState::mag);
-    v("end", &SaveState::end);
-    v("dex", &SaveState::dex);
-    v("spe", &SaveState::spe);
-    v("maxPotions", &SaveState::maxPotions);
-    v("highestWave", &SaveState::highestWave);
-    v("highestAbyssWave", &SaveState::highestAbyssWave);
-    v("portalLevel", &SaveState::portalLevel);
-    v("circles", &SaveState::circles);
-    v("enterWave", &SaveState::enterWave);
-    v("bagLevel", &SaveState::bagLevel);
-    v("buyedTeleport", &SaveState::buyedTeleport);
-    v("equippedSkill1", &SaveState::equippedSkill1);
-    v("equippedSkill2", &SaveState::equippedSkill2);
-    v("equippedSkill3", &SaveState::equippedSkill3);
-    v("s2unlocked", &SaveState::s2unlocked);
-    v("s3unlocked", &SaveState::s3unlocked);
-    v("firstTime", &SaveState::firstTime);
-    v("enteredPortal", &SaveState::enteredPortal);
-    v("diedOnce", &SaveState::diedOnce);
-    v("talkWithSmith", &SaveState::talkWithSmith);
-    v("talkWithSage", &SaveState::talkWithSage);
-    v("talkWithShop", &SaveState::talkWithShop);
-    v("diedTo1Boss", &SaveState::diedTo1Boss);
-    v("defeated1Boss", &SaveState::defeated1Boss);
-    v("defeated10Boss", &SaveState::defeated10Boss);
-    v("nBossesDefeated", &SaveState::nBossesDefeated);
-    v("systemLanguage", &SaveState::systemLanguage);
-    v("controlType", &SaveState::controlType);
-    v("bgmMuted", &SaveState::bgmMuted);
-    v("sfxMuted", &SaveState::sfxMuted);
-    v("isDevBuild", &SaveState::isDevBuild);
-    v("paused", &SaveState::paused);
+#define RW_SAVE_VISIT(type, field, value, kept) v(#field, &SaveState::field);
+    RW_SAVE_RECORD(RW_SAVE_VISIT)
+#undef RW_SAVE_VISIT
 }
 
 // An absent name reads and writes as JSON null in dumps and data.

@@ -21,10 +21,10 @@ const char* const kTipsPt[] = {
     "Os botões de espada e arco podem ser segurados para aumentar o dano.",
     "Ataques físicos de inimigos podem ser aparados. Bloqueie no momento certo para redirecionar o dano.",
     "O escudo é invencível, mas o herói não é. Ataques por trás ainda lhe causarão dano.",
-    "Há uma pequena pausa para usar o arco novamente. O tempo aumenta se o ultimo tiro foi melhorado.",
+    "Há uma pequena pausa para usar o arco novamente. O tempo aumenta se o último tiro foi melhorado.",
     "Continue melhorando seus atributos e equipamentos.",
     "Mana é ganha ao bater com sua espada. Torna-se útil depois que habilidades são desbloqueadas.",
-    "Cada skill ganha um novo efeito diferente se usada com a Benção da Deusa.",
+    "Cada skill ganha um novo efeito diferente se usada com a Bênção da Deusa.",
 };
 
 }  // namespace

@@ -145,15 +145,37 @@ int DialogueManager::LineCount() const {
     return currentConvo.convo ? static_cast<int>(currentConvo.convo->allLines.size()) : 0;
 }
 
+namespace {
+// Said in place of a name the hero has not been given yet ("You did well, hero."), and at the
+// start of a sentence.
+constexpr const char* kNoName[] = {"hero", "her\u00f3i"};
+constexpr const char* kNoNameStart[] = {"Hero", "Her\u00f3i"};
+
+bool StartsSentence(const std::string& text, std::size_t i) {
+    std::size_t k = i;
+    while (k > 0 && text[k - 1] == ' ') --k;
+    return k == 0 || text[k - 1] == '.' || text[k - 1] == '!' || text[k - 1] == '?';
+}
+}  // namespace
+
 std::string DialogueManager::LineText(const DialogueLine& line) const {
     std::string text = line.dialogue;
     const std::string tag = kHeroName;
     const std::size_t at = text.find(tag);
     if (at == std::string::npos) return text;
     const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
-    const std::string hero = gm && !gm->name.empty() ? gm->name : "";
-    for (std::size_t i = at; i != std::string::npos; i = text.find(tag, i + hero.size()))
+    const bool named = gm && gm->name.find_first_not_of(' ') != std::string::npos;
+    // The conversation's own language; the game's when none is showing.
+    int language = GeneralGameManager::TextLanguage(engine());
+    for (int l = 0; l < dialogue::kLanguageCount; ++l)
+        if (currentConvo.name.rfind(dialogue::AssetName(l, ""), 0) == 0) language = l;
+    for (std::size_t i = at; i != std::string::npos;) {
+        const std::string hero = named                     ? gm->name
+                                 : StartsSentence(text, i) ? kNoNameStart[language]
+                                                           : kNoName[language];
         text.replace(i, tag.size(), hero);
+        i = text.find(tag, i + hero.size());
+    }
     return text;
 }
 

@@ -1,11 +1,10 @@
 #include "enemies/drop.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "audio/audio_manager.h"
 #include "battle/ui_manager.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "enemies/scaling.h"
 #include "hero/player.h"
@@ -28,12 +27,6 @@ constexpr float kTrailLinger = 0.5f;
 constexpr float kLeastLength = 1e-5f;
 constexpr int kTrailChild = 2;
 constexpr int kDesktopBuild = 1;
-
-// The run's gold never wraps past the 32-bit maximum.
-int AddHeld(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
-}
 
 float Distance2D(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.y - b.y));
@@ -117,7 +110,7 @@ void Drop::Gold(float dt) {
             trail->SetParent(nullptr);
             e.Destroy(trail.get(), kTrailLinger);
         }
-        if (uiManager) uiManager->playerGold = AddHeld(uiManager->playerGold, goldValue);
+        if (uiManager) uiManager->playerGold = AddCapped(uiManager->playerGold, goldValue);
         e.Destroy(&gameObject());
         return;
     }

@@ -2,6 +2,7 @@
 // special that sweeps a line from the boss across the field, burning a hero who does not hold a
 // shield toward it.
 #include "battle/camera_shake.h"
+#include "core/comfort.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
 #include "platform/engine.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr float kReach = 2.0f;     // nearer than this the boss strikes instead of walking
 constexpr float kTouching = 0.1f;  // nearer than this it does nothing
 constexpr float kSpecialShare = 0.3f;
+constexpr float kGentleLaserWidth = 0.6f;  // reduced flashes: the beam this much as wide
+constexpr float kGentleLaserAlpha = 0.55f;
 constexpr float kLowShare = 0.5f;
 constexpr float kHighShare = 0.8f;
 constexpr int kSpecialDraws = 3;  // the special starts on one draw of 0 .. 2
@@ -103,6 +106,11 @@ void Enemy::Laser(float dt) {
             line->SetPosition(0, a);
             line->SetPosition(1, b);
             line->startWidth = line->endWidth = curWidth;
+            // With reduced flashes the beam's glow is drawn thinner and fainter; it hurts the same.
+            if (ReduceFlashes(engine())) {
+                line->startWidth = line->endWidth = curWidth * kGentleLaserWidth;
+                line->startColor.a = line->endColor.a = kGentleLaserAlpha;
+            }
         }
     }
     laserCollisionTime -= dt;

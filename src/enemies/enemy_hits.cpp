@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "battle/camera_shake.h"
 #include "battle/ui_manager.h"
+#include "core/comfort.h"
 #include "enemies/blasts.h"
 #include "enemies/damage_text.h"
 #include "enemies/enemy.h"
@@ -84,7 +85,7 @@ void Enemy::HitFromSword(Attack& attack) {
     const int damage = static_cast<int>(hero.dmgMultiplier * base * blessed);
     const float away = playerAtRight ? -kAway : kAway;
     TakeDamage(damage, glm::vec2(1.0f, 0.0f) * hero.vecMultiplier * away);
-    if (!hero.blessingActive) hero.GainMana();
+    hero.GainMana();  // which gives nothing while the hero is blessed
     Spark(engine(), hitEffect, transform().position(), kSwordSpark);
     if (type != kBoss) canMove = false;
 }
@@ -178,7 +179,7 @@ void Enemy::TakeDamage(int d, glm::vec2 dir) {
         StartRoutine(HitFlash());
         const bool pushed = glm::dot(dir, dir) >= kLeastPush;
         if (pushed && (type != kBoss || dmgFromParry) && rb) {
-            rb->AddForce(dir * kPushForce * extraForce);
+            rb->AddForce(NotOutOfView(dir * kPushForce * extraForce));
             rb->AddForce(glm::vec2(0.0f, 1.0f) * kLiftForce * extraForce);
         }
         canTakeDamage = false;
@@ -206,7 +207,7 @@ Routine Enemy::HitFlash() {
     spriteColor = sr ? sr->color : c;
     const glm::vec4 remembered = spriteColor;
     flashing_ = true;
-    if (sr) sr->color = kRed;
+    if (sr) sr->color = FlashColour(engine(), remembered, kRed);
     co_await Seconds{kHitFlash};
     flashing_ = false;
     canTakeDamage = true;

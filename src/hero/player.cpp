@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "battle/field_bounds.h"
 #include "battle/ui_manager.h"
+#include "core/comfort.h"
 #include "core/general_game_manager.h"
 #include "enemies/damage_text.h"
 #include "hero/attack.h"
@@ -52,7 +53,7 @@ constexpr float kFallenBelow = 1.0f;  // this far under the ground line he fell 
 constexpr float kRestHeight = 0.2f;   // feet this far above the ground line rest on something else
 constexpr float kRestSpeed = 0.5f;
 constexpr float kRestBeforeSlide = 0.1f;
-constexpr float kSlideSpeed = 4.0f;
+constexpr float kSlideSpeed = 5.0f;
 
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
@@ -325,40 +326,47 @@ void Player::Update() {
     const Input& in = engine().input;
     GeneralGameManager* gm = GeneralGameManager::gmmInstance;
 
-    Show(Auras, blessingActive);                                                          // 1
-    Show(holdEffect, holdTimer >= kHoldGlowBow || attackHoldTimer >= kHoldGlowSword);     //
-    if (in.GetKeyDown(Key::H) && gm && gm->isDevBuild) blessingActive = !blessingActive;  // 2
-    if (!attackWindow) pressedAttack = false;                                             // 3
+    Show(Auras, blessingActive);
+    Show(holdEffect, holdTimer >= kHoldGlowBow || attackHoldTimer >= kHoldGlowSword);
+    // Developer key: the blessing on and off.
+    if (in.GetKeyDown(Key::H) && gm && gm->isDevBuild) blessingActive = !blessingActive;
+    if (!attackWindow) pressedAttack = false;  // a press outside the combo window is not kept
 
-    if (dead) {  // 4
+    if (dead) {
         // A lethal throw leaves "OnAir" set in the animation, and the dead hero no longer writes
         // it: without clearing it the hurt pose would take over again on every frame.
         AnimBool("OnAir", false);
         AnimPlay("Idle");
+        // A fall in the middle of a grace does not leave him dimmed on the panels that follow.
+        if (blinking_ && sr) {
+            sr->color.a = spriteColor.a;
+            blinking_ = false;
+        }
     }
     if (!dead && !paused) {
-        if (in.GetKeyDown(Key::W) && ui) ui->UsePotion();  // 5
-        SpeedFromAgility();                                // 6
-        atkCD -= dt;                                       // 7
+        if (in.GetKeyDown(Key::W) && ui) ui->UsePotion();
+        SpeedFromAgility();
+        atkCD -= dt;  // the cooldowns run down
         arrowCD -= dt;
         skill0Cooldown -= dt;
         skill1Cooldown -= dt;
         skill2Cooldown -= dt;
-        ButtonReadOuts();                     // 8
-        gainManaTimer += dt;                  // 9
-        if (arrowVolley && blessingActive) {  // 10
+        ButtonReadOuts();
+        gainManaTimer += dt;
+        if (arrowVolley && blessingActive) {  // under the blessing a volley is the blessed one
             arrowVolley = false;
             blessedArrowVolley = true;
         }
         Landing(dt);
         Grace(dt);
-        if (attacking) moving = false;  // 11
+        if (attacking) moving = false;  // no walking while a blow plays, nor in the lunar wave
         if (AnimInState("LunarWaveMotion") || AnimInState("LunarWaveMotionB")) moving = false;
-        defendTime -= dt;  // 12
+        defendTime -= dt;
         WriteAnimParameters();
-        ComboTimer();                                               // 13
-        if (onAir || holdTimer > 0.0f) moving = false;              // 14
-        if (!onAir && !attacking && canMove && !skillMoveLocked) {  // 15
+        ComboTimer();
+        if (onAir || holdTimer > 0.0f) moving = false;  // nor in the air or with the bow drawn
+        // The hero acts on the ground, when free to move.
+        if (!onAir && !attacking && canMove && !skillMoveLocked) {
             if (holdTimer == 0.0f) {
                 Walk(dt);
                 SwordInput(dt);
@@ -367,17 +375,17 @@ void Player::Update() {
             Bow(dt);
             Shield(dt);
         }
-        ComboContinuation();         // 16
-        Show(shieldObj, defending);  // 17
-        SwordBookkeeping(dt);        // 18
-        canTakeDamage = !undmgable;  // 19
+        ComboContinuation();
+        Show(shieldObj, defending);
+        SwordBookkeeping(dt);
+        canTakeDamage = !undmgable;
         curMana = std::clamp(curMana, 0.0f, maxMana);
         if (curHealth <= 0.0f) dead = true;
-        LightEffects(dt);                                     // 20
-        if (infiniteMana) curMana += kInfiniteManaRate * dt;  // 21
+        LightEffects(dt);
+        if (infiniteMana) curMana += kInfiniteManaRate * dt;  // developer option: endless mana
     }
     if (!paused) KeepOnTheField(dt);
-    if (mobileMovement) mobileMovement->LockButtons(!paused);  // 22
+    if (mobileMovement) mobileMovement->LockButtons(!paused);
 }
 
 // A lifted hero lands when the ground meets him again; one the lift never took off the ground (or
@@ -452,8 +460,11 @@ void Player::KeepOnTheField(float dt) {
         const bool resting = body && !body->isKinematic && p.y - f.groundY > kRestHeight &&
                              std::fabs(body->velocity.y) < kRestSpeed;
         restTime = resting ? restTime + dt : 0.0f;
+        if (!resting) slide_ = Slide{};
         if (restTime >= kRestBeforeSlide)
-            body->velocity.x = SlideOffDirection(engine(), gameObject(), p.x, p.y, f) * kSlideSpeed;
+            p.x +=
+                slide_.Step(p.x, dt, [&] { return SlideOffDirection(engine(), gameObject(), p.x, p.y, f); }) *
+                kSlideSpeed * dt;
     }
     if (p != was) t.SetPosition(p);
 }
@@ -663,7 +674,7 @@ int Player::GetAttackValue() const {
 }
 
 Routine Player::RedFlash() {
-    if (sr) sr->color = kRed;
+    if (sr) sr->color = FlashColour(engine(), spriteColor, kRed);
     co_await Seconds{kFlashTime};
     if (sr) sr->color = spriteColor;
 }
@@ -675,12 +686,15 @@ void Player::ShowLightEffect(glm::vec4 c) {
 }
 
 Routine Player::LightEffect(glm::vec4 c) {
+    // With reduced flashes the cast's light is drawn faint.
+    const float strength = FlashStrength(engine());
     for (const auto& e : lightEffects) {
         if (!e) continue;
         e->gameObject().SetActive(true);
-        e->color = c;
+        e->color = glm::vec4(glm::vec3(c), c.a * strength);
     }
-    if (!lightEffects.empty() && lightEffects[0]) lightEffects[0]->color = kWhite;
+    if (!lightEffects.empty() && lightEffects[0])
+        lightEffects[0]->color = glm::vec4(1.0f, 1.0f, 1.0f, strength);
     growLEffect = true;
     fadeLEffect = false;
     co_await Seconds{kLightStep};

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "battle/camera_shake.h"
+#include "core/comfort.h"
 #include "hero/arrow.h"
 #include "hero/attack.h"
 #include "hero/player.h"
@@ -26,6 +27,7 @@ constexpr float kComboRetrigger = 0.5f;  // a pending continuation asks again fr
 constexpr float kChargedSlashSwings = 5.0f;
 constexpr float kContinuedSwing = 1.0f;
 constexpr float kWhiteFlash = 0.1f;
+constexpr glm::vec4 kGentleChargeTint{1.0f, 0.93f, 0.72f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
 const char* const kComboStates[] = {"MeleeAttack", "AttackCont1", "BlessedMelee", "AttackCont1b"};
@@ -131,8 +133,10 @@ void Player::SetSwordShape(bool on) {
 
 Routine Player::WhiteFlash() {
     if (sr) {
-        sr->flatTint = true;
-        sr->color = kWhite;
+        // The charged sword's flash: the whole hero white, or with reduced flashes a warm tint.
+        const bool gentle = ReduceFlashes(engine());
+        sr->flatTint = !gentle;
+        sr->color = gentle ? kGentleChargeTint : kWhite;
     }
     co_await Seconds{kWhiteFlash};
     if (sr) {

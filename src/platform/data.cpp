@@ -296,6 +296,51 @@ void DataSet::Override(Json& base, const Json& over) {
     }
 }
 
+// {"type": "T", "from": "template"}: the fields of that template's component of type T (or of a
+// type derived from it) that T has, under the entry's own. One record then stands in one place
+// and is read wherever it is needed, without the rest of the template.
+bool DataSet::FieldsFrom(Json& fields, const TypeInfo& type, const std::string& file, const std::string& path,
+                         DataErrors& errors, int depth) const {
+    const Json from = fields["from"];
+    fields.erase("from");
+    if (!from.is_string()) {
+        errors.Add(file, path, "expected a template name (string)");
+        return false;
+    }
+    if (!File("templates/" + from.get<std::string>() + ".json")) {
+        std::vector<std::string> names;
+        for (const auto& f : FileNames("templates/")) names.push_back(TemplateName(f));
+        errors.Add(file, path, UnknownName("template", from.get<std::string>(), names));
+        return false;
+    }
+    Json instance = Json::object();
+    instance["template"] = from;
+    const Json base = MergeTemplate(instance, file, path, errors, depth + 1);
+    if (base.is_null()) return false;
+    const Json* source = nullptr;
+    if (auto comps = base.find("components"); comps != base.end() && comps->is_array())
+        for (const auto& c : *comps) {
+            const Json& name = c.is_object() ? c.value(TypeKey(c), Json()) : Json();
+            const TypeInfo* t = name.is_string() ? Registry::Get().Find(name.get<std::string>()) : nullptr;
+            if (t && t->IsA(&type)) {
+                source = &c;
+                break;
+            }
+        }
+    if (!source) {
+        errors.Add(file, path,
+                   "template \"" + from.get<std::string>() + "\" has no " + type.name + " component to take");
+        return false;
+    }
+    Json merged = Json::object();
+    const std::string sourceType = TypeKey(*source);
+    for (auto f = source->begin(); f != source->end(); ++f)
+        if (f.key() != sourceType && type.FindField(f.key())) merged[f.key()] = f.value();
+    for (auto f = fields.begin(); f != fields.end(); ++f) merged[f.key()] = f.value();
+    fields = std::move(merged);
+    return true;
+}
+
 bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::string& path, ObjectDef& out,
                           DataErrors& errors, int depth) {
     if (!jIn.is_object()) {
@@ -367,6 +412,12 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 cd.type = t;
                 Json fields = c;
                 fields.erase(typeKey);
+                if (fields.contains("from")) {
+                    if (!FieldsFrom(fields, *t, file, cp + "/from", errors, depth)) {
+                        ok = false;
+                        continue;
+                    }
+                }
                 if (auto en = c.find("enabled"); en != c.end()) {
                     if (!en->is_boolean()) {
                         errors.Add(file, cp + "/enabled", "expected a boolean, found " + en->dump());

@@ -9,7 +9,9 @@
 // core/data_kinds.cpp. An ObjectDef is
 //   {"name", "tag", "layer", "active", "position": [x, y, z], "rotation": degrees about z,
 //    "scale": [x, y, z], "components": [{"type": "Name", field: value, ...}], "children": [...],
-//   (a component with a field called "type" names its own type under "component" instead)
+//   (a component with a field called "type" names its own type under "component" instead;
+//    {"type": "T", "from": "tpl"} takes the fields T has from template tpl's component of type T,
+//    or of one derived from it, under its own: one record read where it is needed)
 //    "template": "name"}   // an instance of a template; its components merge by type, a child
 //                          // named like one of the template's merges into it, other children add
 // Object references in fields are paths:
@@ -193,6 +195,8 @@ class DataSet {
     bool ParseObject(const Json& j, const std::string& file, const std::string& path, ObjectDef& out,
                      DataErrors& errors, int depth);
     static void Override(Json& base, const Json& over);
+    bool FieldsFrom(Json& fields, const TypeInfo& type, const std::string& file, const std::string& path,
+                    DataErrors& errors, int depth) const;
     Json MergeTemplate(const Json& instance, const std::string& file, const std::string& path,
                        DataErrors& errors, int depth) const;
     // `instance`: the root of the template instance `def` belongs to, where "./" paths start.

@@ -32,6 +32,7 @@
 #include "platform/data.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/key_bindings.h"
 #include "platform/locale.h"
 #include "platform/random.h"
 #include "platform/reflect.h"
@@ -111,6 +112,9 @@ class Engine {
     Time time;
     Random random;
     Input input;
+    // The player's keys: which keyboard key gives which of the game's keys (the back end
+    // translates through them; scripts and the bot press the game's keys directly).
+    KeyBindings keyBindings;
     Device device;
     SettingsStore& settings() { return *settings_; }
     const DataSet& data() const { return *data_; }

@@ -53,10 +53,26 @@ Key KeyFromName(const std::string& name) {
     return Key::None;
 }
 
+static const char* const kPadNames[] = {"A", "B", "X", "Y", "Back", "Start", "LB", "RB", "LT", "RT"};
+static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == static_cast<std::size_t>(PadButton::Count));
+
+const char* PadButtonName(PadButton b) {
+    const auto i = static_cast<std::size_t>(b);
+    return i < static_cast<std::size_t>(PadButton::Count) ? kPadNames[i] : "";
+}
+
+PadButton PadButtonFromName(const std::string& name) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(PadButton::Count); ++i)
+        if (name == kPadNames[i]) return static_cast<PadButton>(i);
+    return PadButton::Count;
+}
+
 void Input::BeginFrame() {
     typingCaptured_ = false;
     pressed_.fill(false);
     released_.fill(false);
+    physicalDown_ = Key::None;
+    padDown_ = PadButton::Count;
     keyChanges_.clear();
     pointerEvents_ = std::move(queuedPointer_);
     queuedPointer_.clear();

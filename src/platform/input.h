@@ -28,6 +28,13 @@ enum class Key {
 };
 // clang-format on
 
+// A game controller's buttons that play actions (the d-pad and the left stick are the arrows).
+// clang-format off
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftTrigger, RightTrigger, Count };
+// clang-format on
+const char* PadButtonName(PadButton b);  // "A", "B", "X", "Y", "Back", "Start", "LB", "RB", "LT", "RT"
+PadButton PadButtonFromName(const std::string& name);  // PadButton::Count when unknown
+
 const char* KeyName(Key k);
 Key KeyFromName(const std::string& name);  // case-insensitive; Key::None when unknown
 
@@ -47,6 +54,18 @@ class Input {
     // For scripts and tools acting between frames: delivered by the next BeginFrame.
     void QueuePointer(const PointerEvent& e) { queuedPointer_.push_back(e); }
     void QueueText(const std::string& utf8) { queuedText_ += utf8; }
+
+    // The keyboard key that went down first this frame, before the bindings turn it into the
+    // game's key (a panel that asks for a new key reads it); Key::None when none did.
+    void NotePhysicalKeyDown(Key physical) {
+        if (physicalDown_ == Key::None) physicalDown_ = physical;
+    }
+    Key PhysicalKeyDown() const { return physicalDown_; }
+    // The same for a controller's buttons (PadButton::Count: none).
+    void NotePadButtonDown(PadButton b) {
+        if (padDown_ == PadButton::Count) padDown_ = b;
+    }
+    PadButton PadButtonDown() const { return padDown_; }
 
     // Game side.
     bool GetKey(Key k) const { return held_[Index(k)] && !Captured(k); }
@@ -84,6 +103,8 @@ class Input {
     std::vector<PointerEvent> pointerEvents_;
     std::vector<std::pair<Key, bool>> keyChanges_;
     std::string text_;
+    Key physicalDown_ = Key::None;
+    PadButton padDown_ = PadButton::Count;
     std::vector<PointerEvent> queuedPointer_;
     std::string queuedText_;
 };

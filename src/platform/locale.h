@@ -2,6 +2,7 @@
 // selected locale, the device language, screen orientation and resolution, quitting.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class Device {
     bool keepWindowed = false;
     bool quitRequested = false;
     void Quit() { quitRequested = true; }
+    // Plays a recorded battle run in a window of its own (the game's front end sets it; a game
+    // without a window has none). False with one line in `error` when it cannot start.
+    std::function<bool(const std::string& replay, std::string& error)> watchReplay;
 
   private:
     std::vector<LocaleInfo> locales_{{"en", "English"}, {"pt", "Portuguese"}};

@@ -21,13 +21,13 @@ RW_COMPONENT(Admob) {
 }
 
 void Admob::Awake() {
-    displayRevive = reviveShown = displayGold = goldShown = false;  // 1
+    displayRevive = reviveShown = displayGold = goldShown = false;
     uiManager = engine().FindObjectOfType<UIManager>();
     service_ = AdsOf(engine());
     if (!service_) return;
-    service_->Initialize({});                // 2 (its completion is not needed)
-    if (uiManager) RequestInterstitialAd();  // 3
-    RequestRewardedAd();                     // 4
+    service_->Initialize({});  // its completion is not needed
+    if (uiManager) RequestInterstitialAd();
+    RequestRewardedAd();
     RequestReviveAd();
 }
 

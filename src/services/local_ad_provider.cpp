@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "core/general_game_manager.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 
@@ -137,8 +138,14 @@ void AdOverlay::Refresh() {
     if (ui::Image* p = progress.get()) p->fillAmount = duration > 0.0f ? watched / duration : 1.0f;
     if (ui::Text* t = countdownText.get()) {
         const int left = static_cast<int>(duration - watched) + (finished ? 0 : 1);
-        t->text = finished ? (rewarded ? "Reward earned" : "Thanks for watching")
-                           : (rewarded ? "Reward in " : "Closes in ") + std::to_string(left);
+        const bool pt = GeneralGameManager::TextLanguage(engine()) == 1;
+        if (finished)
+            t->text = rewarded ? (pt ? "Recompensa ganha" : "Reward earned")
+                               : (pt ? "Obrigado por assistir" : "Thanks for watching");
+        else
+            t->text =
+                (rewarded ? (pt ? "Recompensa em " : "Reward in ") : (pt ? "Fecha em " : "Closes in ")) +
+                std::to_string(left);
     }
 }
 

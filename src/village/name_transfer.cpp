@@ -39,6 +39,11 @@ std::string NameTransfer::CleanName(const std::string& typed) {
     return name;
 }
 
+namespace {
+constexpr const char* kPadNameEn = "Hero";
+constexpr const char* kPadNamePt = "Herói";
+}  // namespace
+
 void NameTransfer::Start() {
     gm = GeneralGameManager::gmmInstance;
     if (inputPanel) inputPanel->SetActive(false);
@@ -79,7 +84,13 @@ void NameTransfer::StoreName() {
     ui::InputField* field = TextInput();
     name_ = field ? field->text : "";
     if (textDisplay) textDisplay->SetText(name_);
-    const std::string name = CleanName(name_);
+    std::string name = CleanName(name_);
+    // A controller has no letters to type: its A on an empty box takes the hero's plain name,
+    // shown in the box, rather than a refusal the player cannot answer.
+    if (name.empty() && engine().input.GetKeyDown(Key::Confirm)) {
+        name = (gm && gm->systemLanguage == 1) ? kPadNamePt : kPadNameEn;
+        if (field) field->SetText(name);
+    }
     if (name.empty()) {
         // Refused: the panel stays open, says why, and the box takes the keys again.
         if (hintText) {

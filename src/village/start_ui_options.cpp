@@ -1,6 +1,7 @@
 // Options (language, movement controls, sound), the keyboard menu, Escape, the developer tools,
 // the developer's note, deleting the save and quitting.
 #include "build_config.h"
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "hero/player_stats.h"
 #include "platform/audio/audio_mixer.h"
@@ -70,7 +71,7 @@ void StartUI::ConfirmDeleteSave() {
 }
 
 void StartUI::AddGold() {
-    if (gm) gm->totalGold += kDevGold;
+    if (gm) gm->totalGold = AddCapped(gm->totalGold, kDevGold);
 }
 
 void StartUI::OpenNote() {
@@ -113,8 +114,8 @@ void StartUI::DeveloperKeys() {
     if (!gm || !gm->isDevBuild) return;
     const Input& in = engine().input;
     GeneralGameManager& g = *gm;
-    if (in.GetKeyDown(Key::G)) g.totalGold += kDevGold;
-    if (in.GetKeyDown(Key::Period)) g.totalGold += kDevSmallGold;
+    if (in.GetKeyDown(Key::G)) g.totalGold = AddCapped(g.totalGold, kDevGold);
+    if (in.GetKeyDown(Key::Period)) g.totalGold = AddCapped(g.totalGold, kDevSmallGold);
     if (in.GetKeyDown(Key::B)) ui::SetAllButtonsUsable(engine(), true);
     if (in.GetKeyDown(Key::Comma)) g.totalGold = 0;
     if (in.GetKeyDown(Key::Alpha0)) {

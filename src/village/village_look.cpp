@@ -122,9 +122,12 @@ void ShadowText::Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) {
 }
 
 int LocalizedText::Language() const {
-    if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance)
-        return gm->systemLanguage == 1 ? 1 : 0;
-    return engine().device.SelectedLocale() == 1 ? 1 : 0;
+    return GeneralGameManager::TextLanguage(engine());
+}
+
+// Also as it is shown: a panel opened this frame is drawn before its first Update.
+void LocalizedText::OnEnable() {
+    Update();
 }
 
 void LocalizedText::Update() {

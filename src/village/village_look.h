@@ -45,6 +45,7 @@ class LocalizedText : public Component {
     std::string enTouch;  // on the touch build, when given
     std::string ptTouch;
 
+    void OnEnable() override;
     void Update() override;
     // The language shown now: 0 English, 1 Portuguese.
     int Language() const;

@@ -133,7 +133,14 @@ void VillageWalker::Update() {
         spot->offer->gameObject().SetActive(spot == near);
         if (spot->standsFor) spot->offer->SetInteractable(spot->standsFor->interactable);
     }
-    if (near && near->offer && in.GetKeyDown(Key::E)) near->offer->Press();
+    if (near && near->offer && in.GetKeyDown(Key::E)) {
+        if (near->offer->IsInteractable()) {
+            near->offer->Press();
+        } else if (StartUI* ui = startUI.get()) {
+            // Only the story holds the places shut (the first visit leads to the portal): say so.
+            ui->RefuseTutorialPlace();
+        }
+    }
 }
 
 // ---- markers -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // test executable links the engine alone, so these live with the game's tests.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,47 @@ TEST(DataTest, TheGameDataLoadsClean) {
     DataSet data;
     DataErrors errors;
     EXPECT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
+}
+
+// The village's skill records are the skills' own: record k is read from the hero's k-th skill
+// template (the id decides the slot, the price and when it unlocks), so the village can never show
+// one price while the battle charges another.
+TEST(DataTest, TheVillagesSkillRecordsAreTheSkillTemplates) {
+    DataSet data;
+    DataErrors errors;
+    ASSERT_TRUE(data.Load(test::GameDataDir(), errors)) << errors.Joined();
+    const SceneDef* village = data.FindScene("village");
+    ASSERT_NE(village, nullptr);
+    const ObjectDef* manager = nullptr;
+    for (const auto& o : village->objects)
+        if (o.name == "GameManager") manager = &o;
+    ASSERT_NE(manager, nullptr);
+    const ObjectDef* hero = data.FindTemplate("hero/hero");
+    ASSERT_NE(hero, nullptr);
+    const Json* skills = nullptr;
+    for (const auto& c : hero->components)
+        if (c.fields->contains("skills")) skills = &(*c.fields)["skills"];
+    ASSERT_NE(skills, nullptr);
+    ASSERT_EQ(skills->size(), 10u);
+    const auto record = [](const ObjectDef& o) -> const Json* {
+        for (const auto& c : o.components)
+            if (c.fields->contains("sName")) return c.fields.get();
+        return nullptr;
+    };
+    for (std::size_t k = 0; k < skills->size(); ++k) {
+        const std::string name = (*skills)[k].get<std::string>();
+        const ObjectDef* entry = manager->FindChild("Skill" + std::to_string(k));
+        const ObjectDef* skill = data.FindTemplate(name);
+        ASSERT_TRUE(entry && skill) << k << " " << name;
+        const Json* mine = record(*entry);
+        const Json* theirs = record(*skill);
+        ASSERT_TRUE(mine && theirs) << name;
+        for (const char* field :
+             {"sName", "sNamePt", "description", "descriptionPt", "cost", "cd", "duration", "multiplier",
+              "minHits", "maxHits", "skillType", "damageFormula", "lightColor"})
+            EXPECT_EQ(mine->value(field, Json()), theirs->value(field, Json()))
+                << "village skill " << k << " and " << name << " disagree on " << field;
+    }
 }
 
 TEST(AnimatorData, ShippedControllersLoad) {
@@ -71,6 +113,32 @@ TEST(Art, ShapeWidthsOnlyWhereTheyDrawARingOrALine) {
             }
         }
     }
+}
+
+TEST(Texts, TheGoddessBlessingIsSpelledOneWayInPortuguese) {
+    // "Bênção", with both accents, wherever the skill or the word appears: its name, its panel and
+    // its description once spelled it two ways.
+    namespace fs = std::filesystem;
+    std::size_t seen = 0;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& j,
+                                                                              const std::string& file) {
+        if (j.is_string()) {
+            const std::string t = j.get<std::string>();
+            for (const char* wrong : {"Ben\u00e7\u00e3o", "ben\u00e7\u00e3o"})
+                EXPECT_EQ(t.find(wrong), std::string::npos) << file << ": " << t;
+            for (const char* right : {"B\u00ean\u00e7\u00e3o", "b\u00ean\u00e7\u00e3o"})
+                if (t.find(right) != std::string::npos) ++seen;
+        }
+        if (j.is_structured())
+            for (const auto& item : j) walk(item, file);
+    };
+    for (const auto& e : fs::recursive_directory_iterator(test::GameDataDir())) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        walk(nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true),
+             e.path().filename().string());
+    }
+    EXPECT_GE(seen, 2u);  // the skill's name and description
 }
 
 }  // namespace

@@ -70,3 +70,45 @@ TEST(GameStateSound, LoadSetsTheGroupVolumesFromTheSwitches) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// The title screen is not silent: the village theme plays over it and goes on into the village;
+// a player who turned the music off gets none there either.
+TEST(TitleMusic, TheVillageThemePlaysOverTheTitleUnlessTheMusicIsOff) {
+    static const std::shared_ptr<DataSet> data = [] {
+        auto d = std::make_shared<DataSet>();
+        DataErrors errors;
+        EXPECT_TRUE(d->Load(test::GameDataDir(), errors)) << errors.Joined();
+        return d;
+    }();
+    for (const bool muted : {false, true}) {
+        SCOPED_TRACE(muted ? "music off" : "music on");
+        test::TestGame game(data);
+        SaveState record;
+        record.firstTime = false;
+        record.diedOnce = record.enteredPortal = true;
+        record.talkWithShop = record.talkWithSmith = record.talkWithSage = true;
+        record.bgmMuted = muted;
+        game.settings.Set("save", *Helper::WriteStored(record));
+        ASSERT_TRUE(game.engine->StartScene(data->SceneIndex("start")));
+        game.Frames(3);
+        auto playing = [] {
+            const Sound* theme =
+                AudioManager::instance ? AudioManager::instance->FindSound("VillageBGM") : nullptr;
+            return theme && theme->source && theme->source->isPlaying();
+        };
+        EXPECT_EQ(playing(), !muted);
+        game.engine->input.BeginFrame();
+        game.engine->input.SetKey(Key::Space, true);
+        game.engine->Frame(1.0f / 60.0f);
+        for (int i = 0; i < 600 && game.engine->activeSceneName() != "village"; ++i) game.Frames(1);
+        ASSERT_EQ(game.engine->activeSceneName(), "village");
+        game.Frames(3);
+        EXPECT_TRUE(playing());  // the village plays its theme either way; the mute is the mixer's
+    }
+}
+
+}  // namespace
+}  // namespace rw

@@ -59,6 +59,18 @@ TEST(SoundLevels, LoudnessMeasuresWhatIsHeard) {
     EXPECT_LT(synth::PowerShareBelow(sine(1000, 1, 1), kRate, 150), 0.01f);
     EXPECT_GT(synth::PowerShareAbove(sine(12000, 1, 1), kRate, 6000), 0.9f);
 
+    // Integrated loudness: the tone reads the same over the whole; silence after it is gated out
+    // (not averaged in, which would be 6 dB down; the blocks over its end take a little off);
+    // two channels of it are 3 dB louder than one.
+    EXPECT_NEAR(synth::IntegratedLoudness(sine(1000, 1.0f, 2.0), kRate), -3.0f, 0.5f);
+    std::vector<float> toneThenSilence = sine(1000, 0.5f, 2.0);
+    toneThenSilence.resize(toneThenSilence.size() * 4, 0.0f);
+    EXPECT_NEAR(synth::IntegratedLoudness(toneThenSilence, kRate), -9.0f, 1.0f);
+    std::vector<float> stereo;
+    for (float v : sine(1000, 0.5f, 2.0)) stereo.insert(stereo.end(), {v, v});
+    EXPECT_NEAR(synth::IntegratedLoudness(stereo.data(), stereo.size() / 2, 2, kRate), -6.0f, 0.5f);
+    EXPECT_EQ(synth::IntegratedLoudness(std::vector<float>(96000, 0.0f), kRate), synth::kSilentLoudness);
+
     // Levelling a peaky clip to a loudness holds its peak and lands near the figure.
     std::vector<float> click = sine(2000, 0.05f, 0.3);
     for (std::size_t i = 0; i < 200; ++i) click[i] = 0.9f;
@@ -88,6 +100,51 @@ TEST(SoundLevels, GroupsAreEvenAndSmallSpeakersCarryThem) {
         EXPECT_LT(h.low, 0.35f);
         EXPECT_LT(h.high, 0.3f);
     }
+}
+
+// Every clip as it is made: an effect ends in silence (no click when its last sample is reached),
+// a loop comes round without a step (its seam no bigger than the steps inside the music), music
+// comes out at -16 to -18 LUFS with the boss no quieter than the battle, and an effect still
+// carries through the 200 Hz high-pass of a small speaker, within 6 dB of itself.
+TEST(SoundClips, EffectsEndInSilenceLoopsJoinAndSmallSpeakersCarryEveryEffect) {
+    test::TestGame game(test::GameSounds());
+    ASSERT_TRUE(game.engine->Instantiate("audio/sound_catalogue", glm::vec3(0.0f)));
+    auto dbfs = [](float v) { return v > 0.0f ? 20.0f * std::log10(v) : -200.0f; };
+    float battle = 0.0f, boss = -100.0f;
+    for (const Sound& snd : AudioManager::instance->sounds) {
+        SCOPED_TRACE(snd.name);
+        const AudioClip& c = *snd.clip.clip;
+        const std::vector<float>& s = c.Samples();
+        const int rate = c.sampleRate();
+        ASSERT_GT(s.size(), 2u);
+        if (snd.type == Sound::AudioType::BGM) {
+            std::vector<float> steps;
+            for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
+            std::nth_element(steps.begin(),
+                             steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000),
+                             steps.end());
+            const float usual = steps[steps.size() * 999 / 1000];
+            const float seam = std::fabs(s.front() - s.back());
+            EXPECT_LE(seam, usual) << "seam " << dbfs(seam) << " dBFS, steps inside up to " << dbfs(usual);
+            // As it comes out: on both channels (3 dB up), through the master's 3 dB of headroom.
+            const float out = synth::IntegratedLoudness(s, rate) + 20.0f * std::log10(snd.volume);
+            EXPECT_GE(out, -18.0f);
+            EXPECT_LE(out, -16.0f);
+            if (snd.name == "battleBGM") battle = out;
+            if (snd.name == "bossBGM") boss = out;
+            continue;
+        }
+        float tail = 0.0f;
+        const std::size_t lastMs = static_cast<std::size_t>(rate / 1000);
+        for (std::size_t i = s.size() - std::min(s.size(), lastMs); i < s.size(); ++i)
+            tail = std::max(tail, std::fabs(s[i]));
+        EXPECT_LT(dbfs(tail), -60.0f) << "its last millisecond";
+        std::vector<float> small = s;
+        synth::Equalise(small, rate, 200.0f, 0.0f, 0.0f);
+        const float drop = synth::Loudness(s, rate) - synth::Loudness(small, rate);
+        EXPECT_LT(drop, 6.0f) << "quieter by this much through a 200 Hz high-pass";
+    }
+    EXPECT_GE(boss, battle) << "the boss theme is no quieter than the battle's";
 }
 
 // The game's own output, through SDL's disk driver: the battle music and every effect started at

@@ -104,6 +104,21 @@ TEST_F(Ads, DoubleGoldThroughTheAdvertisementEndsTheRunWithTwiceTheGold) {
     EXPECT_EQ(w->engine().activeSceneIndex(), scenes::kVillage);
 }
 
+TEST_F(Ads, TheOverlaySpeaksThePlayersLanguage) {
+    DeadHero();
+    w->gm->systemLanguage = 1;
+    w->Seconds(1.2f);
+    Press("HUD/DeathPanel/Frame/Revive");
+    w->Frames(1);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(w->Find("AdOverlay/Card/Sponsor")->GetComponent<ui::Text>()->text, "AN\u00daNCIO");
+    EXPECT_EQ(w->Find("AdOverlay/Card/Title")->GetComponent<ui::Text>()->text,
+              "A forja do Ferreiro: l\u00e2mina afiada para todo her\u00f3i!");
+    EXPECT_EQ(overlay()->countdownText->text, "Recompensa em 5");
+    w->Seconds(5.1f);
+    EXPECT_EQ(overlay()->countdownText->text, "Recompensa ganha");
+}
+
 TEST_F(Ads, TheDesktopBuildHidesTheOffers) {
     BattleOptions o;
     o.realms = {Realm{{Foe{0, 1000.0f}}}};

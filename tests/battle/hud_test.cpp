@@ -202,28 +202,52 @@ TEST(Hud, ThePanelsOfARunArePlayedWithKeysOrAControllerAlone) {
     EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
 }
 
-TEST(Hud, TheReturnQuestionLeadsToTheDeathPanelOnTouchAndTheEndPanelOnDesktop) {
+TEST(Hud, TheKeyHintsNameThePlayersOwnKeys) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    auto hint = [&](const std::string& path) { return w.Find(path)->GetComponent<ui::Text>()->text; };
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "Z");
+    EXPECT_EQ(hint("HUD/Desk/Left/Label"), "<");
+    w.engine().keyBindings.Bind(Key::Z, Key::J);
+    w.engine().keyBindings.Bind(Key::LeftArrow, Key::Q);
+    w.engine().keyBindings.Bind(Key::W, Key::Alpha1);
+    w.Frames(1);
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "J");
+    EXPECT_EQ(hint("HUD/Desk/Left/Label"), "Q");
+    EXPECT_EQ(hint("HUD/PotionPanel/KeyHint"), "1");
+    w.engine().keyBindings.Reset();
+    w.Frames(1);
+    EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "Z");
+}
+
+TEST(Hud, TheReturnQuestionEndsTheRunAtTheEndPanelOnBothBuilds) {
+    // Confirmed, the run is over: its results and the way home, never the death panel (whose revive
+    // would heal a living hero and add a potion behind the pause panel), and no key resumes it.
     for (const bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "desktop");
         BattleOptions o = Waiting();
         o.touch = touch;
+        o.totalGold = 100;
         BattleWorld w(o);
         w.Frames(1);
+        w.ui().playerGold = 40;
+        w.hero().potions = 2;
         w.ui().SetPause();
         w.ui().OpenReturnPanel();
         w.ui().ConfirmReturn();
         w.Frames(1);
-        SCOPED_TRACE(touch ? "touch" : "desktop");
         EXPECT_FALSE(w.Shown("HUD/ConfirmReturnPanel"));
-        EXPECT_EQ(w.Shown("HUD/DeathPanel"), touch);
-        EXPECT_EQ(w.Shown("HUD/EndPanel"), !touch);
-        if (touch) {
-            w.ui().GiveUp();
-            w.Frames(1);
-            EXPECT_FALSE(w.Shown("HUD/DeathPanel"));
-            EXPECT_TRUE(w.Shown("HUD/EndPanel"));
-        }
+        EXPECT_FALSE(w.Shown("HUD/DeathPanel"));
+        EXPECT_TRUE(w.Shown("HUD/EndPanel"));
         // The double-gold offer is the touch build's.
         EXPECT_EQ(w.Shown("HUD/EndPanel/Frame/WatchGoldAd"), touch);
+        for (int i = 0; i < 2; ++i) w.Tap(Key::P);
+        EXPECT_FLOAT_EQ(w.engine().time.timeScale, 0.0f);
+        w.ui().LeaveLevel();
+        w.Frames(2);
+        EXPECT_EQ(w.engine().activeSceneIndex(), scenes::kVillage);
+        EXPECT_EQ(w.gm->totalGold, 140);
+        EXPECT_EQ(w.gm->potions, 2);
     }
 }
 
@@ -300,16 +324,36 @@ TEST(Hud, GoldCountsUpToTheRunsGoldAndPulsesTheCoin) {
     EXPECT_EQ(w.Find("HUD/GoldPanel/Coin")->GetComponent<ui::RectTransform>()->sizeDelta, w.ui().origSize);
 }
 
-TEST(Hud, PortugueseTextsOnTheTouchBuildOnly) {
+TEST(Hud, WithPortugueseChosenEveryLabelOfTheBattleIsPortugueseOnBothBuilds) {
     for (const bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "desktop");
         BattleOptions o = Waiting();
         o.touch = touch;
         BattleWorld w(o);
         w.gm->systemLanguage = 1;
         w.Frames(2);
-        EXPECT_EQ(w.ui().waveNumberText->text, touch ? "ONDA 1" : "WAVE 1");
-        EXPECT_EQ(w.ui().remainingEnemiesText->text, touch ? "1 INIMIGOS RESTANTES" : "1 ENEMIES LEFT");
-        EXPECT_EQ(w.ui().endGoldText->text, touch ? "OURO: 0" : "GOLD: 0");
+        EXPECT_EQ(w.ui().waveNumberText->text, "ONDA 1");
+        EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 INIMIGO RESTANTE");
+        EXPECT_EQ(w.ui().endWaveText->text, "ONDA: 1");
+        EXPECT_EQ(w.ui().endGoldText->text, "OURO: 0");
+        w.ui().AddToCombo();
+        w.Frames(1);
+        EXPECT_EQ(w.ui().comboText->text, "1<size=30%> GOLPE<size=100%>");
+        w.ui().AddToCombo();
+        w.Frames(1);
+        EXPECT_EQ(w.ui().comboText->text, "2<size=30%> GOLPES<size=100%>");
+        // The pause panel is in Portuguese from the first frame it is drawn.
+        w.ui().SetPause();
+        w.Frames(1);
+        ASSERT_TRUE(w.Shown("HUD/PausedPanel"));
+        bool found = false;
+        std::vector<ui::Text*> texts;
+        w.Find("HUD/PausedPanel")->GetComponentsInChildren<ui::Text>(texts);
+        for (ui::Text* t : texts) {
+            EXPECT_NE(t->text, "PAUSED");
+            found = found || t->text == "PAUSADO";
+        }
+        EXPECT_TRUE(found);
     }
 }
 

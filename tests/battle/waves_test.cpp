@@ -1,7 +1,11 @@
 // The wave sequencer and the wave release on the battle scene: the realm a run starts in, the
 // release times with and without a skipped countdown, the records in both modes, the music for
-// the boss, the boss outcome, the hero's death by build, and the end of a run.
+// the boss, the boss outcome, the hero's death by build, and the end of a run with its gold, held at the
+// largest int.
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
 
 #include "app/game.h"
 #include "battle_world.h"
@@ -79,7 +83,7 @@ TEST(Waves, TheEnemiesLeftCountDropsAsFoesDieAndTheWaveIsClearedWhenNoneIsLeft) 
     w.Frames(2);
     EXPECT_EQ(w.level().w, 0);
     EXPECT_EQ(w.wave()->enemies.size(), 1u);
-    EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 ENEMIES LEFT");
+    EXPECT_EQ(w.ui().remainingEnemiesText->text, "1 ENEMY LEFT");
     w.KillRunningWave();
     w.Frames(1);
     EXPECT_EQ(w.level().w, 1);
@@ -115,10 +119,16 @@ TEST(Waves, RecordsOfTheTenthWaveInNormalAndAbyssMode) {
 
 TEST(Waves, TheBossThemePlaysFromTheNinthClearToTheBossClear) {
     BattleOptions o;
-    o.realms = {Realm{{}, {}, {}, {}, {}, {}, {}, {}, {}, {Foe{}}}};
+    // Waves 1 to 8 empty (cleared at once), wave 9 a foe that waits, then the boss wave.
+    o.realms = {Realm{{}, {}, {}, {}, {}, {}, {}, {}, {Foe{0, 1000.0f}}, {Foe{}}}};
     BattleWorld w(o);
     w.Frames(1);
     EXPECT_TRUE(w.Playing("battleBGM"));  // a battle started without the village starts its music
+    w.Frames(20);
+    ASSERT_EQ(w.level().actualWaveNumber, 9);
+    EXPECT_TRUE(w.Playing("battleBGM"));  // not a wave early
+    EXPECT_FALSE(w.Playing("bossBGM"));
+    w.KillRunningWave();
     w.Frames(20);
     ASSERT_EQ(w.level().actualWaveNumber, 10);
     EXPECT_TRUE(w.Playing("bossBGM"));
@@ -140,6 +150,7 @@ TEST(Waves, BossOutcomeTable) {
         bool realmAfter;  // a realm follows the boss's, with a foe that is in no hurry
         int dialogue, skill, highest, circles, bossesAfter;
         bool endPanel;
+        bool countdown = true;  // the countdown to a next wave runs behind the panel
     };
     const Case cases[] = {
         {"first boss, first time", 0, false, false, 0, false, 7, 100, 10, 1, 1, true},
@@ -148,7 +159,8 @@ TEST(Waves, BossOutcomeTable) {
         {"realm 3 with 5 bosses (beaten before)", 3, true, false, 5, true, 100, 100, 0, 4, 5, false},
         {"tenth boss, first time", 9, true, false, 9, false, 8, 100, 100, 10, 10, true},
         {"tenth boss with the flag set", 9, true, true, 9, false, 100, 9, 100, 10, 10, true},
-        {"tenth boss beaten before, nothing after it", 9, true, true, 10, false, 100, 100, 0, 10, 10, true},
+        {"tenth boss beaten before, nothing after it", 9, true, true, 10, false, 100, 100, 0, 10, 10, true,
+         false},
         // Past the tenth realm there is no skill to ask for; the rest of the case holds.
         {"realm 10, a new boss", 10, true, true, 10, false, 100, 100, 110, 11, 11, true},
     };
@@ -173,6 +185,7 @@ TEST(Waves, BossOutcomeTable) {
         EXPECT_EQ(w.gm->nBossesDefeated, c.bossesAfter);
         EXPECT_EQ(w.Shown("HUD/EndPanel"), c.endPanel);
         EXPECT_FLOAT_EQ(w.engine().time.timeScale, c.endPanel ? 0.0f : 1.0f);
+        EXPECT_EQ(w.level().countingDown, c.countdown);
         // The next realm's first wave runs, or nothing more runs.
         EXPECT_EQ(w.level().GetCurrentWaveObject() != nullptr, c.realmAfter);
     }
@@ -241,6 +254,42 @@ TEST(Waves, LeavingTheRunCarriesGoldAndPotionsIntoTheRecordAndLoadsTheVillage) {
     w.Frames(1);
     EXPECT_EQ(w.engine().activeSceneIndex(), scenes::kVillage);
     EXPECT_FLOAT_EQ(w.engine().time.timeScale, 1.0f);
+}
+
+// Counters that grow in play stop at the largest int instead of wrapping to a negative number:
+// the gold a run brings home (doubled or not) in the game state, the record and the stored text,
+// and the run's gold on the HUD.
+TEST(Waves, GoldBroughtHomeStopsAtTheLargestIntInsteadOfWrapping) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        int owned, run;
+        bool doubled;
+        int home;
+    } cases[] = {{2147483000, 1000, false, kMost},
+                 {100, 1500000000, true, kMost},
+                 {kMost, kMost, true, kMost},
+                 {100, 1250, true, 2600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owned << " + " << c.run << (c.doubled ? " doubled" : ""));
+        BattleOptions o;
+        o.totalGold = c.owned;
+        BattleWorld w(o);
+        w.Frames(2);
+        w.ui().playerGold = c.run;
+        w.ui().showedGold = static_cast<float>(c.run);  // the counter has rolled up to it
+        w.Frames(1);
+        EXPECT_EQ(w.ui().goldText->text, GeneralGameManager::SimplifiedValue(c.run));
+        if (c.doubled) {
+            w.ui().WatchAdForReward();
+        } else {
+            w.ui().LeaveLevel();
+        }
+        w.Frames(1);
+        EXPECT_EQ(w.gm->totalGold, c.home);
+        EXPECT_EQ(SaveManager::Instance()->state.totalGold, c.home);
+        const std::string stored = Helper::Serialize(SaveManager::Instance()->state);
+        EXPECT_NE(stored.find("<totalGold>" + std::to_string(c.home) + "</totalGold>"), std::string::npos);
+    }
 }
 
 // Closing the game mid-run keeps what leaving by the pause would: the run's gold and the potions

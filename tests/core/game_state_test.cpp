@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <type_traits>
 
+#include "core/counters.h"
 #include "core/general_game_manager.h"
 #include "core/save_helper.h"
 #include "core/save_manager.h"
@@ -162,6 +164,41 @@ TEST_F(GameState, LoadCopiesTheRecordAndClampsThePotionBag) {
         EXPECT_TRUE(gm().sfxMuted);
         EXPECT_EQ(engine().device.SelectedLocale(), 1) << "the record's language selects the locale";
     }
+}
+
+// Every value of the record, each away from its default, goes into the game state and comes back
+// out unchanged: a value added to the record that Load or Save forgets fails here.
+TEST_F(GameState, EveryValueOfTheRecordComesBackThroughTheGameState) {
+    SaveState s;
+    int k = 0;
+    ForEachSaveField([&](const char* name, auto member) {
+        auto& v = s.*member;
+        using T = std::decay_t<decltype(v)>;
+        const std::string field = name;
+        ++k;
+        if (field == "isDevBuild" || field == "paused") return;  // never written by the game
+        if constexpr (std::is_same_v<T, bool>) {
+            v = !v;
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (field.rfind("equippedSkill", 0) == 0)
+                v = field.back() - '0';  // a skill id, 1 to 3
+            else if (field == "systemLanguage" || field == "controlType")
+                v = 1;
+            else
+                v += 10 + k;
+        } else {
+            v = "Ana";
+        }
+    });
+    game = std::make_unique<test::TestGame>(Data());
+    Store(s);
+    ASSERT_TRUE(engine().StartScene(scenes::kVillage));
+    Frames(1);
+    ASSERT_NE(SaveManager::Instance(), nullptr);
+    SaveManager::Instance()->state = SaveState{};  // what Save writes must all come from the game state
+    gm().Save();
+    const SaveState back = Stored();
+    ForEachSaveField([&](const char* name, auto member) { EXPECT_EQ(back.*member, s.*member) << name; });
 }
 
 // The bag's level starts at 1 in a new record as in the game state, so the first bigger bag is
@@ -325,6 +362,21 @@ TEST(GameStateRules, SimplifiedValue) {
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(GeneralGameManager::SimplifiedValue(value), text) << value;
+}
+
+TEST(GameStateRules, CountersStopAtTheIntLimitsInsteadOfWrapping) {
+    // Waves are realms x 10 + the wave; gold is added and doubled; the HUD rolls a float count.
+    EXPECT_EQ(AddCapped(MulCapped(INT_MAX / 10 + 1, 10), 3), INT_MAX);
+    EXPECT_EQ(AddCapped(2147483000, 1000), INT_MAX);
+    EXPECT_EQ(AddCapped(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(MulCapped(1500000000, 2), INT_MAX);
+    EXPECT_EQ(MulCapped(1250, 2), 2500);
+    int n = INT_MAX - 1;
+    Increment(n);
+    Increment(n);
+    EXPECT_EQ(n, INT_MAX);
+    EXPECT_EQ(CappedInt(static_cast<float>(INT_MAX)), INT_MAX);  // the float is 2^31, one above
+    EXPECT_EQ(CappedInt(1234.9f), 1234);
 }
 
 TEST(GameStateRules, HighestWaveOpensThePortalOnlyOnFirstPassingWaveNine) {

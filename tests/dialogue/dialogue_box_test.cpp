@@ -1,5 +1,5 @@
-// The dialogue box: typing with its pauses, the navigation button's three jobs, the end events,
-// portraits, Space, the conversation table and the story scene's Tester.
+// The dialogue box: the hero's name or a word for it in a line, typing with its pauses, the navigation
+// button's three jobs, the end events, portraits, Space, the conversation table and the story scene's Tester.
 #include <gtest/gtest.h>
 
 #include "dialogue/conversation_starter.h"
@@ -59,6 +59,26 @@ TEST_F(DialogueWorld, PressWhileTheFirstOfThreeLinesTypesOnlyCompletesIt) {
     EXPECT_FALSE(box().IsTyping());
     box().ReadNext();
     EXPECT_FALSE(box().IsOpen());
+}
+
+TEST_F(DialogueWorld, AHeroWithoutANameIsCalledHeroInTheLinesLanguage) {
+    struct Case {
+        const char* convo;  // the conversation showing, which gives the language
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"en/x", "You did well, {hero}.", "You did well, hero."},
+        {"pt/x", "Voc\u00ea foi bem, {hero}.", "Voc\u00ea foi bem, her\u00f3i."},
+        {"en/x", "{hero}, look at you. Go, {hero}! {hero} it is.",
+         "Hero, look at you. Go, hero! Hero it is."},
+        {"pt/x", "{hero}, olhe s\u00f3 para voc\u00ea.", "Her\u00f3i, olhe s\u00f3 para voc\u00ea."},
+    };
+    for (const Case& c : cases) {
+        box().currentConvo.name = c.convo;
+        DialogueLine line;
+        line.dialogue = c.line;
+        EXPECT_EQ(box().LineText(line), c.shown) << c.line;
+    }
 }
 
 TEST_F(DialogueWorld, TypingTakesItsPausesAfterPunctuation) {

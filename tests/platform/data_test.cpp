@@ -31,6 +31,14 @@ RW_COMPONENT(Gauge) {
     RW_FIELD(spawn);
 }
 
+class BigGauge : public Gauge {
+  public:
+    int size = 0;
+};
+RW_COMPONENT_BASE(BigGauge, Gauge) {
+    RW_FIELD(size);
+}
+
 enum class Mood { Calm, Cross, Furious };
 RW_ENUM_NAMES(Mood, "mood", "Calm", "Cross", "Furious");
 
@@ -180,6 +188,52 @@ TEST(DataTest, AnInstanceMergesIntoTheChildrenItNames) {
     ASSERT_EQ(plain->ChildCount(), 2u);
     EXPECT_EQ(plain->Child(0)->transform.localPosition, glm::vec3(1, 0, 0));
     EXPECT_EQ(plain->Child(0)->Child(0)->GetComponent<Gauge>()->level, 1);
+}
+
+// A component can take its fields from a template's component of its type (or of one derived from
+// it) without the rest of the template: the record stands once and is read where it is needed.
+TEST(DataTest, AComponentTakesItsFieldsFromATemplate) {
+    const std::string record = R"({"format": 1, "object": {"name": "R", "components": [
+        {"type": "Moody", "mood": "Cross"}, {"type": "BigGauge", "level": 3, "speed": 4, "size": 9}],
+        "children": [{"name": "Part"}]}})";
+    auto data = test::MakeData(
+        {{"scenes.json", kTable},
+         {"templates/rec.json", record},
+         {"scenes/main.json",
+          Scene(R"({"name": "A", "components": [{"type": "Gauge", "from": "rec", "speed": 6}]})")}});
+    test::TestGame g(data);
+    ASSERT_TRUE(g.engine->StartScene(0));
+    GameObject* a = g.engine->Find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->ChildCount(), 0u) << "only the record, not the template";
+    ASSERT_EQ(a->GetComponents<Gauge>().size(), 1u);
+    EXPECT_EQ(a->GetComponent<Moody>(), nullptr);
+    EXPECT_EQ(a->GetComponent<BigGauge>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Gauge>()->level, 3);
+    EXPECT_EQ(a->GetComponent<Gauge>()->speed, 6.0f) << "its own fields over the template's";
+
+    const FaultCase cases[] = {
+        {"an unknown template", R"({"name": "A", "components": [{"type": "Gauge", "from": "recc"}]})",
+         "data/scenes/main.json: /objects/0/components/0/from: unknown template \"recc\" (did you mean "
+         "\"rec\"?)"},
+        {"no component of that type",
+         R"({"name": "A", "components": [{"type": "BigGauge", "from": "plain"}]})",
+         "data/scenes/main.json: /objects/0/components/0/from: template \"plain\" has no BigGauge component "
+         "to "
+         "take"},
+        {"no name", R"({"name": "A", "components": [{"type": "Gauge", "from": 5}]})",
+         "data/scenes/main.json: /objects/0/components/0/from: expected a template name (string)"},
+    };
+    for (const auto& c : cases) {
+        const auto faults = test::DataFaults(
+            {{"scenes.json", kTable},
+             {"templates/rec.json", record},
+             {"templates/plain.json",
+              R"({"format": 1, "object": {"name": "P", "components": [{"type": "Gauge"}]}})"},
+             {"scenes/main.json", Scene(c.objects)}});
+        ASSERT_EQ(faults.size(), 1u) << c.what << ": " << testing::PrintToString(faults);
+        EXPECT_EQ(faults[0], c.expected) << c.what;
+    }
 }
 
 TEST(DataTest, AFieldCalledTypeIsSetWhenTheComponentIsNamedUnderComponent) {

@@ -40,7 +40,8 @@ TEST(Art, ShapesPaintInOrderAndBlend) {
         {"circle": [10, 10, 5], "color": "r"},
         {"circle": [10, 10, 8], "width": 1, "color": "#ffffff"},
         {"polygon": [[0, 0], [4, 0], [0, 4]], "color": "g"},
-        {"line": [0, 19, 19, 19], "color": "#000000"}]})")}});
+        {"line": [0, 19, 19, 19], "color": "#000000"},
+        {"pixels": [12, 3, 19, 0, 25, 1], "color": "#00ff00"}]})")}});
     const SpriteAsset* s = FindSprite(*data, "s");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(Px(*s, 10, 10), glm::u8vec4(255, 0, 0, 255));      // disc over the fill
@@ -51,7 +52,10 @@ TEST(Art, ShapesPaintInOrderAndBlend) {
     EXPECT_EQ(blended.a, 255);
     EXPECT_NEAR(blended.g, 128, 1);
     EXPECT_NEAR(blended.b, 127, 1);
-    EXPECT_EQ(Px(*s, 5, 5), glm::u8vec4(0, 0, 255, 255));  // outside the triangle
+    EXPECT_EQ(Px(*s, 5, 5), glm::u8vec4(0, 0, 255, 255));   // outside the triangle
+    EXPECT_EQ(Px(*s, 12, 3), glm::u8vec4(0, 255, 0, 255));  // single pixels (one off the picture)
+    EXPECT_EQ(Px(*s, 19, 0), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(Px(*s, 11, 3), glm::u8vec4(0, 0, 255, 255));
 }
 
 // Pictures are painted when their pixels are first read, not at load: a run keeps only the art
@@ -107,7 +111,10 @@ TEST(Art, FaultsNameTheirPlace) {
          "unknown field \"colour\" of ArtSprite"},
         {R"("a": 3)", "/sprites/a", "expected an object (ArtSprite)"},
         {R"("a": {"size": [4, 4], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]})",
-         "/sprites/a/shapes/0", "expected one shape of rect, circle, ellipse, line or polygon, found 2"},
+         "/sprites/a/shapes/0",
+         "expected one shape of rect, circle, ellipse, line, polygon or pixels, found 2"},
+        {R"("a": {"size": [4, 4], "shapes": [{"pixels": [1, 1, 2]}]})", "/sprites/a/shapes/0/pixels",
+         "expected x, y pairs, found 3 numbers"},
         {R"("a": {"size": [4, 4], "shapes": [{"ellipse": [1, 1, 0, 2]}]})", "/sprites/a/shapes/0/ellipse",
          "expected radii above 0"},
         {R"("a": {"size": [3, 1], "rows": ["rr"]})", "/sprites/a/size",

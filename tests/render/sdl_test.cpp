@@ -178,7 +178,7 @@ TEST(SdlInput, KeyboardTable) {
 
 TEST(SdlInput, ControllerMapsOntoTheGamesKeys) {
     const std::vector<std::pair<SDL_GameControllerButton, std::vector<Key>>> table{
-        {SDL_CONTROLLER_BUTTON_A, {Key::Z, Key::Confirm}},
+        {SDL_CONTROLLER_BUTTON_A, {Key::Z, Key::Confirm, Key::E}},
         {SDL_CONTROLLER_BUTTON_X, {Key::X}},
         {SDL_CONTROLLER_BUTTON_B, {Key::C, Key::Cancel}},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {Key::A}},
@@ -189,41 +189,42 @@ TEST(SdlInput, ControllerMapsOntoTheGamesKeys) {
     };
     for (const auto& [b, keys] : table) EXPECT_EQ(KeysFromPadButton(b), keys) << b;
 
+    const KeyBindings defaults;
     PadState pad;
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000);
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
-    EXPECT_TRUE(pad.Holds(Key::D));
+    EXPECT_TRUE(pad.Holds(Key::D, defaults));
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
-    EXPECT_TRUE(pad.Holds(Key::D));  // the other trigger still holds the third slot
+    EXPECT_TRUE(pad.Holds(Key::D, defaults));  // the other trigger still holds the third slot
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
-    EXPECT_FALSE(pad.Holds(Key::D));
+    EXPECT_FALSE(pad.Holds(Key::D, defaults));
 
     // The stick and the d-pad both hold the arrow; letting one go keeps it held.
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-    EXPECT_TRUE(pad.Holds(Key::LeftArrow));
+    EXPECT_TRUE(pad.Holds(Key::LeftArrow, defaults));
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    EXPECT_FALSE(pad.Holds(Key::LeftArrow));
+    EXPECT_FALSE(pad.Holds(Key::LeftArrow, defaults));
 
     // Hysteresis: once pushed, the stick lets go only well inside the dead zone.
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 17000);
-    EXPECT_TRUE(pad.Holds(Key::RightArrow));
+    EXPECT_TRUE(pad.Holds(Key::RightArrow, defaults));
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 14000);
-    EXPECT_TRUE(pad.Holds(Key::RightArrow));
+    EXPECT_TRUE(pad.Holds(Key::RightArrow, defaults));
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 10000);
-    EXPECT_FALSE(pad.Holds(Key::RightArrow));
+    EXPECT_FALSE(pad.Holds(Key::RightArrow, defaults));
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -20000);  // stick up
-    EXPECT_TRUE(pad.Holds(Key::UpArrow));
+    EXPECT_TRUE(pad.Holds(Key::UpArrow, defaults));
 
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);  // a repeated report counts once
     pad.Button(SDL_CONTROLLER_BUTTON_A, false);
-    EXPECT_FALSE(pad.Holds(Key::Z));
+    EXPECT_FALSE(pad.Holds(Key::Z, defaults));
     pad.Button(SDL_CONTROLLER_BUTTON_START, true);
     pad.ReleaseAll();  // unplugged
-    EXPECT_FALSE(pad.Holds(Key::Escape));
-    EXPECT_FALSE(pad.Holds(Key::UpArrow));
+    EXPECT_FALSE(pad.Holds(Key::Escape, defaults));
+    EXPECT_FALSE(pad.Holds(Key::UpArrow, defaults));
 }
 
 TEST(SdlInput, ControllerMappingsComeFromTheGamesFileAndThePlayersOwnWin) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/camera_shake.h"
+#include "core/comfort.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/renderer_setting.h"
 #include "platform/ui/ui_system.h"
+#include "village/controls_panel.h"
 #include "village/keyboard_nav.h"
 #include "village/renderer_option.h"
 #include "village_world.h"
@@ -136,6 +139,31 @@ TEST(Options, SoundSwitchesSetTheMixerAndAreSaved) {
     ASSERT_TRUE(mixer->GetFloat("bgmVol", db));
     EXPECT_EQ(db, 0.0f);
     EXPECT_FALSE(v.Stored().bgmMuted);
+}
+
+// The screen shake switch stores its choice, and a village opened later shows it.
+TEST(Options, TheScreenShakeSwitchIsStoredAndShown) {
+    test::Village v;
+    v.ui().OpenOptions();
+    v.Frames(1);
+    ASSERT_TRUE(v.Click("Comfort Button"));
+    auto* toggle = v.Object("Shake Toggle")->GetComponent<ui::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isOn);  // on unless turned off
+    ASSERT_TRUE(v.Click("Shake Toggle"));
+    EXPECT_EQ(v.game->settings.GetString(kCameraShakeSetting), "0");
+    EXPECT_FALSE(CameraShakeOn(v.game->settings));
+
+    test::Village later;
+    later.game->settings.Set(kCameraShakeSetting, "0");
+    later.game->engine->StartScene(later.game->engine->activeSceneIndex());
+    later.Frames(2);
+    later.ui().OpenOptions();
+    later.Frames(1);
+    ASSERT_TRUE(later.Click("Comfort Button"));
+    EXPECT_FALSE(later.Object("Shake Toggle")->GetComponent<ui::Toggle>()->isOn);
+    ASSERT_TRUE(later.Click("Shake Toggle"));
+    EXPECT_TRUE(CameraShakeOn(later.game->settings));
 }
 
 // The renderer buttons write the stored setting that the next start reads (the window is made
@@ -299,6 +327,119 @@ TEST(Keyboard, AControllersBGoesBackFromAPanel) {
     ASSERT_TRUE(v.Shown("Canvas/Shop Panel"));
     v.Tap(Key::Cancel);
     EXPECT_FALSE(v.Shown("Canvas/Shop Panel"));
+}
+
+TEST(ControlsPanel, AKeyIsMovedStoredRefusedWhenTakenAndReset) {
+    test::Village v;
+    v.ui().OpenOptions();
+    v.Frames(1);
+    GameObject* panelObject = v.engine().FindByPath("Canvas/Options Panel/Comfort Panel");
+    ASSERT_NE(panelObject, nullptr);
+    auto* panel = panelObject->GetComponent<ControlsPanel>();
+    panel->Open();
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel"));
+    auto keyText = [&](const std::string& row) {
+        return v.engine()
+            .FindByPath("Canvas/Options Panel/Comfort Panel/Key " + row + "/Key/Label")
+            ->GetComponent<ui::Text>()
+            ->text;
+    };
+    auto rowOf = [&](const std::string& key) {
+        for (std::size_t i = 0; i < panel->rows.size(); ++i)
+            if (panel->rows[i].key == key) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(keyText("Z"), "Z \u00b7 A");
+
+    // The sword to J: the next key pressed takes it, and it is kept.
+    panel->Choose(rowOf("Z"));
+    v.Frames(1);
+    EXPECT_EQ(keyText("Z"), "...");
+    v.engine().input.BeginFrame();
+    v.engine().input.NotePhysicalKeyDown(Key::J);
+    v.engine().Frame(1.0f / 60.0f);
+    EXPECT_EQ(panel->choosing(), -1);
+    EXPECT_EQ(keyText("Z"), "J \u00b7 A");
+    EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::Z), Key::J);
+    EXPECT_EQ(v.engine().settings().GetString("bind.Z"), "J");
+
+    // The bow to J as well: refused, said, both rows marked, nothing changed.
+    panel->Choose(rowOf("X"));
+    EXPECT_FALSE(panel->Take(Key::J));
+    v.Frames(1);
+    EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::X), Key::X);
+    EXPECT_FALSE(v.engine().settings().HasKey("bind.X"));
+    EXPECT_NE(panel->notice->text.find("already Sword"), std::string::npos) << panel->notice->text;
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel/Key X/Mark"));
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel/Key Z/Mark"));
+
+    // Escape asks nothing and keeps the key.
+    panel->Choose(rowOf("X"));
+    EXPECT_FALSE(panel->Take(Key::None));
+    v.engine().input.BeginFrame();
+    v.engine().input.NotePhysicalKeyDown(Key::Escape);
+    v.engine().Frame(1.0f / 60.0f);
+    EXPECT_EQ(panel->choosing(), -1);
+    EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::X), Key::X);
+
+    // The key that chose the row (Return on the button) is not taken as its new key.
+    panel->Choose(rowOf("X"));
+    v.engine().input.NotePhysicalKeyDown(Key::Return);
+    panel->Update();
+    EXPECT_EQ(panel->choosing(), rowOf("X"));
+
+    // A controller's button: the bow to A swaps with the sword, and the layout is kept.
+    panel->Choose(rowOf("X"));
+    EXPECT_TRUE(panel->TakePad(PadButton::A));
+    const KeyBindings& kb = v.engine().keyBindings;
+    EXPECT_EQ(kb.PadOf(Key::X), PadButton::A);
+    EXPECT_EQ(kb.PadOf(Key::Z), PadButton::X);
+    EXPECT_EQ(kb.PadOf(Key::Confirm), PadButton::A) << "A still confirms";
+    EXPECT_EQ(v.engine().settings().GetString("bindpad.X"), "A");
+    EXPECT_EQ(v.engine().settings().GetString("bindpad.Z"), "X");
+    KeyBindings reloaded;
+    reloaded.Load(v.engine().settings());
+    EXPECT_EQ(reloaded.PadOf(Key::X), PadButton::A);
+    EXPECT_EQ(reloaded.PadOf(Key::Z), PadButton::X);
+    // Confirm (Return) has no button of its own to give back: Y, the potion's, is refused.
+    panel->Choose(rowOf("Return"));
+    EXPECT_FALSE(panel->TakePad(PadButton::Y));
+    EXPECT_EQ(kb.PadOf(Key::W), PadButton::Y);
+    v.Frames(1);
+    EXPECT_EQ(keyText("Z"), "J \u00b7 X");
+
+    panel->ResetKeys();
+    v.Frames(1);
+    EXPECT_TRUE(v.engine().keyBindings.IsDefault());
+    EXPECT_FALSE(v.engine().settings().HasKey("bind.Z"));
+    EXPECT_FALSE(v.engine().settings().HasKey("bindpad.X"));
+    EXPECT_EQ(keyText("Z"), "Z \u00b7 A");
+}
+
+TEST(ControlsPanel, TheComfortTogglesAreStoredAndTheTextGrows) {
+    test::Village v;
+    GameObject* panelObject = v.engine().FindByPath("Canvas/Options Panel/Comfort Panel");
+    ASSERT_NE(panelObject, nullptr);
+    auto* panel = panelObject->GetComponent<ControlsPanel>();
+    panel->SetReduceFlashes(true);
+    EXPECT_TRUE(ReduceFlashes(v.engine()));
+    EXPECT_EQ(v.engine().settings().GetInt(kReduceFlashesSetting), 1);
+    const glm::vec4 gentle = FlashColour(v.engine(), glm::vec4(1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_GT(gentle.g, 0.5f) << "a gentle red flash only leans toward red";
+    panel->SetReduceFlashes(false);
+    EXPECT_EQ(FlashColour(v.engine(), glm::vec4(1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)).g, 0.0f);
+
+    ComfortText* dialogue = nullptr;  // the dialogue box's text, shown or not
+    for (const auto& o : v.engine().objects())
+        if (auto* c = o->GetComponent<ComfortText>(); c && !dialogue) dialogue = c;
+    ASSERT_NE(dialogue, nullptr);
+    auto* text = dialogue->gameObject().GetComponent<ui::Text>();
+    const float before = text->fontSize;
+    panel->SetLargeText(true);
+    EXPECT_FLOAT_EQ(text->fontSize, before * dialogue->scale);
+    panel->SetLargeText(false);
+    EXPECT_FLOAT_EQ(text->fontSize, before);
 }
 
 TEST(Keyboard, TheHeroWalksToThePortalAndEntersIt) {

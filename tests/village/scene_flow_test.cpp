@@ -137,6 +137,23 @@ TEST(Naming, ARefusedNameKeepsThePanelOpenAndAGoodOneOpensThePortal) {
     EXPECT_EQ(v.ui().nameText->text, "Ana");
 }
 
+TEST(Naming, AControllersAOnAnEmptyBoxTakesTheHerosPlainName) {
+    SaveState record = test::VillageRecord();
+    record.enteredPortal = false;
+    test::Village v(record);
+    NameTransfer* namer = v.engine().FindObjectOfType<NameTransfer>();
+    ASSERT_NE(namer, nullptr);
+    namer->ShowInputPanel();
+    v.Frames(1);
+    // The pad's A as it reaches the OK button: a press of Confirm in the frame of the click.
+    v.engine().input.BeginFrame();
+    v.engine().input.SetKey(Key::Confirm, true);
+    namer->StoreName();
+    EXPECT_EQ(v.gm().name, "Hero");
+    EXPECT_EQ(v.Object("Name Field")->GetComponent<ui::InputField>()->text, "Hero");
+    EXPECT_FALSE(v.Shown("Canvas/Name Panel"));
+}
+
 // A key as the window delivers it: down with the text it types, up the next frame.
 void Press(test::Village& v, Key k, const std::string& typed = "") {
     Input& in = v.engine().input;

@@ -69,7 +69,41 @@ class Sprite:
         self.shapes.append(s)
 
     def json(self):
-        return {"size": [self.w, self.h], "pivot": self.pivot, "shapes": self.shapes}
+        return {"size": [self.w, self.h], "pivot": self.pivot, "shapes": compact(self.shapes)}
+
+
+def single_pixel(shape):
+    r = shape.get("rect")
+    return r is not None and r[2] == 1 and r[3] == 1
+
+
+def compact(shapes):
+    """The same picture in fewer shapes: each stretch of single pixels (stars, motes, speckles)
+    becomes one "pixels" shape per colour. Pixels at different places do not touch one another, so
+    within a stretch their order is free; a place painted twice ends the stretch there."""
+    out, group, seen = [], {}, set()
+
+    def flush():
+        for colour, pts in group.items():
+            if len(pts) == 2:
+                out.append({"rect": [pts[0], pts[1], 1, 1], "color": colour})
+            else:
+                out.append({"pixels": pts, "color": colour})
+        group.clear()
+        seen.clear()
+
+    for shape in shapes:
+        if not single_pixel(shape):
+            flush()
+            out.append(shape)
+            continue
+        x, y = shape["rect"][0], shape["rect"][1]
+        if (x, y) in seen:
+            flush()
+        seen.add((x, y))
+        group.setdefault(shape["color"], []).extend([x, y])
+    flush()
+    return out
 
 
 def bands(sp, colours, top=0, height=None):

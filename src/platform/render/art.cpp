@@ -102,6 +102,7 @@ struct ArtShape {
     std::vector<float> ellipse;  // cx, cy, rx, ry
     std::vector<float> line;     // x0, y0, x1, y1 (pixel centres), "width" thick
     std::vector<glm::vec2> polygon;
+    std::vector<int> pixels;        // x0, y0, x1, y1, ...: single pixels, all of the one colour
     std::string color = "#ffffff";  // "#RRGGBB", "#RRGGBBAA" or a palette key
     float width = 0.0f;
 };
@@ -122,6 +123,7 @@ RW_STRUCT(ArtShape) {
     RW_FIELD(ellipse);
     RW_FIELD(line);
     RW_FIELD(polygon);
+    RW_FIELD(pixels);
     RW_FIELD(color);
     RW_FIELD(width);
 }
@@ -199,13 +201,20 @@ bool CheckShape(const ArtShape& s, const ArtPalette& pal, const Ctx& ctx, const 
                               {"circle", 3, "cx, cy, r", s.circle.size()},
                               {"ellipse", 4, "cx, cy, rx, ry", s.ellipse.size()},
                               {"line", 4, "x0, y0, x1, y1", s.line.size()},
-                              {"polygon", 0, "", s.polygon.size()}};
+                              {"polygon", 0, "", s.polygon.size()},
+                              {"pixels", 0, "", s.pixels.size()}};
     int used = 0;
     bool ok = true;
     for (const Geometry& g : kinds) {
         if (g.given == 0) continue;
         ++used;
-        if (g.count == 0 && g.given < 3) {
+        if (g.name == std::string("pixels")) {
+            if (g.given % 2 != 0) {
+                ctx.Fail(path + "/pixels",
+                         "expected x, y pairs, found " + std::to_string(g.given) + " numbers");
+                ok = false;
+            }
+        } else if (g.count == 0 && g.given < 3) {
             ctx.Fail(path + "/" + g.name,
                      "expected at least 3 [x, y] points, found " + std::to_string(g.given));
             ok = false;
@@ -216,7 +225,7 @@ bool CheckShape(const ArtShape& s, const ArtPalette& pal, const Ctx& ctx, const 
         }
     }
     if (used != 1) {
-        ctx.Fail(path, "expected one shape of rect, circle, ellipse, line or polygon, found " +
+        ctx.Fail(path, "expected one shape of rect, circle, ellipse, line, polygon or pixels, found " +
                            std::to_string(used));
         return false;
     }
@@ -262,6 +271,8 @@ void PaintShape(Image& img, const ArtShape& s, const ArtPalette& pal) {
         Fill(img, c, glm::min(a, b) - half, glm::max(a, b) + half, [&](float x, float y) {
             return SegmentDistance({x, y}, {v[0] + 0.5f, v[1] + 0.5f}, {v[2] + 0.5f, v[3] + 0.5f}) <= half;
         });
+    } else if (!s.pixels.empty()) {
+        for (std::size_t i = 0; i + 1 < s.pixels.size(); i += 2) Blend(img, s.pixels[i], s.pixels[i + 1], c);
     } else {
         const auto& poly = s.polygon;
         glm::vec2 lo(0.0f), hi(0.0f);

@@ -40,7 +40,8 @@
 //         {"ellipse": [16, 16, 10, 4], "color": "#ffffff80"},      // cx, cy, rx, ry
 //         {"rect": [0, 28, 32, 4], "color": "k"},                  // x, y, w, h (palette keys work)
 //         {"polygon": [[0, 0], [8, 0], [4, 8]], "color": "g"},
-//         {"line": [0, 0, 31, 31], "width": 2, "color": "k"}]},
+//         {"line": [0, 0, 31, 31], "width": 2, "color": "k"},
+//         {"pixels": [3, 4, 9, 2, 20, 7], "color": "#fff6d0"}]},  // single pixels: x, y pairs
 //     "fx/dot": {"rows": [".l.", "lgl", ".l."], "scale": 4}}
 // Coordinates are recipe pixels from the top left. Shapes are painted in order, then `rows` (if
 // any) over them; "scale" enlarges the result by whole pixels.

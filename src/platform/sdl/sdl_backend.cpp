@@ -180,16 +180,19 @@ class SdlBackend final : public Backend {
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
                     if (auto it = pads_.find(e.cbutton.which); it != pads_.end()) {
-                        it->second.state.Button(static_cast<SDL_GameControllerButton>(e.cbutton.button),
-                                                e.type == SDL_CONTROLLERBUTTONDOWN);
+                        const PadButton went =
+                            it->second.state.Button(static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                                                    e.type == SDL_CONTROLLERBUTTONDOWN);
+                        if (went != PadButton::Count) engine.input.NotePadButtonDown(went);
                         if (e.type == SDL_CONTROLLERBUTTONDOWN) ShowCursor(false);  // played with the pad
                         RefreshKeys(engine);
                     }
                     break;
                 case SDL_CONTROLLERAXISMOTION:
                     if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
-                        it->second.state.Axis(static_cast<SDL_GameControllerAxis>(e.caxis.axis),
-                                              e.caxis.value);
+                        const PadButton went = it->second.state.Axis(
+                            static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+                        if (went != PadButton::Count) engine.input.NotePadButtonDown(went);
                         if (it->second.state.AnyHeld()) ShowCursor(false);
                         RefreshKeys(engine);
                     }
@@ -473,15 +476,17 @@ class SdlBackend final : public Backend {
         const Key key = KeyFromSdl(code);
         if (key == Key::None) return;
         keyboard_[static_cast<std::size_t>(key)] = down;
+        if (down) engine.input.NotePhysicalKeyDown(key);
         RefreshKeys(engine);
     }
 
     // A key is held while the keyboard or any controller holds it.
     void RefreshKeys(Engine& engine) {
+        const KeyBindings::KeyStates keyboard = engine.keyBindings.Held(keyboard_);  // the game's keys
         for (std::size_t i = 1; i < static_cast<std::size_t>(Key::Count); ++i) {
             const Key k = static_cast<Key>(i);
-            bool held = keyboard_[i];
-            for (const auto& [id, pad] : pads_) held = held || pad.state.Holds(k);
+            bool held = keyboard[i];
+            for (const auto& [id, pad] : pads_) held = held || pad.state.Holds(k, engine.keyBindings);
             if (held != engine.input.GetKey(k)) engine.input.SetKey(k, held);
         }
     }

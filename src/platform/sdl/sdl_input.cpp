@@ -97,35 +97,52 @@ int LoadControllerMappings(const std::string& file, std::string& error) {
     return added;
 }
 
-std::vector<Key> KeysFromPadButton(SDL_GameControllerButton button) {
+PadButton PadButtonFromSdl(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        default:
+            return PadButton::Count;
+    }
+}
+
+namespace {
+Key ArrowOfPadButton(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return {Key::LeftArrow};
+            return Key::LeftArrow;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return {Key::RightArrow};
+            return Key::RightArrow;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return {Key::UpArrow};
+            return Key::UpArrow;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return {Key::DownArrow};
-        case SDL_CONTROLLER_BUTTON_A:
-            return {Key::Z, Key::Confirm};
-        case SDL_CONTROLLER_BUTTON_X:
-            return {Key::X};
-        case SDL_CONTROLLER_BUTTON_B:
-            return {Key::C, Key::Cancel};
-        case SDL_CONTROLLER_BUTTON_Y:
-            return {Key::W};
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return {Key::A};
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return {Key::S};
-        case SDL_CONTROLLER_BUTTON_START:
-            return {Key::Escape, Key::P};
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return {Key::Space};
+            return Key::DownArrow;
         default:
-            return {};
+            return Key::None;
     }
+}
+}  // namespace
+
+std::vector<Key> KeysFromPadButton(SDL_GameControllerButton button) {
+    if (const Key arrow = ArrowOfPadButton(button); arrow != Key::None) return {arrow};
+    const PadButton b = PadButtonFromSdl(button);
+    if (b == PadButton::Count) return {};
+    static const KeyBindings defaults;
+    return defaults.PadKeys(b);
 }
 
 void PadState::Hold(Key k, bool on, bool& state) {
@@ -134,15 +151,31 @@ void PadState::Hold(Key k, bool on, bool& state) {
     count_[static_cast<std::size_t>(k)] += on ? 1 : -1;
 }
 
-void PadState::Button(SDL_GameControllerButton b, bool down) {
-    if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return;
+PadButton PadState::Button(SDL_GameControllerButton b, bool down) {
+    if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return PadButton::Count;
     bool& state = buttons_[static_cast<std::size_t>(b)];
-    if (state == down) return;
+    if (state == down) return PadButton::Count;
     state = down;
-    for (Key k : KeysFromPadButton(b)) count_[static_cast<std::size_t>(k)] += down ? 1 : -1;
+    if (const Key arrow = ArrowOfPadButton(b); arrow != Key::None) {
+        count_[static_cast<std::size_t>(arrow)] += down ? 1 : -1;
+        return PadButton::Count;
+    }
+    const PadButton pb = PadButtonFromSdl(b);
+    if (pb == PadButton::Count) return pb;
+    held_[static_cast<std::size_t>(pb)] = down;
+    return down ? pb : PadButton::Count;
 }
 
-void PadState::Axis(SDL_GameControllerAxis a, int value) {
+bool PadState::Holds(Key k, const KeyBindings& bindings) const {
+    if (count_[static_cast<std::size_t>(k)] > 0) return true;
+    for (std::size_t i = 0; i < held_.size(); ++i)
+        if (held_[i])
+            for (Key given : bindings.PadKeys(static_cast<PadButton>(i)))
+                if (given == k) return true;
+    return false;
+}
+
+PadButton PadState::Axis(SDL_GameControllerAxis a, int value) {
     auto edge = [](bool held, int v, int on, int off) { return held ? v > off : v >= on; };
     switch (a) {
         case SDL_CONTROLLER_AXIS_LEFTX:
@@ -154,25 +187,34 @@ void PadState::Axis(SDL_GameControllerAxis a, int value) {
             Hold(Key::DownArrow, edge(stickDown_, value, kStickOn, kStickOff), stickDown_);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            Hold(Key::D, edge(triggerL_, value, kTriggerOn, kTriggerOff), triggerL_);
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+            const bool left = a == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+            bool& state = left ? triggerL_ : triggerR_;
+            const bool was = state;
+            state = edge(state, value, kTriggerOn, kTriggerOff);
+            const PadButton pb = left ? PadButton::LeftTrigger : PadButton::RightTrigger;
+            held_[static_cast<std::size_t>(pb)] = state;
+            if (state && !was) return pb;
             break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            Hold(Key::D, edge(triggerR_, value, kTriggerOn, kTriggerOff), triggerR_);
-            break;
+        }
         default:
             break;
     }
+    return PadButton::Count;
 }
 
 bool PadState::AnyHeld() const {
     for (int c : count_)
         if (c > 0) return true;
+    for (bool h : held_)
+        if (h) return true;
     return false;
 }
 
 void PadState::ReleaseAll() {
     count_.fill(0);
     buttons_.fill(false);
+    held_.fill(false);
     stickLeft_ = stickRight_ = stickUp_ = stickDown_ = triggerL_ = triggerR_ = false;
 }
 
