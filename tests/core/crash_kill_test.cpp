@@ -74,7 +74,8 @@ TEST(CrashKill, EveryKillLeavesAWholeRecordOfALastSave) {
     const char* env = std::getenv("RW_CRASH_KILLS");
     const int kills = env ? std::atoi(env) : 200;
     const auto data = GameData();
-    const std::string dir = test::TempDir("crash-kill");
+    // A folder of its own for a long run, which may go on while the suite runs the short one.
+    const std::string dir = test::TempDir(env ? "crash-kill-" + std::to_string(kills) : "crash-kill");
     const std::string path = dir + "/settings.db";
     std::mt19937 random(27);
     int stored = 0, lastStored = 0;
