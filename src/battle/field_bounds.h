@@ -4,7 +4,7 @@
 // are asked for, so a camera or a ground that moves is followed.
 #pragma once
 
-#include "platform/component.h"
+#include <cmath>
 
 namespace rw {
 
@@ -26,5 +26,37 @@ FieldBounds MeasureField(Engine& engine, const GameObject* ground);
 // the nearest living foe or hero under it (`self` excluded), and toward the middle of the view when
 // that side has no room. +1 right, -1 left.
 float SlideOffDirection(Engine& engine, const GameObject& self, float x, float y, const FieldBounds& field);
+
+// The slide of a body off what it rests on. It is moved, not pushed (a foe below walking the same
+// way would carry it along by friction); the way is chosen once, or a body across two heads would
+// sway between them, and turned about when something beside it stops it.
+class Slide {
+  public:
+    // The way to move this frame, from the body's x now; `choose` gives the first way.
+    template <class Choose>
+    float Step(float x, float dt, Choose choose) {
+        if (dir_ == 0.0f) Start(choose(), x);
+        time_ += dt;
+        if (time_ >= kTry) {
+            if (std::abs(x - from_) < kLeast)
+                Start(-dir_, x);
+            else
+                Start(dir_, x);
+        }
+        return dir_;
+    }
+
+  private:
+    static constexpr float kTry = 0.3f;    // seconds given to one way
+    static constexpr float kLeast = 0.6f;  // less than half the way it should have come: stopped
+    void Start(float dir, float x) {
+        dir_ = dir;
+        from_ = x;
+        time_ = 0.0f;
+    }
+    float dir_ = 0.0f;
+    float from_ = 0.0f;
+    float time_ = 0.0f;
+};
 
 }  // namespace rw

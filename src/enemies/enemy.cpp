@@ -45,7 +45,9 @@ constexpr int kAbyssMode = 1;
 constexpr float kRestHeight = 0.2f;  // feet this far above the ground line stand on something else
 constexpr float kRestSpeed = 0.5f;
 constexpr float kRestBeforeSlide = 0.1f;
-constexpr float kSlideSpeed = 3.0f;
+constexpr float kSlideSpeed = 5.0f;
+constexpr float kCloseQuarters = 1.0f;  // beyond its reach, still fighting the hero up close
+constexpr float kEdgeRoom = 0.5f;       // a foe this near the view's edge is not pushed out of it
 
 // Kind defaults for the kinds the core knows; -1 leaves a value as the template has it.
 struct KindDefault {
@@ -420,8 +422,33 @@ void Enemy::KeepToTheGround(float dt) {
     const bool resting =
         f.hasGround && p.y - f.groundY > kRestHeight && std::fabs(body->velocity.y) < kRestSpeed;
     restTime_ = resting ? restTime_ + dt : 0.0f;
-    if (restTime_ >= kRestBeforeSlide)
-        body->velocity.x = SlideOffDirection(engine(), gameObject(), p.x, p.y, f) * kSlideSpeed;
+    if (!resting) slide_ = Slide{};
+    if (restTime_ >= kRestBeforeSlide) {
+        const float dir =
+            slide_.Step(p.x, dt, [&] { return SlideOffDirection(engine(), gameObject(), p.x, p.y, f); });
+        transform().Translate(glm::vec3(dir * kSlideSpeed * dt, 0.0f, 0.0f), true);
+        if (enemyName == Enemies::Skeleton)
+            printf("SLIDE %.2f -> %.2f dir %.0f\n", p.x, transform().position().x, dir);
+    }
+}
+
+// A blow never drives a foe out past the edge of the view (out of the player's sight and reach,
+// where arrows from off the screen could keep it for good); it still flinches and is lifted.
+glm::vec2 Enemy::NotOutOfView(glm::vec2 push) {
+    if (!ground_) ground_ = engine().FindWithTag("Ground");
+    const FieldBounds f = MeasureField(engine(), ground_.get());
+    const float x = transform().position().x;
+    if (f.hasView &&
+        ((push.x > 0.0f && x > f.viewRight - kEdgeRoom) || (push.x < 0.0f && x < f.viewLeft + kEdgeRoom)))
+        push.x = 0.0f;
+    return push;
+}
+
+// A foe holds the one behind it in line while it walks on, fights the hero up close or waits in
+// line itself; one that stands off (a skeleton at its bow, say) does not, and the one behind it
+// walks on and shoves it along rather than wait for good.
+bool Enemy::KeepsItsPlace() const {
+    return moving || dis <= atkDist + kCloseQuarters || (touchingEnemy && !otherEnemyInverseToPlayer);
 }
 
 // Walk only while no touched enemy of the same type stands on the hero's side. A foe that fell,
@@ -443,7 +470,7 @@ void Enemy::QueueRule() {
         const float ox = other->transform.position().x;
         if (ox == x) continue;
         const bool heroSide = playerAtRight ? ox > x : ox < x;
-        if (heroSide) {
+        if (heroSide && other->GetComponent<Enemy>()->KeepsItsPlace()) {
             otherEnemyInverseToPlayer = false;
             return;
         }

@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/field_bounds.h"
 #include "platform/component.h"
 #include "platform/reflect.h"
 
@@ -222,7 +223,9 @@ class Enemy : public Component {
     void KindDefaults();
     void Rescale();
     void QueueRule();
+    bool KeepsItsPlace() const;
     void KeepToTheGround(float dt);
+    glm::vec2 NotOutOfView(glm::vec2 push);
     void ColourAndFreeze(float dt);
     void DeadWork(float dt);
     void MakeDrops();
@@ -237,6 +240,7 @@ class Enemy : public Component {
     bool flashing_ = false;   // the red of a hit is showing
     Ref<GameObject> ground_;  // the object tagged "Ground"
     float restTime_ = 0.0f;   // seconds resting above the ground line
+    Slide slide_;             // off what it rests on
 };
 
 }  // namespace rw

@@ -85,7 +85,7 @@ void Enemy::HitFromSword(Attack& attack) {
     const int damage = static_cast<int>(hero.dmgMultiplier * base * blessed);
     const float away = playerAtRight ? -kAway : kAway;
     TakeDamage(damage, glm::vec2(1.0f, 0.0f) * hero.vecMultiplier * away);
-    if (!hero.blessingActive) hero.GainMana();
+    hero.GainMana();  // which gives nothing while the hero is blessed
     Spark(engine(), hitEffect, transform().position(), kSwordSpark);
     if (type != kBoss) canMove = false;
 }
@@ -179,7 +179,7 @@ void Enemy::TakeDamage(int d, glm::vec2 dir) {
         StartRoutine(HitFlash());
         const bool pushed = glm::dot(dir, dir) >= kLeastPush;
         if (pushed && (type != kBoss || dmgFromParry) && rb) {
-            rb->AddForce(dir * kPushForce * extraForce);
+            rb->AddForce(NotOutOfView(dir * kPushForce * extraForce));
             rb->AddForce(glm::vec2(0.0f, 1.0f) * kLiftForce * extraForce);
         }
         canTakeDamage = false;

@@ -53,7 +53,7 @@ constexpr float kFallenBelow = 1.0f;  // this far under the ground line he fell 
 constexpr float kRestHeight = 0.2f;   // feet this far above the ground line rest on something else
 constexpr float kRestSpeed = 0.5f;
 constexpr float kRestBeforeSlide = 0.1f;
-constexpr float kSlideSpeed = 4.0f;
+constexpr float kSlideSpeed = 5.0f;
 
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
@@ -337,6 +337,11 @@ void Player::Update() {
         // it: without clearing it the hurt pose would take over again on every frame.
         AnimBool("OnAir", false);
         AnimPlay("Idle");
+        // A fall in the middle of a grace does not leave him dimmed on the panels that follow.
+        if (blinking_ && sr) {
+            sr->color.a = spriteColor.a;
+            blinking_ = false;
+        }
     }
     if (!dead && !paused) {
         if (in.GetKeyDown(Key::W) && ui) ui->UsePotion();
@@ -455,8 +460,11 @@ void Player::KeepOnTheField(float dt) {
         const bool resting = body && !body->isKinematic && p.y - f.groundY > kRestHeight &&
                              std::fabs(body->velocity.y) < kRestSpeed;
         restTime = resting ? restTime + dt : 0.0f;
+        if (!resting) slide_ = Slide{};
         if (restTime >= kRestBeforeSlide)
-            body->velocity.x = SlideOffDirection(engine(), gameObject(), p.x, p.y, f) * kSlideSpeed;
+            p.x +=
+                slide_.Step(p.x, dt, [&] { return SlideOffDirection(engine(), gameObject(), p.x, p.y, f); }) *
+                kSlideSpeed * dt;
     }
     if (p != was) t.SetPosition(p);
 }

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/field_bounds.h"
 #include "platform/component.h"
 #include "platform/reflect.h"
 
@@ -225,6 +226,7 @@ class Player : public Component {
 
     Ref<GameObject> ground_;  // the object tagged "Ground", found on the first frame
     float blinkClock_ = 0.0f;
+    Slide slide_;  // off a foe he rests on
     bool blinking_ = false;
 };
 

@@ -2,6 +2,8 @@
 // (also when the queue holds it back), and the boss's choice of attacks and its beam.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "enemies/missiles.h"
 #include "enemy_world.h"
 
@@ -52,6 +54,21 @@ TEST(MeleeBehaviour, WithinReachItStrikesWithAnArmedParryableBlow) {
     EXPECT_TRUE(parryable);
     EXPECT_EQ(e.atkObj.get(), e.attackObj.get());
     EXPECT_LT(w.hero().curHealth, w.hero().maxHealth);  // the blow landed on the unshielded hero
+}
+
+TEST(MeleeBehaviour, ABlowCanBeParriedOnlyWhileTheFoeIsInAnAttackState) {
+    // A parry window left open by a blow that was broken off closes on the foe's next frame.
+    for (const char* state : {"Attack", "Idle"}) {
+        SCOPED_TRACE(state);
+        EnemyWorld w;
+        w.PlaceHero(-6.0f);
+        Enemy& e = w.Bring(test::kBrute, 6.0f);
+        e.canMove = false;
+        e.anim->Play(state);
+        e.ParryWindowStart();
+        w.Frames(1);
+        EXPECT_EQ(e.parryable, std::string(state) == "Attack");
+    }
 }
 
 TEST(RangedBehaviour, OutsideTheInnerFieldItWalksOnAndHeldByTheQueueItFiresWhereItStands) {

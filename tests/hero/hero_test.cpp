@@ -92,7 +92,8 @@ struct Blow {
     int parryFrames;  // frames the shield is up before the blow
     float heroHealth;
     int targetHealth;
-    bool pushed;  // the hero moves away: knocked back or sent back by the block
+    bool pushed;            // the hero moves away: knocked back or sent back by the block
+    bool parryable = true;  // the foe's blow is within its parry window
 };
 
 TEST(Hero, EnemyBlowsAgainstShieldAndParryAlsoInTheGrace) {
@@ -104,6 +105,7 @@ TEST(Hero, EnemyBlowsAgainstShieldAndParryAlsoInTheGrace) {
         {"open in the grace", true, false, true, 0, 20.0f, 1000, false},
         {"blocked from the front in the grace", true, true, true, 20, 20.0f, 1000, true},
         {"parried in the grace", true, true, true, 2, 20.0f, 998, false},
+        {"a parry against a blow past its window is a block", false, true, true, 2, 20.0f, 1000, true, false},
     };
     for (const Blow& b : blows) {
         SCOPED_TRACE(b.name);
@@ -118,6 +120,7 @@ TEST(Hero, EnemyBlowsAgainstShieldAndParryAlsoInTheGrace) {
         if (b.grace) p.StartGrace(1.0f);
         const float x = p.transform().position().x;
         w.target().GetComponent<PracticeTarget>()->Strike();
+        if (!b.parryable) w.targetEnemy().ParryWindowEnd();
         w.Frames(2);
         EXPECT_FLOAT_EQ(p.curHealth, b.heroHealth);
         EXPECT_EQ(w.targetEnemy().health, b.targetHealth);

@@ -201,6 +201,16 @@ TEST(FreezingFog, FullOnTheFirstTouchHalfOnTheNextFullAgainAfterAThaw) {
     EXPECT_EQ(w.Lost(e), 100);
 }
 
+TEST(FreezingFog, AFoeInsideAtTheCastIsFrozenAtFullStrength) {
+    SkillWorld w;
+    w.Hero(20);
+    Enemy& e = w.Foe(0.3f);
+    w.Copy(test::kFog);
+    w.Seconds(0.3f);
+    EXPECT_TRUE(e.frozen);
+    EXPECT_EQ(w.Lost(e), 40);  // 2 x 20
+}
+
 TEST(FreezingFog, ABlessedFogTouchesEverythingInsideAgainEveryHalfSecond) {
     SkillWorld w;
     w.Hero(20, 0, true);
@@ -348,6 +358,36 @@ TEST(GoddessBlessing, FillsManaThenDrainsItAndEndsAtNone) {
     w.Frames(2);
     EXPECT_FALSE(w.hero().blessingActive);
     EXPECT_EQ(w.Count<GoddessBlessing>(), 0);
+}
+
+TEST(GoddessBlessing, SwordHitsGiveNoManaWhileItLasts) {
+    // The same three-swing chain on a foe, with and without the blessing: plain, each hit gives
+    // mana; blessed, the bar only drains.
+    for (bool blessed : {false, true}) {
+        SCOPED_TRACE(blessed);
+        SkillWorld w;
+        w.hero().attack = 1;
+        w.hero().facingRight = true;
+        w.Foe(0.9f);
+        if (blessed) {
+            w.Slots(test::kBlessing);
+            w.Cast(0);
+            w.Frames(1);
+            ASSERT_TRUE(w.hero().blessingActive);
+        }
+        w.Seconds(0.3f);
+        w.hero().curMana = 50.0f;
+        for (int swing = 0; swing < 3; ++swing) {
+            w.Hold(Key::Z, 3);
+            w.Frames(swing == 2 ? 30 : 6);
+        }
+        if (blessed) {
+            EXPECT_TRUE(w.hero().blessingActive);
+            EXPECT_LT(w.hero().curMana, 50.0f);
+        } else {
+            EXPECT_GE(w.hero().curMana, 60.0f);
+        }
+    }
 }
 
 }  // namespace
