@@ -41,16 +41,17 @@ rw::Game* TheGame() {
     return game;
 }
 
-// A script that asks for more than a few hundred frames is cut to its first lines: the runner's
-// own checks of a big count are what matters, not playing it.
+// A script that asks for more than a few hundred frames is left out: the runner's own checks of a
+// big count are what matters, not playing it (1e5 frames would make an input cost seconds).
 bool TooLong(const std::string& text) {
-    std::size_t at = 0;
-    while ((at = text.find_first_of("0123456789", at)) != std::string::npos) {
-        std::size_t end = text.find_first_not_of("0123456789.", at);
-        if (end == std::string::npos) end = text.size();
-        if (end - at > 3 && text.compare(at > 7 ? at - 7 : 0, 7, "frames ") == 0) return true;
-        if (end - at > 2 && text.compare(at > 8 ? at - 8 : 0, 8, "seconds ") == 0) return true;
-        at = end;
+    for (const char* word : {"frames", "seconds"}) {
+        const double most = word[0] == 'f' ? 300.0 : 5.0;
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            const char* p = text.c_str() + at + std::char_traits<char>::length(word);
+            char* end = nullptr;
+            const double v = std::strtod(p, &end);
+            if (end != p && !(v <= most)) return true;
+        }
     }
     return false;
 }

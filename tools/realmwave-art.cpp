@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "realmwave-art: the game data in %s has %zu fault%s:\n", dir.c_str(),
                      errors.size(), errors.size() == 1 ? "" : "s");
         for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
-        return 1;
+        return 2;  // as the game: bad data is status 2
     }
     if (args[0] == "--rows") return Rows(data, args[1]);
     if (icon) return Icon(data, args[1], args[2], args[3]);

@@ -352,6 +352,7 @@ struct Command {
     const char* args;
     const char* help;
     CommandFn run;
+    bool ownWords = false;  // reads its words itself (hashes, frame times), never as JSON values
 };
 
 int CmdFrames(ScriptRun& r) {
@@ -679,10 +680,11 @@ const Command kCommands[] = {
     {"expect", 3, "WHAT OP VALUE",
      "compare OBJECT:Component.field, count Component, scene, timescale, hash or setting KEY with a value",
      &CmdExpect},
-    {"frametime", 1, "S", "the frame time of the frames that follow (else --dt, or 1/60 s)", &CmdFrameTime},
-    {"step", 1, "S [S...]", "advance one frame for each frame time given", &CmdStep},
+    {"frametime", 1, "S", "the frame time of the frames that follow (else --dt, or 1/60 s)", &CmdFrameTime,
+     true},
+    {"step", 1, "S [S...]", "advance one frame for each frame time given", &CmdStep, true},
     {"pointer", 3, "down|up|move X Y [ID]",
-     "a pointer event on the canvas at the next frame (ID 0 the mouse)", &CmdPointer},
+     "a pointer event on the canvas at the next frame (ID 0 the mouse)", &CmdPointer, true},
     {"text", 1, "TEXT", "typed text at the next frame", &CmdText},
     {"seed", 1, "N", "seed the random source now", &CmdSeed},
     {"settings", 1, "{KEY: VALUE, ...}", "replace every stored setting", &CmdSettings},
@@ -690,13 +692,15 @@ const Command kCommands[] = {
      "at the next scene switch, the kept objects' fields, time and seed", &CmdRestore},
     {"hash", 0, "", "print the frame of the run and the state hash", &CmdHash},
     {"checkpoint", 2, "FRAME HASH", "the state hash at a frame of the run; another one is a divergence",
-     &CmdCheckpoint},
-    {"end", 2, "FRAMES HASH", "the run's last checkpoint", &CmdCheckpoint},
+     &CmdCheckpoint, true},
+    {"end", 2, "FRAMES HASH", "the run's last checkpoint", &CmdCheckpoint, true},
     {"replay", 1, "FORMAT", "a replay's format", &CmdReplay},
-    {"build", 1, "ID", "the build a replay was recorded by; another build does not play it", &CmdBuild},
-    {"data", 1, "HASH", "the game data a replay was recorded on; other data does not play it", &CmdData},
+    {"build", 1, "ID", "the build a replay was recorded by; another build does not play it", &CmdBuild, true},
+    {"data", 1, "HASH", "the game data a replay was recorded on; other data does not play it", &CmdData,
+     true},
     {"about", 1, "{...}", "what a replay's run was (for the replays panel)", &CmdAbout},
-    {"check", 1, "HASH", "a replay's seal over every line before it (checked before it plays)", &CmdNothing},
+    {"check", 1, "HASH", "a replay's seal over every line before it (checked before it plays)", &CmdNothing,
+     true},
 };
 
 const Command* FindCommand(const std::string& name) {
@@ -767,8 +771,9 @@ ScriptResult RunScript(Game& game, const std::string& name, const std::string& t
         run.w = SplitWords(line, error, &run.raw);
         GroupJsonWords(run.w, run.raw);
         if (!error.empty()) return fail(2, error);
+        const Command* own = FindCommand(run.w[0]);
         for (const std::string& r : run.raw)
-            if (!WordFits(r, error)) return fail(2, error);
+            if ((!own || !own->ownWords) && !WordFits(r, error)) return fail(2, error);
         run.error.clear();
         const std::string& cmd = run.w[0];
         if (const Command* c = FindCommand(cmd)) {

@@ -34,7 +34,7 @@ void ShakeForHit(Engine& engine, HeavyHit hit) {
     }
 }
 
-void CameraShakeOption::Start() {
+void CameraShakeOption::OnEnable() {
     if (!toggle) return;
     toggle->SetIsOnWithoutNotify(CameraShakeOn(engine().settings()));
     toggle->ApplyToggleLook();

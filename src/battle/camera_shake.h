@@ -22,12 +22,13 @@ bool CameraShakeOn(SettingsStore& settings);
 // Shakes the main camera for a blow of this kind, when the setting allows it.
 void ShakeForHit(Engine& engine, HeavyHit hit);
 
-// The options panel's switch for it: shows the stored choice and stores what the player picks.
+// The options panel's switch for it: shows the stored choice whenever it is shown, and stores what
+// the player picks.
 class CameraShakeOption : public Component {
   public:
     Ref<ui::Toggle> toggle;
 
-    void Start() override;
+    void OnEnable() override;
     void SetShake(bool on);
 };
 

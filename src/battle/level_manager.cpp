@@ -213,7 +213,11 @@ void LevelManager::WaveClearedStep() {
         // A boss beaten before lets the run go on, but past the last realm nothing is left to
         // fight: the run ends at the end panel, as after a boss beaten for the first time,
         // instead of on an empty field.
-        if (!ended && wn.empty()) EndPanel();
+        if (!ended && wn.empty()) {
+            countingDown = false;  // no wave is coming
+            waveWaitTimer = 0.0f;
+            EndPanel();
+        }
     } else {
         ++w;
     }

@@ -106,9 +106,9 @@ bool ReadCall(const Json& j, DialogueCall& out, const Reader& r, const std::stri
     const TypeInfo* type = Registry::Get().Find(std::type_index(typeid(EventManager)));
     const OpInfo* op = type ? type->FindOp(out.op) : nullptr;
     if (!op) {
-        const std::string hint = type ? ClosestName(out.op, type->OpNames()) : "";
-        r.Fail(path + "/op", "EventManager has no handler \"" + out.op + "\"" +
-                                 (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+        r.Fail(path + "/op",
+               UnknownName("handler", out.op, type ? type->OpNames() : std::vector<std::string>{},
+                           "EventManager"));
         return false;
     }
     const auto arg = j.find("arg");

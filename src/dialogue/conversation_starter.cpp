@@ -8,6 +8,7 @@
 #include "dialogue/dialogue_manager.h"
 #include "platform/data.h"
 #include "platform/engine.h"
+#include "platform/reflect.h"
 
 namespace rw {
 
@@ -69,38 +70,39 @@ void Tester::StartConversation(const ConversationRef& which) {
 
 // ---- the story table ---------------------------------------------------------------------------
 
+namespace {
+
+// data/dialogue/table.json: the conversation ids, by the index the game asks for.
+struct DialogueTable {
+    std::vector<std::string> conversations;
+};
+RW_STRUCT(DialogueTable) {
+    RW_FIELD(conversations);
+}
+
+}  // namespace
+
 RW_DATA_LOADER(LoadDialogueTable) {
     auto table = std::make_shared<StoryTable>();
-    for (const auto& [k, v] : json.items())
-        if (k != "format" && k != "conversations") errors.Add(file, "/" + k, "unknown entry \"" + k + "\"");
-    const auto ids = json.find("conversations");
-    if (ids == json.end() || !ids->is_array()) {
+    DialogueTable f;
+    ReadDataFile(json, f, file, errors, &data);
+    if (!json.contains("conversations"))
         errors.Add(file, "/conversations", "expected the list of conversation ids by index");
-    } else {
-        for (std::size_t i = 0; i < ids->size(); ++i) {
-            const std::string path = "/conversations/" + std::to_string(i);
-            const Json& id = (*ids)[i];
-            if (!id.is_string()) {
-                errors.Add(file, path, "expected a conversation id");
-                table->ids.emplace_back();
-                continue;
-            }
-            table->ids.push_back(id.get<std::string>());
-            for (int l = 0; l < dialogue::kLanguageCount; ++l) {
-                const std::string name = dialogue::AssetName(l, table->ids.back());
-                if (!data.Get<Conversation>(name)) {
-                    const std::string hint = ClosestName(name, data.Names<Conversation>());
-                    errors.Add(file, path,
-                               "no conversation \"" + name + "\" in data/dialogue/conversations/" +
-                                   (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
-                }
-            }
+    const std::vector<std::string> known = data.Names<Conversation>();
+    for (std::size_t i = 0; i < f.conversations.size(); ++i) {
+        table->ids.push_back(f.conversations[i]);
+        for (int l = 0; l < dialogue::kLanguageCount; ++l) {
+            const std::string name = dialogue::AssetName(l, table->ids.back());
+            if (!data.Get<Conversation>(name))
+                errors.Add(
+                    file, "/conversations/" + std::to_string(i),
+                    UnknownName("conversation", name, known) + ", a file of data/dialogue/conversations/");
         }
-        if (static_cast<int>(ids->size()) < StoryTable::kEntries)
-            errors.Add(file, "/conversations",
-                       "the table must cover indices 0 to " + std::to_string(StoryTable::kEntries - 1) +
-                           ", found " + std::to_string(ids->size()) + " entries");
     }
+    if (json.contains("conversations") && static_cast<int>(f.conversations.size()) < StoryTable::kEntries)
+        errors.Add(file, "/conversations",
+                   "the table must cover indices 0 to " + std::to_string(StoryTable::kEntries - 1) +
+                       ", found " + std::to_string(f.conversations.size()) + " entries");
     data.Put<StoryTable>("table", table);
 }
 

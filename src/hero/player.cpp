@@ -337,6 +337,11 @@ void Player::Update() {
         // it: without clearing it the hurt pose would take over again on every frame.
         AnimBool("OnAir", false);
         AnimPlay("Idle");
+        // A fall in the middle of a grace does not leave him dimmed on the panels that follow.
+        if (blinking_ && sr) {
+            sr->color.a = spriteColor.a;
+            blinking_ = false;
+        }
     }
     if (!dead && !paused) {
         if (in.GetKeyDown(Key::W) && ui) ui->UsePotion();

@@ -56,6 +56,8 @@ class System {
     // Its active-in-hierarchy state changed (restart contacts, hide sprites...).
     virtual void OnObjectActiveChanged(GameObject&, bool /*active*/) {}
     virtual void OnSceneLoaded(int /*index*/) {}
+    // The old scene is gone and the new one not yet built: only the objects kept across scenes are left.
+    virtual void OnSceneUnloaded() {}
 };
 
 // A background scene load; `progress` runs from 0 to 1, then the engine switches scenes.

@@ -22,6 +22,7 @@ void Engine::UnloadScene() {
 
 void Engine::SwitchScene(int index, Build* build) {
     UnloadScene();
+    for (auto& s : systems_) s->OnSceneUnloaded();
     if (onSceneSwitch) onSceneSwitch(index);
     activeScene_ = index;
     startQueue_.erase(

@@ -110,9 +110,9 @@ bool PrivateFile(const std::string& path, std::string& error) {
     return true;
 }
 
-sqlite3* OpenConnection(const std::string& path, int waitMs, std::string& error) {
+sqlite3* OpenConnection(const std::string& path, int waitMs, const char* vfs, std::string& error) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (rc != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -125,11 +125,11 @@ sqlite3* OpenConnection(const std::string& path, int waitMs, std::string& error)
 }  // namespace
 
 std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, std::string& error,
-                                                     bool background) {
+                                                     bool background, const char* vfs) {
     std::unique_ptr<SqliteSettings> s(new SqliteSettings());
     s->path_ = path;
     std::string why;
-    if (!PrivateFile(path, why) || !(s->db_ = OpenConnection(path, kReadWaitMs, why))) {
+    if (!PrivateFile(path, why) || !(s->db_ = OpenConnection(path, kReadWaitMs, vfs, why))) {
         error = "cannot open the settings store " + path + ": " + why;
         return nullptr;
     }
@@ -142,7 +142,7 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, st
         return nullptr;
     }
     if (!background) return s;
-    s->writeDb_ = OpenConnection(path, kWriteWaitMs, why);
+    s->writeDb_ = OpenConnection(path, kWriteWaitMs, vfs, why);
     if (s->writeDb_ && !Exec(s->writeDb_, "PRAGMA synchronous=FULL", why)) {
         sqlite3_close(s->writeDb_);
         s->writeDb_ = nullptr;

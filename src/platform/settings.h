@@ -88,9 +88,10 @@ class SqliteSettings final : public SettingsStore {
   public:
     // Opens (creating when missing, readable by its owner alone) the store at `path`. On failure
     // returns nullptr and sets `error` to one line naming the path and the reason.
-    // `background` false writes at once, on the caller's thread.
+    // `background` false writes at once, on the caller's thread. `vfs` names the SQLite file
+    // system to use (null: the system's; tests pass one that fails on purpose).
     static std::unique_ptr<SqliteSettings> Open(const std::string& path, std::string& error,
-                                                bool background = true);
+                                                bool background = true, const char* vfs = nullptr);
     ~SqliteSettings() override;
 
     bool HasKey(const std::string& key) const override;

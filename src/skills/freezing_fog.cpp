@@ -31,13 +31,19 @@ ParticleSystem* FreezingFog::Emitter(std::size_t child) const {
     return c ? c->GetComponent<ParticleSystem>() : nullptr;
 }
 
+void FreezingFog::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    player = engine().FindObjectOfType<Player>();
+    skill = Ref<Skill>(gameObject().GetComponent<Skill>());
+}
+
 void FreezingFog::Start() {
+    Prepare();
     gameObject().SetParent(nullptr);
     glm::vec3 s = transform().localScale;
     s.x = std::abs(s.x);
     transform().SetLocalScale(s);
-    player = engine().FindObjectOfType<Player>();
-    skill = Ref<Skill>(gameObject().GetComponent<Skill>());
     flick = skills::Blessed(player.get());
     if (GameObject* c = gameObject().Child(kBlessedMist)) c->SetActive(flick);
     flickTime = 0.0f;
@@ -67,6 +73,7 @@ void FreezingFog::Update() {
 void FreezingFog::OnTriggerEnter(const Contact& c) {
     Enemy* e = skills::EnemyOf(c);
     if (!e) return;
+    Prepare();
     e->frozen = true;
     const float magic = player ? static_cast<float>(player->magicDamage) : 0.0f;
     const float m = skill ? skill->multiplier : 1.0f;

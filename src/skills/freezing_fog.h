@@ -30,6 +30,10 @@ class FreezingFog : public Component {
 
   private:
     ParticleSystem* Emitter(std::size_t child) const;
+    // Takes the hero and the skill once, on the first frame or at the first contact if a foe
+    // already stands where the fog is cast.
+    void Prepare();
+    bool prepared_ = false;
 };
 
 }  // namespace rw

@@ -310,6 +310,13 @@ void StartUI::BindButtons() {
     Bind(playButton, this, [this] { StartGame(); });
     Bind(playAbyssButton, this, [this] { StartAbyss(); });
     Bind(charButton, this, [this] { OpenCharacter(); });
+    // The story holds the places shut until the first run (only the portal open): their greyed
+    // buttons say so when pressed.
+    for (const auto* place : {&shopButton, &smithButton, &sageButton, &charButton})
+        if (ui::Button* b = place->get())
+            b->onRefusedClick.AddListener(this, [this] {
+                if (gm && !gm->diedOnce && !gm->defeated1Boss && !Shown(dialogueBox)) RefuseTutorialPlace();
+            });
     const std::vector<std::function<void()>> quantities = {
         [this] { Set1Potion(); }, [this] { Set5Potions(); }, [this] { Set10Potions(); }};
     for (std::size_t i = 0; i < potionNumberButtons.size() && i < quantities.size(); ++i)

@@ -216,6 +216,8 @@ class StartUI : public Component {
     void RefuseGold(int price);
     void RefreshRefusals(float dt);
     void RefusePotion(int owned);
+    // A place the story keeps shut before the first run: the portal comes first.
+    void RefuseTutorialPlace();
 
   private:
     void SetUpPanels();

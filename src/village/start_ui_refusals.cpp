@@ -41,6 +41,10 @@ void StartUI::RefuseGold(int price) {
     Refuse("Not enough gold: " + more + " more needed.", "Ouro insuficiente: faltam " + more + ".");
 }
 
+void StartUI::RefuseTutorialPlace() {
+    Refuse("First the portal: the realms are waiting.", "Primeiro o portal: os reinos esperam.");
+}
+
 void StartUI::RefreshRefusals(float dt) {
     if (!gm) return;
     const GeneralGameManager& g = *gm;

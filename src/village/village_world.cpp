@@ -138,7 +138,7 @@ void VillageWalker::Update() {
             near->offer->Press();
         } else if (StartUI* ui = startUI.get()) {
             // Only the story holds the places shut (the first visit leads to the portal): say so.
-            ui->Refuse("First the portal: the realms are waiting.", "Primeiro o portal: os reinos esperam.");
+            ui->RefuseTutorialPlace();
         }
     }
 }

@@ -184,6 +184,13 @@ TEST_F(ReplayTest, ACutDamagedOrForeignReplayIsRefusedWithOneLine) {
     }
 }
 
+// A hash is a word of its own, even one that reads like a huge number ("646e0316...").
+TEST(ReplayHashTest, AHashThatLooksLikeANumberIsStillAHash) {
+    const Played p = Play("number-like", "scene village\nframes 2\ncheckpoint 3 646e031683ee0250\n");
+    EXPECT_EQ(p.result.status, 1);
+    EXPECT_EQ(p.result.message.find("number-like:3: diverged at frame 3:"), 0u) << p.result.message;
+}
+
 TEST(ReplayFolderTest, TheNewestRunsAreKeptBesideTheOnesThePlayerKeeps) {
     const std::string dir = test::TempDir("replay-folder");
     fs::remove_all(dir);

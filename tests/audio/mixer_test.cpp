@@ -247,7 +247,10 @@ TEST(MixerLayout, FaultsNameTheEntry) {
         {R"({"format": 1, "sampleRate": 100, "groups": []})", "/sampleRate: expected a rate"},
         {R"({"format": 1, "groups": [{"name": "a"}]})", "/groups/0: expected"},
         {R"({"format": 1, "master": {"volume": -3, "ceiling": -1}, "groups": []})",
-         "/master/ceiling: unknown field"},
+         "/master/ceiling: unknown field \"ceiling\" of MixerMaster (known: \"volume\", \"limit\", "
+         "\"release\")"},
+        {R"({"format": 1, "sampleRate": 48000, "grups": []})",
+         "/grups: unknown field \"grups\" of MixerFile (did you mean \"groups\"?)"},
         {R"({"format": 1, "master": {"release": 0}, "groups": []})",
          "/master/release: expected 0 to 5 seconds"},
     };

@@ -150,6 +150,7 @@ TEST(Waves, BossOutcomeTable) {
         bool realmAfter;  // a realm follows the boss's, with a foe that is in no hurry
         int dialogue, skill, highest, circles, bossesAfter;
         bool endPanel;
+        bool countdown = true;  // the countdown to a next wave runs behind the panel
     };
     const Case cases[] = {
         {"first boss, first time", 0, false, false, 0, false, 7, 100, 10, 1, 1, true},
@@ -158,7 +159,8 @@ TEST(Waves, BossOutcomeTable) {
         {"realm 3 with 5 bosses (beaten before)", 3, true, false, 5, true, 100, 100, 0, 4, 5, false},
         {"tenth boss, first time", 9, true, false, 9, false, 8, 100, 100, 10, 10, true},
         {"tenth boss with the flag set", 9, true, true, 9, false, 100, 9, 100, 10, 10, true},
-        {"tenth boss beaten before, nothing after it", 9, true, true, 10, false, 100, 100, 0, 10, 10, true},
+        {"tenth boss beaten before, nothing after it", 9, true, true, 10, false, 100, 100, 0, 10, 10, true,
+         false},
         // Past the tenth realm there is no skill to ask for; the rest of the case holds.
         {"realm 10, a new boss", 10, true, true, 10, false, 100, 100, 110, 11, 11, true},
     };
@@ -183,6 +185,7 @@ TEST(Waves, BossOutcomeTable) {
         EXPECT_EQ(w.gm->nBossesDefeated, c.bossesAfter);
         EXPECT_EQ(w.Shown("HUD/EndPanel"), c.endPanel);
         EXPECT_FLOAT_EQ(w.engine().time.timeScale, c.endPanel ? 0.0f : 1.0f);
+        EXPECT_EQ(w.level().countingDown, c.countdown);
         // The next realm's first wave runs, or nothing more runs.
         EXPECT_EQ(w.level().GetCurrentWaveObject() != nullptr, c.realmAfter);
     }

@@ -36,7 +36,11 @@ TEST(ConversationData, FaultsAreReportedWithTheirPlace) {
          "data/dialogue/table.json: /conversations: the table must cover indices 0 to 8, found 8 entries"},
         {"dialogue/table.json",
          R"({"format": 1, "conversations": ["one", "one", "one", "one", "one", "one", "one", "one", "lost"]})",
-         "data/dialogue/table.json: /conversations/8: no conversation \"en/lost\""},
+         "data/dialogue/table.json: /conversations/8: unknown conversation \"en/lost\""},
+        {"dialogue/table.json", R"({"format": 1, "conversation": []})",
+         "data/dialogue/table.json: /conversation: unknown field \"conversation\" of DialogueTable (did you "
+         "mean "
+         "\"conversations\"?)"},
         {"dialogue/conversations/one.json", R"({"format": 1, "lines": []})",
          "data/dialogue/conversations/one.json: /lines: a conversation needs a list of at least one line"},
         {"dialogue/conversations/one.json",
@@ -47,7 +51,7 @@ TEST(ConversationData, FaultsAreReportedWithTheirPlace) {
          "/lines/0/speaker: unknown speaker \"anna\" (did you mean \"ana\"?)"},
         {"dialogue/conversations/one.json",
          R"({"format": 1, "lines": [{"speaker": "ana", "en": "a", "pt": "a", "events": [{"op": "SetTalkToSmith"}]}]})",
-         "/lines/0/events/0/op: EventManager has no handler \"SetTalkToSmith\" (did you mean "
+         "/lines/0/events/0/op: unknown handler \"SetTalkToSmith\" of EventManager (did you mean "
          "\"SetTalkedToSmith\"?)"},
         {"dialogue/conversations/one.json",
          R"({"format": 1, "lines": [{"speaker": "ana", "en": "a", "pt": "a", "events": [{"op": "SetChibiAnchorPositionX"}]}]})",

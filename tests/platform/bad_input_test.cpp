@@ -85,6 +85,13 @@ TEST(BadInputTest, ValuesNoFieldCanHoldAreReportedWithTheirPath) {
     }
 }
 
+TEST(BadInputTest, GravityStaysWithinWhatTheWorldCanStep) {
+    const auto faults = test::DataFaults({{"physics.json", R"({"format": 1, "gravity": [0, -3e38]})"}});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0],
+              "data/physics.json: /gravity: expected [x, y] of at most 1000 each way, found [0, -3e+38]");
+}
+
 TEST(BadInputTest, TheFormatVersionIsAWholeNumberThatFits) {
     // 4294967297 read into 32 bits is 1.
     const auto faults = test::DataFaults({{"scenes.json", R"({"format": 4294967297, "scenes": []})"}});

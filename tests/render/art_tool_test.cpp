@@ -80,7 +80,7 @@ TEST(ArtTool, PrintsRowsAndReportsFaults) {
         {"--game-data " + dir + " nothing/ " + dir + "/x.png", "no sprite starts with \"nothing/\"", 1},
         {"--game-data " + dir + " --rows slime/aa", "unknown sprite \"slime/aa\" (did you mean", 1},
         {"--game-data " + dir + " slime/", "usage: realmwave-art", 2},
-        {"--game-data " + dir + "/missing slime/ " + dir + "/x.png", "the game data in", 1},
+        {"--game-data " + dir + "/missing slime/ " + dir + "/x.png", "the game data in", 2},
     };
     for (const auto& c : cases) {
         const ToolRun r = Tool(c.args);

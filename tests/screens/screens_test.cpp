@@ -210,6 +210,12 @@ void VillageScreens(Walk& w) {
     w.Click("Leaderboard Button");
     w.Check("options_leaderboard");
     w.Click("Close Leaderboard");
+    w.Click("Comfort Button");
+    w.Check("options_comfort");
+    w.Show("Canvas/Options Panel/Comfort Panel", false);
+    w.Click("Replays Button");
+    w.Check("options_replays");
+    w.Show("Canvas/Replays Panel", false);
     ui.Return();
     ui.UnlockSkill(3);
     w.Frames(2);

@@ -201,6 +201,16 @@ TEST(FreezingFog, FullOnTheFirstTouchHalfOnTheNextFullAgainAfterAThaw) {
     EXPECT_EQ(w.Lost(e), 100);
 }
 
+TEST(FreezingFog, AFoeInsideAtTheCastIsFrozenAtFullStrength) {
+    SkillWorld w;
+    w.Hero(20);
+    Enemy& e = w.Foe(0.3f);
+    w.Copy(test::kFog);
+    w.Seconds(0.3f);
+    EXPECT_TRUE(e.frozen);
+    EXPECT_EQ(w.Lost(e), 40);  // 2 x 20
+}
+
 TEST(FreezingFog, ABlessedFogTouchesEverythingInsideAgainEveryHalfSecond) {
     SkillWorld w;
     w.Hero(20, 0, true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/camera_shake.h"
 #include "core/comfort.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/renderer_setting.h"
@@ -138,6 +139,31 @@ TEST(Options, SoundSwitchesSetTheMixerAndAreSaved) {
     ASSERT_TRUE(mixer->GetFloat("bgmVol", db));
     EXPECT_EQ(db, 0.0f);
     EXPECT_FALSE(v.Stored().bgmMuted);
+}
+
+// The screen shake switch stores its choice, and a village opened later shows it.
+TEST(Options, TheScreenShakeSwitchIsStoredAndShown) {
+    test::Village v;
+    v.ui().OpenOptions();
+    v.Frames(1);
+    ASSERT_TRUE(v.Click("Comfort Button"));
+    auto* toggle = v.Object("Shake Toggle")->GetComponent<ui::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isOn);  // on unless turned off
+    ASSERT_TRUE(v.Click("Shake Toggle"));
+    EXPECT_EQ(v.game->settings.GetString(kCameraShakeSetting), "0");
+    EXPECT_FALSE(CameraShakeOn(v.game->settings));
+
+    test::Village later;
+    later.game->settings.Set(kCameraShakeSetting, "0");
+    later.game->engine->StartScene(later.game->engine->activeSceneIndex());
+    later.Frames(2);
+    later.ui().OpenOptions();
+    later.Frames(1);
+    ASSERT_TRUE(later.Click("Comfort Button"));
+    EXPECT_FALSE(later.Object("Shake Toggle")->GetComponent<ui::Toggle>()->isOn);
+    ASSERT_TRUE(later.Click("Shake Toggle"));
+    EXPECT_TRUE(CameraShakeOn(later.game->settings));
 }
 
 // The renderer buttons write the stored setting that the next start reads (the window is made

@@ -117,6 +117,18 @@ TEST(Shop, EAtADoorTheStoryKeepsShutSaysWhy) {
     v.Tap(Key::E);
     EXPECT_EQ(v.Refusal(), "First the portal: the realms are waiting.");
     EXPECT_FALSE(v.Shown("Canvas/Smith Panel"));
+
+    // Its greyed button in the menu bar says the same, before the first run only.
+    v.Frames(200);
+    ASSERT_EQ(v.Refusal(), "");
+    v.ClickShown("Canvas/Base/Menu Bar/Smith Button");
+    EXPECT_EQ(v.Refusal(), "") << "past the first run a greyed button is some other restriction";
+    v.gm().diedOnce = false;
+    v.gm().defeated1Boss = false;
+    v.Frames(1);
+    v.ClickShown("Canvas/Base/Menu Bar/Smith Button");
+    EXPECT_EQ(v.Refusal(), "First the portal: the realms are waiting.");
+    EXPECT_FALSE(v.Shown("Canvas/Smith Panel"));
 }
 
 TEST(Shop, ManaPotionsCountAgainstTheSameBagSeparately) {

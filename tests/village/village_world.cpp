@@ -80,6 +80,18 @@ bool Village::Click(const std::string& name) {
     return true;
 }
 
+void Village::ClickShown(const std::string& path) {
+    GameObject* o = engine().FindByPath(path);
+    ui::UiPlacement p;
+    ASSERT_TRUE(o && ui::PlacementOf(*o, p)) << path;
+    for (auto kind : {PointerEvent::Kind::Down, PointerEvent::Kind::Up}) {
+        PointerEvent e;
+        e.kind = kind;
+        e.canvas = p.SurfaceRect().center();
+        ui::UiOf(engine()).Route(e);
+    }
+}
+
 GameObject* Village::Object(const std::string& pathOrName) {
     if (GameObject* o = engine().FindByPath(pathOrName)) return o;
     for (const auto& o : engine().objects())

@@ -42,6 +42,8 @@ struct Village {
     void Tap(Key k);
     // A shown, usable button or toggle by object name, clicked as the pointer would.
     bool Click(const std::string& name);
+    // A click at the centre of a shown object, usable or not (a greyed button's refusal).
+    void ClickShown(const std::string& path);
     GameObject* Object(const std::string& pathOrName);
     bool Shown(const std::string& pathOrName);
     // The line a refused press shows, or "" while none is up.

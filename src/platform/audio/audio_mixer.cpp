@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -41,65 +42,78 @@ constexpr float kLoudestMaster = 12.0f;
 
 }  // namespace
 
-// data/sounds/mixer.json: {"sampleRate": 48000, "groups": [{"name", "parameter", "volume"}]}
+namespace {
+
+// data/sounds/mixer.json, as written: {"sampleRate", "master": {"volume", "limit", "release"},
+// "groups": [{"name", "parameter", "volume"}]}.
+struct MixerMaster {
+    float volume = MixerLayout{}.masterVolume;
+    float limit = MixerLayout{}.limit;
+    float release = MixerLayout{}.release;
+};
+struct MixerGroup {
+    std::string name;
+    std::string parameter;
+    float volume = 0.0f;
+};
+struct MixerFile {
+    int sampleRate = MixerLayout{}.sampleRate;
+    MixerMaster master;
+    std::optional<std::vector<MixerGroup>> groups;
+};
+
+}  // namespace
+
+RW_STRUCT(MixerMaster) {
+    RW_FIELD(volume);
+    RW_FIELD(limit);
+    RW_FIELD(release);
+}
+RW_STRUCT(MixerGroup) {
+    RW_FIELD(name);
+    RW_FIELD(parameter);
+    RW_FIELD(volume);
+}
+RW_STRUCT(MixerFile) {
+    RW_FIELD(sampleRate);
+    RW_FIELD(master);
+    RW_FIELD(groups);
+}
+
 RW_DATA_LOADER(LoadMixerLayout) {
+    MixerFile f;
+    if (!ReadDataFile(json, f, file, errors, &data) && !f.groups) return;
     auto layout = std::make_shared<MixerLayout>();
-    DecodeContext ctx;
-    ctx.errors = &errors;
-    ctx.file = file;
-    if (json.contains("sampleRate")) {
-        Codec<int>::Read(json["sampleRate"], layout->sampleRate, ctx, "/sampleRate");
-        if (layout->sampleRate < 8000 || layout->sampleRate > kMaxSampleRate)
-            errors.Add(file, "/sampleRate",
-                       "expected a rate from 8000 to 192000 Hz, found " + std::to_string(layout->sampleRate));
-    }
-    if (json.contains("master")) {
-        const Json& m = json["master"];
-        if (!m.is_object()) {
-            errors.Add(file, "/master", "expected {\"volume\", \"limit\", \"release\"}");
-        } else {
-            for (const auto& [key, value] : m.items()) {
-                float* field = key == "volume"    ? &layout->masterVolume
-                               : key == "limit"   ? &layout->limit
-                               : key == "release" ? &layout->release
-                                                  : nullptr;
-                if (!field) {
-                    errors.Add(file, "/master/" + key, "unknown field (volume, limit, release)");
-                    continue;
-                }
-                Codec<float>::Read(value, *field, ctx, "/master/" + key);
-            }
-            if (!(layout->release > 0.0f && layout->release <= kLongestRelease))
-                errors.Add(file, "/master/release",
-                           "expected 0 to 5 seconds, found " + std::to_string(layout->release));
-            if (!(layout->masterVolume <= kLoudestMaster))
-                errors.Add(file, "/master/volume",
-                           "expected at most +12 dB, found " + std::to_string(layout->masterVolume));
-        }
-    }
-    if (!json.contains("groups") || !json["groups"].is_array()) {
+    layout->sampleRate = f.sampleRate;
+    layout->masterVolume = f.master.volume;
+    layout->limit = f.master.limit;
+    layout->release = f.master.release;
+    if (layout->sampleRate < 8000 || layout->sampleRate > kMaxSampleRate)
+        errors.Add(file, "/sampleRate",
+                   "expected a rate from 8000 to 192000 Hz, found " + std::to_string(layout->sampleRate));
+    if (!(layout->release > 0.0f && layout->release <= kLongestRelease))
+        errors.Add(file, "/master/release",
+                   "expected 0 to 5 seconds, found " + std::to_string(layout->release));
+    if (!(layout->masterVolume <= kLoudestMaster))
+        errors.Add(file, "/master/volume",
+                   "expected at most +12 dB, found " + std::to_string(layout->masterVolume));
+    if (!f.groups) {
         errors.Add(file, "/groups", "missing required list \"groups\" (each {\"name\", \"parameter\"})");
         return;
     }
-    const Json& groups = json["groups"];
-    for (std::size_t i = 0; i < groups.size(); ++i) {
+    for (std::size_t i = 0; i < f.groups->size(); ++i) {
         const std::string at = "/groups/" + std::to_string(i);
-        const Json& g = groups[i];
-        MixerLayout::Group group;
-        if (!g.is_object() || !g.contains("name") || !g.contains("parameter")) {
-            errors.Add(file, at, "expected {\"name\": ..., \"parameter\": ...}");
+        const MixerGroup& g = (*f.groups)[i];
+        if (g.name.empty() || g.parameter.empty()) {
+            errors.Add(file, at, "expected {\"name\": ..., \"parameter\": ...}, each a name");
             continue;
         }
-        Codec<std::string>::Read(g["name"], group.name, ctx, at + "/name");
-        Codec<std::string>::Read(g["parameter"], group.parameter, ctx, at + "/parameter");
-        if (g.contains("volume")) Codec<float>::Read(g["volume"], group.volume, ctx, at + "/volume");
         for (const auto& other : layout->groups) {
-            if (other.name == group.name)
-                errors.Add(file, at + "/name", "duplicate group \"" + group.name + "\"");
-            if (other.parameter == group.parameter)
-                errors.Add(file, at + "/parameter", "duplicate parameter \"" + group.parameter + "\"");
+            if (other.name == g.name) errors.Add(file, at + "/name", "duplicate group \"" + g.name + "\"");
+            if (other.parameter == g.parameter)
+                errors.Add(file, at + "/parameter", "duplicate parameter \"" + g.parameter + "\"");
         }
-        layout->groups.push_back(group);
+        layout->groups.push_back({g.name, g.parameter, g.volume});
     }
     data.Put<MixerLayout>("mixer", layout);
 }
@@ -535,7 +549,13 @@ bool AudioMixer::OpenDevice(std::string& error) {
 void AudioMixer::OpenDeviceInBackground() {
     if (device_ || opening_.valid()) return;
     makeClipsAhead_ = true;
-    opening_ = std::async(std::launch::async, &AudioMixer::OpenOutput, sampleRate_, this);
+    opening_ = std::async(std::launch::async, [rate = sampleRate_, self = this] {
+        Opened o = OpenOutput(rate, self);
+        // SDL keeps an error buffer for every thread that calls it, freed only for the threads
+        // it made itself: this one is ours, so it lets go of it before it ends.
+        SDL_TLSCleanup();
+        return o;
+    });
 }
 
 void AudioMixer::AdoptOpening() {

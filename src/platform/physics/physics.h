@@ -65,6 +65,7 @@ class b2Body;
 class b2Contact;
 class b2Fixture;
 class b2World;
+struct b2Vec2;
 
 namespace rw {
 
@@ -207,6 +208,7 @@ class PhysicsWorld final : public System {
 
     void FixedStep(float dt) override;
     void OnObjectDestroying(GameObject& go) override;
+    void OnSceneUnloaded() override;
 
     // Component bookkeeping (Body and Collider call these).
     void Add(Body& b);
@@ -231,6 +233,7 @@ class PhysicsWorld final : public System {
     };
     class Filter;
 
+    void NewWorld(const b2Vec2& gravity);
     void Sync();
     void SyncBody(Body& b);
     void ApplyMass(Body& b);

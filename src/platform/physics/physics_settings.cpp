@@ -6,6 +6,8 @@
 // Every other pair of layers touches. A pair touches only when both sides allow it. A layer is
 // written by its name or its number. The file is read into PhysicsFile, then checked and turned
 // into the world's PhysicsSettings.
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -101,12 +103,24 @@ struct Checker {
 
 }  // namespace
 
+constexpr float kMostGravity = 1000.0f;
+
 RW_DATA_LOADER(LoadPhysicsSettings) {
     PhysicsFile f;
     const bool read = ReadDataFile(json, f, file, errors);
     auto s = std::make_shared<PhysicsSettings>();
     const Checker check{*s, file, errors};
     s->gravity = f.gravity;
+    // Past a few hundred metres a second squared a body crosses the whole field in one step, and
+    // the physics library's sums overflow long before a float does.
+    if (std::fabs(f.gravity.x) > kMostGravity || std::fabs(f.gravity.y) > kMostGravity) {
+        char found[64];
+        std::snprintf(found, sizeof found, "[%g, %g]", static_cast<double>(f.gravity.x),
+                      static_cast<double>(f.gravity.y));
+        errors.Add(file, "/gravity",
+                   "expected [x, y] of at most " + std::to_string(static_cast<int>(kMostGravity)) +
+                       " each way, found " + found);
+    }
     for (const auto& [name, number] : f.layers) {
         if (number < 0 || number >= kLayerCount) {
             errors.Add(file, "/layers/" + name,

@@ -63,10 +63,27 @@ class PhysicsWorld::Filter final : public b2ContactFilter {
 PhysicsWorld::PhysicsWorld(Engine& engine) {
     if (const PhysicsSettings* s = engine.data().Get<PhysicsSettings>("physics")) settings_ = *s;
     filter_ = std::make_unique<Filter>(*this);
-    world_ = std::make_unique<b2World>(B2(settings_.gravity));
+    NewWorld(B2(settings_.gravity));
+}
+
+void PhysicsWorld::NewWorld(const b2Vec2& gravity) {
+    world_ = std::make_unique<b2World>(gravity);
     // Sleeping bodies skip contact updates, which would hide triggers moved onto them.
     world_->SetAllowSleeping(false);
     world_->SetContactFilter(filter_.get());
+}
+
+// A scene with nothing physical kept from the last one starts on a world without history: Box2D's
+// order of pairs and contacts follows the order its proxies were handed out in, and the shape ids
+// order the contacts delivered, so a battle plays the same whatever scenes came before it (a
+// replay starts it from the village, the player may have fought ten battles first).
+void PhysicsWorld::OnSceneUnloaded() {
+    if (!bodies_.empty() || !colliders_.empty() || !statics_.empty() || !pairs_.empty()) return;
+    if (world_->GetBodyCount() != 0) return;
+    NewWorld(world_->GetGravity());
+    begun_.clear();
+    stamp_ = 0;
+    nextShapeId_ = 1;
 }
 
 PhysicsWorld::~PhysicsWorld() {

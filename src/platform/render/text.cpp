@@ -127,7 +127,8 @@ const std::string& FontPath() {
 
 int TextPixelSize(float fontSize) {
     if (!std::isfinite(fontSize)) return 4;
-    return std::clamp(static_cast<int>(std::lround(fontSize)), 4, 400);
+    // Clamped while still a float: a size past a long has no rounded value.
+    return static_cast<int>(std::lround(std::clamp(fontSize, 4.0f, 400.0f)));
 }
 
 std::shared_ptr<const Image> TextImage(const std::string& utf8, float fontSize) {

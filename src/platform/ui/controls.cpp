@@ -30,6 +30,7 @@ RW_COMPONENT(Selectable) {
 
 RW_COMPONENT_BASE(Button, Selectable) {
     RW_FIELD(onClick);
+    RW_FIELD(onRefusedClick);
     RW_OP(Press);
 }
 
@@ -102,6 +103,10 @@ void Selectable::OnDisable() {
 // ---- Button / Toggle -----------------------------------------------------------------------------
 
 void Button::OnPointerClick(const PointerData&) {
+    if (!IsInteractable()) {
+        if (isActiveAndEnabled()) onRefusedClick.Invoke(&gameObject());
+        return;
+    }
     Press();
 }
 

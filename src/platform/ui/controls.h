@@ -94,6 +94,9 @@ class Selectable : public Component, public PointerListener {
 class Button : public Selectable {
   public:
     BoundEvent onClick;
+    // A click on the button while it cannot be used (shown but not interactable): the owner may say
+    // why, so a greyed button is never pressed in silence.
+    BoundEvent onRefusedClick;
 
     void OnPointerClick(const PointerData&) override;
     // Fires the click as a pointer click would, when usable (keys that stand for a button use it).
