@@ -185,8 +185,12 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
     }
     if (threat && p.defendTime <= 0.0f && !p.attacking) shieldUntil_ = s.now + kShieldFor;
     if (s.now < shieldUntil_) {
+        // Behind the shield the hero still walks (at half speed) at a foe out of reach: archers that
+        // keep shooting are closed in on, not waited out.
         h.LetGoAll();
         h.Hold(Control::Shield, true);
+        h.Hold(Control::Left, dist > kReach && dx < 0.0f);
+        h.Hold(Control::Right, dist > kReach && dx > 0.0f);
         return;
     }
     h.Hold(Control::Shield, false);
