@@ -88,16 +88,7 @@ class GameWorld {
     }
 
     // The game's own data, read once for the whole test program.
-    static std::shared_ptr<DataSet> GameData() {
-        static std::shared_ptr<DataSet> data = [] {
-            auto d = std::make_shared<DataSet>();
-            DataErrors errors;
-            d->Load(GameDataDir(), errors);
-            EXPECT_TRUE(errors.empty()) << errors.Joined();
-            return d;
-        }();
-        return data;
-    }
+    static std::shared_ptr<DataSet> GameData() { return test::GameData(); }
 };
 
 }  // namespace rw::test

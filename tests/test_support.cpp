@@ -26,6 +26,16 @@ std::vector<std::string> DataFaults(const std::map<std::string, std::string>& fi
     return errors.lines();
 }
 
+std::shared_ptr<DataSet> GameData() {
+    static std::shared_ptr<DataSet> data = [] {
+        auto d = std::make_shared<DataSet>();
+        DataErrors errors;
+        EXPECT_TRUE(d->Load(GameDataDir(), errors)) << errors.Joined();
+        return d;
+    }();
+    return data;
+}
+
 std::string GameDataDir() {
     return std::string(RW_SOURCE_DIR) + "/data";
 }

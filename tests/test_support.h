@@ -17,6 +17,8 @@ std::shared_ptr<DataSet> MakeData(const std::map<std::string, std::string>& file
 std::vector<std::string> DataFaults(const std::map<std::string, std::string>& files);
 // The game's real data folder.
 std::string GameDataDir();
+// The game's real data, read and checked once for the whole test program.
+std::shared_ptr<DataSet> GameData();
 // A folder of test fixtures (tests/fixtures/NAME), e.g. "sample": scenes read on top of the game's.
 std::string FixtureDir(const std::string& name);
 // A fresh, empty folder under the build tree for one test.

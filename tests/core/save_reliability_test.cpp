@@ -43,17 +43,7 @@ class FlakyStore final : public SettingsStore {
     std::vector<std::pair<std::string, std::string>> All() const override { return kept.All(); }
 };
 
-// The game's own data, read once.
-std::shared_ptr<DataSet> GameData() {
-    static std::shared_ptr<DataSet> data = [] {
-        auto d = std::make_shared<DataSet>();
-        DataErrors errors;
-        d->Load(test::GameDataDir(), errors);
-        EXPECT_TRUE(errors.empty()) << errors.Joined();
-        return d;
-    }();
-    return data;
-}
+using test::GameData;
 
 struct SaveReliability : ::testing::Test {
     FlakyStore store;

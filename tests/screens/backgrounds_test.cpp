@@ -17,13 +17,7 @@ namespace rw::test {
 namespace {
 
 std::shared_ptr<DataSet> Data() {
-    static std::shared_ptr<DataSet> data = [] {
-        auto d = std::make_shared<DataSet>();
-        DataErrors errors;
-        EXPECT_TRUE(d->Load(GameDataDir(), errors)) << errors.Joined();
-        return d;
-    }();
-    return data;
+    return GameData();
 }
 
 struct View {

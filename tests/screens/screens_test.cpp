@@ -31,16 +31,6 @@
 namespace rw::test {
 namespace {
 
-std::shared_ptr<DataSet> GameData() {
-    static std::shared_ptr<DataSet> data = [] {
-        auto d = std::make_shared<DataSet>();
-        DataErrors errors;
-        EXPECT_TRUE(d->Load(GameDataDir(), errors)) << errors.Joined();
-        return d;
-    }();
-    return data;
-}
-
 struct Build {
     bool touch = false;
     int language = 0;

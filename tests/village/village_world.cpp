@@ -5,18 +5,6 @@
 
 namespace rw::test {
 
-namespace {
-std::shared_ptr<DataSet> GameData() {
-    static std::shared_ptr<DataSet> data = [] {
-        auto d = std::make_shared<DataSet>();
-        DataErrors errors;
-        EXPECT_TRUE(d->Load(GameDataDir(), errors)) << errors.Joined();
-        return d;
-    }();
-    return data;
-}
-}  // namespace
-
 Village::Village(const SaveState& record, VillageOptions o) {
     game = std::make_unique<TestGame>(GameData());
     game->engine->touchBuild = o.touch;
