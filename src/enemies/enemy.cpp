@@ -427,8 +427,6 @@ void Enemy::KeepToTheGround(float dt) {
         const float dir =
             slide_.Step(p.x, dt, [&] { return SlideOffDirection(engine(), gameObject(), p.x, p.y, f); });
         transform().Translate(glm::vec3(dir * kSlideSpeed * dt, 0.0f, 0.0f), true);
-        if (enemyName == Enemies::Skeleton)
-            printf("SLIDE %.2f -> %.2f dir %.0f\n", p.x, transform().position().x, dir);
     }
 }
 
