@@ -21,7 +21,7 @@ constexpr double kPanelLimit = 20.0;  // seconds a panel may stay up once the bo
 constexpr int kPotionsWanted = 5;
 constexpr double kNoEffect = 3.0;      // seconds a key may go unanswered
 constexpr double kLongestWalk = 15.0;  // the village is a few seconds' walk end to end
-constexpr int kAbyssOpens = 100;   // the record the last realm's boss leaves, which opens the abyss
+constexpr int kAbyssOpens = 100;       // the record the last realm's boss leaves, which opens the abyss
 
 template <class T>
 T* FindAny(Engine& engine) {
