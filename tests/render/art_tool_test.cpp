@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "test_support.h"
 
@@ -86,6 +87,33 @@ TEST(ArtTool, PrintsRowsAndReportsFaults) {
         const ToolRun r = Tool(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// The art files are read side by side, so their pictures are made in no fixed order; the sheet is
+// laid out the same, byte for byte, on every run all the same.
+TEST(ArtTool, TheSameDataGivesTheSameSheet) {
+    const std::string dir = Fixture("art_tool_same");
+    for (int f = 0; f < 16; ++f) {
+        std::ofstream art(dir + "/art/f" + std::to_string(f) + ".json");
+        art << R"({"format": 1, "sprites": {)";
+        for (int i = 0; i < 60; ++i)
+            art << (i ? ", " : "") << "\"many/" << f << "_" << i << "\": {\"size\": [" << 2 + (f + i) % 5
+                << ", 3], \"shapes\": [{\"rect\": [0, 0, 1, 3], \"color\": \"#" << f % 10 << i % 10 << "a040\"}]}";
+        art << "}}";
+    }
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        const std::string png = dir + "/sheet" + std::to_string(run) + ".png";
+        const ToolRun r = Tool("--game-data " + dir + " many/ " + png);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::ifstream in(png, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        if (run == 0)
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "run " << run << " laid the sheet out differently";
     }
 }
 
