@@ -395,6 +395,33 @@ struct Codec<std::map<std::string, T>> {
     static std::string Name() { return "an object by name"; }
 };
 
+// The entries of an object by name, each kept as written, to be read as a T later: by a reader
+// that needs the rest of the file first, or that gives each entry faults of its own. Points into
+// the JSON it was read from, which must outlive it.
+template <class T>
+struct EntriesOf {
+    std::vector<std::pair<std::string, const Json*>> items;
+};
+// `out` becomes a copy of `value`.
+void WriteCopy(const Json& value, Json& out);
+
+template <class T>
+struct Codec<EntriesOf<T>> {
+    static bool Read(const Json& j, EntriesOf<T>& out, DecodeContext& ctx, const std::string& path) {
+        out.items.clear();
+        if (!ExpectObject(j, ctx, path, Name())) return false;
+        return ReadMembers(j, [&](const std::string& key, const Json& value) {
+            out.items.emplace_back(key, &value);
+            return true;
+        });
+    }
+    static void Write(const EntriesOf<T>& v, Json& out) {
+        WriteObject(out);
+        for (const auto& [key, value] : v.items) WriteCopy(*value, MemberOf(out, key));
+    }
+    static std::string Name() { return "an object of " + Codec<T>::Name() + " by name"; }
+};
+
 // Reads the fields of a registered struct or component from a JSON object, reporting unknown
 // (with a suggestion) and mistyped fields. `obj` is T* for structs and Component* for components.
 bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& ctx, const std::string& path,
