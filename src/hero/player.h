@@ -201,6 +201,7 @@ class Player : public Component {
     void FireArrow();
     void Grace(float dt);
     void Landing(float dt);
+    void FeetFreedAfterSlash();
     void KeepOnTheField(float dt);
 
     void Wound(int damage, glm::vec2 dir);
