@@ -404,10 +404,11 @@ void Player::Landing(float dt) {
 // cut short frees them as it ends: a quick hero's charged slash ends with his short attack time,
 // before its clip would have, and he stood rooted until a foe struck him.
 void Player::FeetFreedAfterSlash() {
-    if (canMove) return;
+    bool slashing = false;
     for (const char* s : {"ChargedSlash", "LunarWaveMotion", "LunarWaveMotionB"})
-        if (AnimInState(s)) return;
-    canMove = true;
+        slashing = slashing || AnimInState(s);
+    if (slashing_ && !slashing) canMove = true;
+    slashing_ = slashing;
 }
 
 void Player::Grace(float dt) {
