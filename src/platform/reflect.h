@@ -426,7 +426,7 @@ struct Codec<JsonValue> {
             WriteNull(out);
         }
     }
-    static std::string Name() { return "any value"; }
+    static std::string Name() { return "a value"; }
 };
 
 template <class T>
