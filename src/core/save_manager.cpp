@@ -96,6 +96,10 @@ bool SaveManager::noticeShown() const {
 
 void SaveManager::Load() {
     SettingsStore& store = engine().settings();
+    // A build that knows nothing of the check (an older one, run after this) writes the record
+    // alone: the store then drops the check with it, and the record loads as one without a check
+    // instead of failing a check made for another record.
+    store.Tie(kSaveKey, kCheckKey);
     std::string stored, check;
     ReadStatus status = ReadWithRetries(store, kSaveKey, stored);
     const ReadStatus checkStatus =
