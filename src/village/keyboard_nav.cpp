@@ -108,6 +108,24 @@ ui::Selectable* KeyboardNavigator::Step(const std::vector<ui::Selectable*>& all,
     return best;
 }
 
+ui::Selectable* KeyboardNavigator::FirstChoice(const std::vector<ui::Selectable*>& all) const {
+    // The panel's own work first: Return on a panel just opened does what the panel is for, not
+    // the way back that joins every panel (the village's Back reads first, at the top right), nor
+    // a button that would refuse.
+    const auto isBack = [this](const ui::Selectable* s) {
+        for (const auto& b : extras)
+            if (b.get() == s) return true;
+        return false;
+    };
+    ui::Selectable* notBack = nullptr;
+    for (ui::Selectable* s : all) {
+        if (isBack(s)) continue;
+        if (!s->refused) return s;
+        if (!notBack) notBack = s;
+    }
+    return notBack ? notBack : all.front();
+}
+
 void KeyboardNavigator::Focus(ui::Selectable* s) {
     MarkFocus(focused_.get(), false);
     focused_ = s;
@@ -137,7 +155,7 @@ void KeyboardNavigator::Update() {
     if (!armed_ && !PressKeyHeld() && engine().time.unscaledTime - openedAt_ >= settleSeconds) armed_ = true;
     ui::Selectable* current = focused_.get();
     if (fresh || !current || std::find(all.begin(), all.end(), current) == all.end()) {
-        current = all.front();
+        current = FirstChoice(all);
         Focus(current);
     }
     if (fresh) return;

@@ -42,6 +42,8 @@ class KeyboardNavigator : public Component {
                                 glm::vec2 dir);
 
   private:
+    // Where the highlight starts on a panel: its first usable control that is not an extra.
+    ui::Selectable* FirstChoice(const std::vector<ui::Selectable*>& all) const;
     void Focus(ui::Selectable* s);
     GameObject* ActiveLayer() const;
     bool PressKeyDown() const;

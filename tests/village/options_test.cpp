@@ -308,7 +308,7 @@ TEST(Keyboard, APanelIsPlayedWithTheArrowsAndReturn) {
     ASSERT_NE(nav, nullptr);
     const auto all = nav->Candidates();
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(nav->focused(), all.front());
+    EXPECT_NE(nav->focused(), nullptr);
     // Walk the highlight to the potion purchase and press it.
     for (int i = 0; i < 20 && nav->focused() && nav->focused()->gameObject().name != "Buy Potion"; ++i)
         v.Tap(Key::Tab);
@@ -318,6 +318,31 @@ TEST(Keyboard, APanelIsPlayedWithTheArrowsAndReturn) {
     EXPECT_EQ(v.gm().totalGold, 80);
     v.Tap(Key::UpArrow);
     EXPECT_NE(nav->focused()->gameObject().name, "Buy Potion");
+}
+
+// Return on a panel just opened does what the panel is for: the highlight starts on its first
+// control that can act, never on the Back button that reads first at the top right.
+TEST(Keyboard, TheHighlightStartsOnThePanelsOwnWorkNotOnItsWayBack) {
+    SaveState record = test::VillageRecord();
+    record.totalGold = 100;
+    test::Village v(record);
+    const struct {
+        void (StartUI::*open)();
+        const char* first;  // the control Return presses at once
+    } panels[] = {
+        {&StartUI::OpenEnter, "ButtonEnter"}, {&StartUI::OpenShop, nullptr}, {&StartUI::OpenSage, nullptr}};
+    for (const auto& p : panels) {
+        (v.ui().*p.open)();
+        v.Frames(2);
+        auto* nav = v.engine().FindObjectOfType<KeyboardNavigator>();
+        ASSERT_NE(nav->focused(), nullptr);
+        const std::string name = nav->focused()->gameObject().name;
+        EXPECT_NE(name, "Return Button");
+        EXPECT_FALSE(nav->focused()->refused) << name;
+        if (p.first) EXPECT_EQ(name, p.first);
+        v.ui().Return();
+        v.Frames(2);
+    }
 }
 
 TEST(Keyboard, AControllersBGoesBackFromAPanel) {
