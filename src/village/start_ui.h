@@ -218,6 +218,8 @@ class StartUI : public Component {
     void RefusePotion(int owned);
     // A place the story keeps shut before the first run: the portal comes first.
     void RefuseTutorialPlace();
+    // A greyed button pressed while a talk holds the village.
+    void RefuseWhileHeld();
 
   private:
     void SetUpPanels();

@@ -45,6 +45,11 @@ void StartUI::RefuseTutorialPlace() {
     Refuse("First the portal: the realms are waiting.", "Primeiro o portal: os reinos esperam.");
 }
 
+void StartUI::RefuseWhileHeld() {
+    // The new skill's panel needs no line: its veil covers the buttons behind it.
+    if (Shown(dialogueBox)) Refuse("First finish the talk.", "Termine primeiro a conversa.");
+}
+
 void StartUI::RefreshRefusals(float dt) {
     if (!gm) return;
     const GeneralGameManager& g = *gm;
