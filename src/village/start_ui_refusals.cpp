@@ -75,8 +75,10 @@ void StartUI::RefreshRefusals(float dt) {
          {&opPanel, &devOpPanel, &charPanel, &shopPanel, &smithPanel, &sagePanel, &enterPanel})
         panelUp = panelUp || Shown(*p);
     if (hideDeskMenuBtn) hideDeskMenuBtn->gameObject().SetActive(!tutorial && !panelUp);
-    if (walkHint) walkHint->SetActive(!tutorial);
-    if (walkHintTutorial) walkHintTutorial->SetActive(tutorial);
+    // The walk hint stands where the refusal line shows (and is drawn over it): it steps aside.
+    const bool noting = refusalNote && refusalNote->activeSelf();
+    if (walkHint) walkHint->SetActive(!tutorial && !noting);
+    if (walkHintTutorial) walkHintTutorial->SetActive(tutorial && !noting);
     // The refusal line stays a moment, then fades.
     if (GameObject* shown = refusalNote.get(); shown && shown->activeSelf()) {
         refusalLeft_ -= dt;

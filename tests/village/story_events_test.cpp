@@ -57,6 +57,9 @@ TEST(StoryInTheVillage, AGreyedButtonPressedDuringATalkSaysToFinishItFirst) {
         EXPECT_EQ(v.Refusal(), line);
         EXPECT_TRUE(v.Playing("refuse"));
         EXPECT_FALSE(v.Shown("Canvas/Options Panel"));
+        v.Frames(1);
+        for (GameObject* hint : {v.ui().walkHint.get(), v.ui().walkHintTutorial.get()})
+            EXPECT_FALSE(hint && hint->activeSelf()) << "the walk hint under the line steps aside";
     }
 }
 
