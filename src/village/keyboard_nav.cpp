@@ -14,6 +14,7 @@ RW_COMPONENT(KeyboardNavigator) {
     RW_FIELD(layers);
     RW_FIELD(extras);
     RW_FIELD(backs);
+    RW_FIELD(closers);
     RW_FIELD(pressKeys);
     RW_FIELD(settleSeconds);
     RW_FIELD(startUI);
@@ -110,11 +111,12 @@ ui::Selectable* KeyboardNavigator::Step(const std::vector<ui::Selectable*>& all,
 
 ui::Selectable* KeyboardNavigator::FirstChoice(const std::vector<ui::Selectable*>& all) const {
     // The panel's own work first: Return on a panel just opened does what the panel is for, not
-    // the way back that joins every panel (the village's Back reads first, at the top right), nor
-    // a button that would refuse.
+    // a way out (the village's Back and a panel's X read first, at the top right), nor a button
+    // that would refuse.
     const auto isBack = [this](const ui::Selectable* s) {
-        for (const auto& b : extras)
-            if (b.get() == s) return true;
+        for (const auto* list : {&extras, &closers})
+            for (const auto& b : *list)
+                if (b.get() == s) return true;
         return false;
     };
     ui::Selectable* notBack = nullptr;

@@ -329,8 +329,10 @@ TEST(Keyboard, TheHighlightStartsOnThePanelsOwnWorkNotOnItsWayBack) {
     const struct {
         void (StartUI::*open)();
         const char* first;  // the control Return presses at once
-    } panels[] = {
-        {&StartUI::OpenEnter, "ButtonEnter"}, {&StartUI::OpenShop, nullptr}, {&StartUI::OpenSage, nullptr}};
+    } panels[] = {{&StartUI::OpenEnter, "ButtonEnter"},
+                  {&StartUI::OpenShop, nullptr},
+                  {&StartUI::OpenSage, nullptr},
+                  {&StartUI::OpenOptions, nullptr}};
     for (const auto& p : panels) {
         (v.ui().*p.open)();
         v.Frames(2);
@@ -338,6 +340,7 @@ TEST(Keyboard, TheHighlightStartsOnThePanelsOwnWorkNotOnItsWayBack) {
         ASSERT_NE(nav->focused(), nullptr);
         const std::string name = nav->focused()->gameObject().name;
         EXPECT_NE(name, "Return Button");
+        EXPECT_EQ(name.rfind("Close", 0), std::string::npos) << name << ": a panel's X";
         EXPECT_FALSE(nav->focused()->refused) << name;
         if (p.first) EXPECT_EQ(name, p.first);
         v.ui().Return();
