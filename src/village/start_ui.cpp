@@ -49,6 +49,7 @@ RW_COMPONENT(StartUI) {
     RW_FIELD(mAnaButton);
     RW_FIELD(quitButton);
     RW_FIELD(refusalNote);
+    RW_FIELD(popUpCloses);
     RW_FIELD(walkHint);
     RW_FIELD(walkHintTutorial);
     RW_FIELD(devOpPanel);

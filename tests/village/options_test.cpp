@@ -53,6 +53,27 @@ TEST(DesktopMenu, EscapeClosesThePanelAndTogglesTheMenu) {
     EXPECT_EQ(v.Object("Menu Tab")->Child(0)->GetComponent<ui::Text>()->text, ">");
 }
 
+// Escape over a pop-up of the options steps back to the options, and opens no menu beneath it.
+TEST(DesktopMenu, EscapeClosesAPopUpOverTheOptionsFirst) {
+    test::Village v;
+    for (const char* popUp : {"Replays Button", "Comfort Button"}) {
+        v.ui().OpenOptions();
+        v.Frames(1);
+        ASSERT_TRUE(v.Click(popUp));
+        v.Frames(1);
+        v.Tap(Key::Escape);
+        EXPECT_FALSE(v.Shown("Canvas/Replays Panel")) << popUp;
+        EXPECT_FALSE(v.Shown("Canvas/Options Panel/Comfort Panel")) << popUp;
+        EXPECT_TRUE(v.Shown("Canvas/Options Panel")) << popUp << ": back where it was opened from";
+        EXPECT_FALSE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu")) << popUp;
+        v.Tap(Key::Escape);
+        EXPECT_FALSE(v.Shown("Canvas/Options Panel")) << popUp;
+        v.ui().Return();
+        v.ui().desktopMenu->SetActive(false);
+        v.Frames(1);
+    }
+}
+
 // The menu's tab and the walk hint's "Esc menu" show only where the menu can open: not in the
 // tutorial, and the tab not while a panel is open. The options offer no note that cannot open.
 TEST(DesktopMenu, ItsTabAndHintShowOnlyWhereItCanOpen) {
@@ -407,9 +428,12 @@ TEST(ControlsPanel, AKeyIsMovedStoredRefusedWhenTakenAndReset) {
     EXPECT_FALSE(panel->Take(Key::None));
     v.engine().input.BeginFrame();
     v.engine().input.NotePhysicalKeyDown(Key::Escape);
+    v.engine().input.SetKey(Key::Escape, true);  // as the back end gives it: the key and its action
     v.engine().Frame(1.0f / 60.0f);
     EXPECT_EQ(panel->choosing(), -1);
     EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::X), Key::X);
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel")) << "that Escape only stopped the wait";
+    v.engine().input.SetKey(Key::Escape, false);
 
     // The key that chose the row (Return on the button) is not taken as its new key.
     panel->Choose(rowOf("X"));
