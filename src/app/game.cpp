@@ -287,15 +287,38 @@ bool Game::Watch(const std::string& replay, std::function<void(const Device::Wat
         error = "a replay is playing already";
         return false;
     }
+    // Said to the player on the replays panel, short and in the game's language (the command
+    // line's --replay gives the details).
+    const bool pt = GeneralGameManager::gmmInstance && GeneralGameManager::gmmInstance->systemLanguage == 1;
     std::ifstream in(replay, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in) {
-        error = "cannot read " + replay;
+        error = pt ? "n\xc3\xa3o foi poss\xc3\xadvel ler o arquivo" : "the file cannot be read";
         return false;
     }
-    std::string body;
-    if (!OpenReplay(text.str(), body, error)) return false;
+    std::string body, why;
+    if (!OpenReplay(text.str(), body, why)) {
+        LogWarning("the replay " + replay + " does not play: " + why);
+        error = pt ? "o arquivo est\xc3\xa1 danificado" : "the file is damaged";
+        return false;
+    }
+    // Its header says where it plays: this format, this build, this data.
+    std::string format, build, data;
+    std::istringstream lines(body);
+    for (std::string line; std::getline(lines, line) && (format.empty() || build.empty() || data.empty());) {
+        for (auto [word, into] : {std::pair{"replay ", &format}, {"build ", &build}, {"data ", &data}})
+            if (line.rfind(word, 0) == 0) *into = line.substr(std::strlen(word));
+    }
+    if (format != std::to_string(kReplayFormat) || build != BuildId()) {
+        error = pt ? "foi gravada por outra vers\xc3\xa3o do jogo"
+                   : "it was recorded by another version of the game";
+        return false;
+    }
+    if (data != DataHash(*data_)) {
+        error = pt ? "foi gravada com outros dados do jogo" : "it was recorded on other game data";
+        return false;
+    }
     toWatch_ = Watched{replay, std::move(body), std::move(done)};
     return true;
 }

@@ -266,6 +266,7 @@ TEST_F(ReplayTest, WatchedFromTheGameTheViewersKeysWorkAndThePlayersGameComesBac
         error))
         << error;
     EXPECT_FALSE(game.Watch(file, {}, error)) << "one at a time";
+    error.clear();
     ASSERT_TRUE(game.Frame());
     ASSERT_TRUE(how);
     EXPECT_EQ(phase, Leave) << "every key answered";
@@ -299,6 +300,30 @@ TEST_F(ReplayTest, WatchedFromTheGameTheViewersKeysWorkAndThePlayersGameComesBac
     const auto frame = game.engine().time.frameCount;
     ASSERT_TRUE(game.Frame());
     EXPECT_EQ(game.engine().time.frameCount, frame + 1);
+
+    // A run this game cannot play is refused at once, in a short line for the panel.
+    const std::string body = Body();
+    auto replaced = [&](const std::string& prefix, const std::string& with) {
+        const std::size_t at = body.find("\n" + prefix) + 1;
+        return SealReplay(body.substr(0, at) + with + body.substr(body.find('\n', at)));
+    };
+    const struct {
+        std::string text;
+        const char* why;
+    } refused[] = {
+        {replaced("build ", "build 0.0.1+0000"), "it was recorded by another version of the game"},
+        {replaced("data ", "data 0123456789abcdef"), "it was recorded on other game data"},
+        {recorded.substr(0, recorded.size() / 2), "the file is damaged"},
+    };
+    for (const auto& r : refused) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << r.text;
+        EXPECT_FALSE(game.Watch(file, {}, error));
+        EXPECT_EQ(error, r.why);
+    }
+    EXPECT_FALSE(game.Watch(file + ".gone", {}, error));
+    EXPECT_EQ(error, "the file cannot be read");
+    ASSERT_TRUE(game.Frame());
+    EXPECT_EQ(game.watching(), nullptr);
     game.Shutdown();
 }
 
