@@ -383,6 +383,10 @@ void Game::PlayWatched() {
     RestoreGameInstances(held);
     engine_ = std::move(player);
     recorder_ = std::move(playerRecorder);
+    // The keys let go while the replay played (the Return that chose Watch) went to the viewer:
+    // the player's game lets go of everything, or its next press of them would not count.
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (engine_->input.GetKey(static_cast<Key>(k))) engine_->input.SetKey(static_cast<Key>(k), false);
     if (sound) playerMixer->OpenDeviceInBackground();
     if (w.done) w.done(outcome);
 }

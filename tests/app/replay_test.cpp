@@ -289,6 +289,8 @@ TEST_F(ReplayTest, WatchedFromTheGameTheViewersKeysWorkAndThePlayersGameComesBac
         }
     });
     how.reset();
+    // Return chose Watch and was let go during the replay: back in the game it is up again.
+    game.engine().input.SetKey(Key::Return, true);
     ASSERT_TRUE(game.Watch(
         file, [&](const Device::WatchedReplay& h) { how = h; }, error))
         << error;
@@ -297,6 +299,7 @@ TEST_F(ReplayTest, WatchedFromTheGameTheViewersKeysWorkAndThePlayersGameComesBac
     EXPECT_TRUE(how->toEnd);
     EXPECT_EQ(how->divergedAt, -1);
     EXPECT_TRUE(how->error.empty()) << how->error;
+    EXPECT_FALSE(game.engine().input.GetKey(Key::Return)) << "its next press counts";
     const auto frame = game.engine().time.frameCount;
     ASSERT_TRUE(game.Frame());
     EXPECT_EQ(game.engine().time.frameCount, frame + 1);
