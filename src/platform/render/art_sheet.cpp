@@ -15,54 +15,31 @@
 
 namespace rw {
 
-namespace {
-
-// More names for frames: alias -> frame, in the order of the file's object.
-struct FrameAliases {
-    std::vector<std::pair<std::string, std::string>> entries;
-};
-
-}  // namespace
-
-template <>
-struct Codec<FrameAliases> {
-    static bool Read(const Json& j, FrameAliases& out, DecodeContext& ctx, const std::string& path) {
-        if (!j.is_object()) {
-            ctx.Fail(path,
-                     "expected an object of alias names to frame names, found " + std::string(j.type_name()));
-            return false;
-        }
-        bool ok = true;
-        for (const auto& [alias, frame] : j.items()) {
-            if (!frame.is_string()) {
-                ctx.Fail(path + "/" + alias,
-                         "expected a frame name, found " + std::string(frame.type_name()));
-                ok = false;
-                continue;
-            }
-            out.entries.emplace_back(alias, frame.get<std::string>());
-        }
-        return ok;
+bool Codec<FrameAliases>::Read(const Json& j, FrameAliases& out, DecodeContext& ctx,
+                               const std::string& path) {
+    if (!j.is_object()) {
+        ctx.Fail(path,
+                 "expected an object of alias names to frame names, found " + std::string(j.type_name()));
+        return false;
     }
-    static void Write(const FrameAliases& v, Json& out) {
-        out = Json::object();
-        for (const auto& [alias, frame] : v.entries) out[alias] = frame;
+    bool ok = true;
+    for (const auto& [alias, frame] : j.items()) {
+        if (!frame.is_string()) {
+            ctx.Fail(path + "/" + alias, "expected a frame name, found " + std::string(frame.type_name()));
+            ok = false;
+            continue;
+        }
+        out.entries.emplace_back(alias, frame.get<std::string>());
     }
-    static std::string Name() { return "aliases"; }
-};
+    return ok;
+}
+
+void Codec<FrameAliases>::Write(const FrameAliases& v, Json& out) {
+    out = Json::object();
+    for (const auto& [alias, frame] : v.entries) out[alias] = frame;
+}
 
 namespace {
-
-struct ArtSheet {
-    std::vector<int> cell;  // [width, height]
-    int gap = 0;
-    glm::vec2 pivot{0.5f, 0.0f};
-    float pixelsPerUnit = 0.0f;  // 0: the file's
-    ArtPalette palette;
-    std::vector<std::string> frames;
-    FrameAliases aliases;
-    std::vector<std::string> rows;
-};
 
 RW_STRUCT(ArtSheet) {
     RW_FIELD(cell);
@@ -264,16 +241,10 @@ ArtSheetsRead::~ArtSheetsRead() = default;
 ArtSheetsRead::ArtSheetsRead(ArtSheetsRead&&) noexcept = default;
 ArtSheetsRead& ArtSheetsRead::operator=(ArtSheetsRead&&) noexcept = default;
 
-void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const Json& sheets,
+void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const EntriesOf<ArtSheet>& sheets,
                          const ArtPalette& filePal, float pixelsPerUnit, const DataErrors& errors) {
     file_ = file;
-    if (!sheets.is_object()) {
-        head_ = std::make_unique<DataErrors>(errors.Fork());
-        head_->Add(file, "/sheets",
-                   "expected an object of sheet names to sheets, found " + std::string(sheets.type_name()));
-        return;
-    }
-    for (const auto& [sheetName, j] : sheets.items()) {
+    for (const auto& [sheetName, j] : sheets.items) {
         Sheet& sheet = sheets_.emplace_back();
         sheet.name = sheetName;
         sheet.errors = std::make_unique<DataErrors>(errors.Fork());
@@ -284,7 +255,7 @@ void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const Jso
         dc.data = &data;
         ArtSheet& s = sheet.s;
         s.palette = filePal;
-        if (!Codec<ArtSheet>::Read(j, s, dc, ctx.path)) continue;
+        if (!Codec<ArtSheet>::Read(*j, s, dc, ctx.path)) continue;
         if (!CheckLayout(s, sheet.l, ctx)) continue;
         sheet.ppu = s.pixelsPerUnit != 0.0f ? s.pixelsPerUnit : pixelsPerUnit;
         if (!(sheet.ppu > 0.0f)) {
@@ -296,7 +267,6 @@ void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const Jso
 }
 
 void ArtSheetsRead::Add(DataSet& data, DataErrors& errors) {
-    if (head_) errors.Append(std::move(*head_));
     for (Sheet& sheet : sheets_) {
         errors.Append(std::move(*sheet.errors));
         if (!sheet.ok) continue;
