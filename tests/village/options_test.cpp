@@ -363,7 +363,9 @@ TEST(Keyboard, TheHighlightStartsOnThePanelsOwnWorkNotOnItsWayBack) {
         EXPECT_NE(name, "Return Button");
         EXPECT_EQ(name.rfind("Close", 0), std::string::npos) << name << ": a panel's X";
         EXPECT_FALSE(nav->focused()->refused) << name;
-        if (p.first) EXPECT_EQ(name, p.first);
+        if (p.first) {
+            EXPECT_EQ(name, p.first);
+        }
         v.ui().Return();
         v.Frames(2);
     }
