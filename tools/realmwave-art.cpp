@@ -14,8 +14,9 @@
 //                                                    its own) painted and printed as palette rows, one
 //                                                    JSON object: what a generator turns into sheets
 //
-// Frames are laid out in the order they are drawn in their sheets; an alias is shown once, under
-// its frame's name ("hero/walk_4 = hero/walk_0"). The data is loaded and checked as the game does.
+// Pictures are laid out by name, a sheet's frames in the order they are drawn in it, the same on
+// every run; an alias is shown once, under its frame's name ("hero/walk_4 = hero/walk_0"). The data is loaded
+// and checked as the game does.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -124,9 +125,12 @@ int ContactSheet(const rw::DataSet& data, const std::string& prefix, const std::
         std::fprintf(stderr, "realmwave-art: no sprite starts with \"%s\"\n", prefix.c_str());
         return 1;
     }
-    // Drawing order: by picture (sheets and shape sprites as they were made), then place in it.
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteAsset* a, const SpriteAsset* b) {
-        if (a->image->id != b->image->id) return a->image->id < b->image->id;
+    // Drawing order: by picture, each known by the first of its sprites' names (the same on every
+    // run, however the files were read side by side), then by place in it; the names break ties.
+    std::map<const Image*, std::string> pictureName;
+    for (const SpriteAsset* s : sprites) pictureName.emplace(s->image.get(), s->name);
+    std::stable_sort(sprites.begin(), sprites.end(), [&](const SpriteAsset* a, const SpriteAsset* b) {
+        if (a->image != b->image) return pictureName.at(a->image.get()) < pictureName.at(b->image.get());
         if (a->y != b->y) return a->y < b->y;
         return a->x < b->x;
     });

@@ -1,11 +1,10 @@
 // The art tool against a small data folder: a contact sheet PNG, a shape sprite as rows, faults.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,22 +16,10 @@
 namespace rw {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using test::ToolRun;
 
 ToolRun Tool(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = std::string(RW_BINARY_DIR) + "/realmwave-art " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunProgram("realmwave-art", args);
 }
 
 // Each test its own folder: CTest runs them side by side.
@@ -91,6 +78,34 @@ TEST(ArtTool, PrintsRowsAndReportsFaults) {
         const ToolRun r = Tool(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// The art files are read side by side, so their pictures are made in no fixed order; the sheet is
+// laid out the same, byte for byte, on every run all the same.
+TEST(ArtTool, TheSameDataGivesTheSameSheet) {
+    const std::string dir = Fixture("art_tool_same");
+    for (int f = 0; f < 16; ++f) {
+        std::ofstream art(dir + "/art/f" + std::to_string(f) + ".json");
+        art << R"({"format": 1, "sprites": {)";
+        for (int i = 0; i < 60; ++i)
+            art << (i ? ", " : "") << "\"many/" << f << "_" << i << "\": {\"size\": [" << 2 + (f + i) % 5
+                << ", 3], \"shapes\": [{\"rect\": [0, 0, 1, 3], \"color\": \"#" << f % 10 << i % 10
+                << "a040\"}]}";
+        art << "}}";
+    }
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        const std::string png = dir + "/sheet" + std::to_string(run) + ".png";
+        const ToolRun r = Tool("--game-data " + dir + " many/ " + png);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::ifstream in(png, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        if (run == 0)
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "run " << run << " laid the sheet out differently";
     }
 }
 
