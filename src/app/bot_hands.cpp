@@ -177,6 +177,7 @@ Sight Look(Engine& engine, double now) {
     s.hp = hero->curHealth;
     s.maxHp = std::max(1.0f, hero->maxHealth);
     s.mana = hero->curMana;
+    s.maxMana = std::max(1.0f, hero->maxMana);
     s.dead = hero->dead;
     s.onAir = hero->onAir;
     s.attacking = hero->attacking;
@@ -191,6 +192,7 @@ Sight Look(Engine& engine, double now) {
     s.level3Hold = hero->level3HoldTime;
     s.skillCD = {hero->skill0Cooldown, hero->skill1Cooldown, hero->skill2Cooldown};
     s.potions = hero->potions;
+    s.mpPotions = hero->mpPotions;
     const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
     for (std::size_t i = 0; i < 3 && i < hero->skillsID.size(); ++i) {
         const int id = hero->skillsID[i];
@@ -232,6 +234,7 @@ Sight Look(Engine& engine, double now) {
         s.wave = ui->waveNumber;
         s.runGold = ui->playerGold;
         s.selectedPotion = ui->equippedPotion;
+        s.potionCooling = ui->potionTimer > 0.0f;
         s.paused = ui->paused;
         s.deathPanel = Shown(ui->deathPanel);
         s.endPanel = Shown(ui->endPanel);
