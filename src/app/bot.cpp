@@ -106,6 +106,7 @@ nlohmann::json Report(const Career& c, const BotConfig& config, bool touch, doub
     j["realmsEntered"] = entered;
     j["runGold"] = runGold;
     j["feeShort"] = c.feeShort;
+    if (touch) j["movement"] = gm && gm->controlType == 1 ? "stick" : "buttons";
     const auto& t = c.sceneSeconds;
     j["sceneMinutes"] = {{"start", t[scenes::kStart] / 60.0},
                          {"village", t[scenes::kVillage] / 60.0},
@@ -141,6 +142,8 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
     Senses senses{engine, hands, memory, career, random, 0.0, 0.3, false, {}};
     senses.reaction = config.reaction;
     senses.touch = touch;
+    // Half the touch players walk with the stick (odd seeds), half with the arrow buttons.
+    senses.stick = touch && config.seed % 2 == 1;
     senses.name = config.name;
     BattleBrain battle;
     VillageBrain village;

@@ -53,6 +53,8 @@ class Hands {
   private:
     static std::size_t Index(Control c) { return static_cast<std::size_t>(c); }
     void Press(Input& in, std::size_t i, bool down);
+    bool StickShown() const;
+    void Steer(Input& in);
 
     Engine& engine_;
     bool touch_ = false;
@@ -60,6 +62,8 @@ class Hands {
     std::array<bool, kControls> down_{};
     std::array<double, kControls> since_{};
     std::array<glm::vec2, kControls> fingerAt_{};
+    int stickSide_ = 0;  // -1, 0, 1: where the thumb holds the on-screen stick
+    glm::vec2 stickAt_{0.0f};
     std::vector<Key> taps_, tapsUp_;
     std::vector<PointerEvent> clicks_;
     std::string text_;
@@ -172,6 +176,7 @@ struct Senses {
     double now = 0.0;
     double reaction = 0.3;
     bool touch = false;
+    bool stick = false;  // on touch: walks with the on-screen stick instead of the arrow buttons
     std::string name;
     // Notes a dead end of a kind once a run (once a village visit).
     void SoftLockMet(const std::string& kind, const std::string& what);
@@ -234,6 +239,7 @@ class VillageBrain {
     int heroSlot_ = 0;
     bool typedName_ = false;
     int portalTries_ = 0;
+    int optionTries_ = 0;  // across visits: the stick is chosen once
     double walkSince_ = -1.0, pressedE_ = -1.0;
     bool walkGaveUp_ = false;
 };

@@ -143,6 +143,22 @@ bool VillageBrain::Generic(Senses& s) {
         Act(s, "Canvas/Skill Unlock Panel/Unlock OK");
         return true;
     }
+    // A touch player who likes the stick chooses it in the options once: the options button,
+    // then "Stick" under Movement (the panel is closed again below).
+    if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
+        s.touch && s.stick && gm && gm->controlType != 1 && optionTries_ < 6) {
+        const std::string stick = "Canvas/Options Panel/Movement/Move Stick";
+        if (Shown(s.engine, "Canvas/Options Panel")) {
+            ++optionTries_;
+            Act(s, stick);
+            return true;
+        }
+        if (s.hands.Clickable("Canvas/Options Button")) {
+            ++optionTries_;
+            Act(s, "Canvas/Options Button");
+            return true;
+        }
+    }
     for (const Stray& st : kStrays)
         if (Shown(s.engine, st.panel)) {
             Close(s, st.panel, st.closer);
