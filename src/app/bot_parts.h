@@ -236,6 +236,7 @@ class VillageBrain {
     double panelSince_ = -1.0;
     std::string lastPanel_;
     int closeTries_ = 0;
+    bool escaped_ = false;  // Escape pressed on a panel that would not close
     int heroSlot_ = 0;
     bool typedName_ = false;
     int portalTries_ = 0;

@@ -79,6 +79,7 @@ void VillageBrain::NewVisit() {
     stage_ = Stage::Shop;
     realm_ = -1;
     reserve_ = 0;
+    lastPanel_.clear();
     panelSince_ = -1.0;
     closeTries_ = 0;
     heroSlot_ = 0;
@@ -109,11 +110,14 @@ bool VillageBrain::Close(Senses& s, const std::string& panel, const std::string&
     if (lastPanel_ != panel) {
         lastPanel_ = panel;
         panelSince_ = s.now;
+        escaped_ = false;
     }
-    if (s.now - panelSince_ > kPanelLimit) {
+    if (s.now - panelSince_ > kPanelLimit && !escaped_) {
+        // Escape once (it goes back to the base menu); more would toggle the keyboard menu.
         s.SoftLockMet("panel",
                       "village: the panel " + panel + " cannot be left (" + closer + " does not close it)");
         s.hands.TapKey(Key::Escape);
+        escaped_ = true;
         nextAct_ = s.now + s.reaction;
         return false;
     }
@@ -215,15 +219,17 @@ int VillageBrain::Spare() const {
     return gm ? gm->totalGold - reserve_ : 0;
 }
 
-// Health potions up to five, and mana potions up to three once a skill is in a slot. A potion
+// Health potions up to five, and mana potions up to three once there is a skill to cast. A potion
 // never takes the realm's fee.
 bool VillageBrain::Shop(Senses& s) {
     GeneralGameManager* gm = GeneralGameManager::gmmInstance;
     StartUI* su = FindAny<StartUI>(s.engine);
     if (!gm || !su) return true;
     const int fee = RealmFee(realm_);
-    const bool skills = std::any_of(gm->equippedSkillsID.begin(), gm->equippedSkillsID.end(),
-                                    [](int id) { return id != GeneralGameManager::kEmptySkill; });
+    // A skill in a slot, or one to be put there on this visit.
+    const bool skills =
+        UsableSkills(gm) > 0 || std::any_of(gm->equippedSkillsID.begin(), gm->equippedSkillsID.end(),
+                                            [](int id) { return id != GeneralGameManager::kEmptySkill; });
     const bool affordable = gm->totalGold - su->potionCost >= fee;
     const bool wantHealth = gm->potions < std::min(gm->maxPotions, kPotionsWanted) && affordable;
     const bool wantMana = skills && gm->mpPotions < std::min(gm->maxPotions, kManaWanted) && affordable;
@@ -422,6 +428,8 @@ bool VillageBrain::Portal(Senses& s) {
 }
 
 void VillageBrain::Think(Senses& s) {
+    // A panel closed since the last try starts its clock afresh when it is closed again.
+    if (!lastPanel_.empty() && !Shown(s.engine, lastPanel_)) lastPanel_.clear();
     if (s.now < nextAct_) return;
     const bool walking = s.hands.Held(Control::Right);
     s.hands.LetGoAll();
