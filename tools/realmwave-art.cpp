@@ -6,13 +6,24 @@
 //   realmwave-art [--game-data DIR] --icon SPRITE SIZE out.png
 //                                                    a square sprite as an icon of SIZE pixels (the
 //                                                    desktop's icons at their usual sizes)
+//   realmwave-art [--game-data DIR] --each PREFIX DIR
+//                                                    every sprite whose name starts with PREFIX as a
+//                                                    PNG of its own at 1x (DIR/scenery_realm1_sky.png):
+//                                                    to compare pictures before and after a change
+//   realmwave-art --bake FILE                        every shape sprite of the art file FILE (read on
+//                                                    its own) painted and printed as palette rows, one
+//                                                    JSON object: what a generator turns into sheets
 //
-// Frames are laid out in the order they are drawn in their sheets; an alias is shown once, under
-// its frame's name ("hero/walk_4 = hero/walk_0"). The data is loaded and checked as the game does.
+// Pictures are laid out by name, a sheet's frames in the order they are drawn in it, the same on
+// every run; an alias is shown once, under its frame's name ("hero/walk_4 = hero/walk_0"). The data is loaded
+// and checked as the game does.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,7 +60,14 @@ int Usage(FILE* to) {
         "  --rows SPRITE   prints SPRITE as rows of its art file's palette characters\n"
         "  --icon SPRITE SIZE out.png\n"
         "                  writes SPRITE scaled to SIZE x SIZE pixels (a whole multiple stays sharp;\n"
-        "                  a smaller size averages each block of pixels)\n",
+        "                  a smaller size averages each block of pixels)\n"
+        "  --each PREFIX DIR\n"
+        "                  writes every sprite whose name starts with PREFIX as its own PNG at 1x,\n"
+        "                  named after the sprite with '/' as '_' (to compare pictures before and after)\n"
+        "  --bake FILE     paints every shape sprite of the art file FILE (read on its own) and prints\n"
+        "                  them as JSON, {\"sprites\": {NAME: {\"size\", \"pivot\", \"palette\", "
+        "\"rows\"}}},\n"
+        "                  each with a palette of its own colours, exactly (for generators)\n",
         to);
     return to == stdout ? 0 : 2;
 }
@@ -107,9 +125,12 @@ int ContactSheet(const rw::DataSet& data, const std::string& prefix, const std::
         std::fprintf(stderr, "realmwave-art: no sprite starts with \"%s\"\n", prefix.c_str());
         return 1;
     }
-    // Drawing order: by picture (sheets and shape sprites as they were made), then place in it.
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteAsset* a, const SpriteAsset* b) {
-        if (a->image->id != b->image->id) return a->image->id < b->image->id;
+    // Drawing order: by picture, each known by the first of its sprites' names (the same on every
+    // run, however the files were read side by side), then by place in it; the names break ties.
+    std::map<const Image*, std::string> pictureName;
+    for (const SpriteAsset* s : sprites) pictureName.emplace(s->image.get(), s->name);
+    std::stable_sort(sprites.begin(), sprites.end(), [&](const SpriteAsset* a, const SpriteAsset* b) {
+        if (a->image != b->image) return pictureName.at(a->image.get()) < pictureName.at(b->image.get());
         if (a->y != b->y) return a->y < b->y;
         return a->x < b->x;
     });
@@ -267,6 +288,34 @@ int Icon(const rw::DataSet& data, const std::string& name, const std::string& si
     return 0;
 }
 
+int Each(const rw::DataSet& data, const std::string& prefix, const std::string& dir) {
+    int written = 0;
+    std::string error;
+    for (const auto& name : data.Names<SpriteAsset>()) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const SpriteAsset& s = *data.Get<SpriteAsset>(name);
+        Image out(s.width, s.height);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const glm::u8vec4 c = Pixel(s, x, y);
+                std::copy_n(&c[0], 4, out.At(x, y));
+            }
+        std::string file = name;
+        std::replace(file.begin(), file.end(), '/', '_');
+        if (!rw::WritePng(dir + "/" + file + ".png", out, error)) {
+            std::fprintf(stderr, "realmwave-art: %s\n", error.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    if (written == 0) {
+        std::fprintf(stderr, "realmwave-art: no sprite starts with \"%s\"\n", prefix.c_str());
+        return 1;
+    }
+    std::printf("%d sprite%s written to %s\n", written, written == 1 ? "" : "s", dir.c_str());
+    return 0;
+}
+
 int Rows(const rw::DataSet& data, const std::string& name) {
     const SpriteAsset* s = rw::FindSprite(data, name);
     if (!s) {
@@ -333,6 +382,74 @@ int Rows(const rw::DataSet& data, const std::string& name) {
     return 0;
 }
 
+// Characters a baked palette may use: letters and digits first, then every other printable one
+// that needs no escape in JSON ('.' and ' ' are the transparent ones).
+constexpr char kBakePool[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$%&'()*+,-/:;<=>?@[]^_`{|}~";
+
+int Bake(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "realmwave-art: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string rel = "art/" + std::filesystem::path(path).filename().string();
+    rw::DataSet data;
+    rw::DataErrors errors;
+    data.AddText(rel, text.str(), errors);
+    data.Finish(errors);
+    if (errors.size()) {
+        std::fprintf(stderr, "realmwave-art: %s has %zu fault%s:\n", path.c_str(), errors.size(),
+                     errors.size() == 1 ? "" : "s");
+        for (const auto& line : errors.lines()) std::fprintf(stderr, "  %s\n", line.c_str());
+        return 2;
+    }
+    const rw::Json& file = *data.File(rel);
+    rw::Json out = {{"sprites", rw::Json::object()}};
+    if (const auto sp = file.find("sprites"); sp != file.end())
+        for (const auto& [name, _] : sp->items()) {
+            const SpriteAsset& s = *data.Get<SpriteAsset>(name);
+            std::map<std::uint32_t, char> byColour;
+            rw::Json palette = rw::Json::object();
+            std::vector<std::string> rows(static_cast<std::size_t>(s.height), std::string(s.width, '.'));
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x) {
+                    const glm::u8vec4 c = Pixel(s, x, y);
+                    if (c.a == 0) continue;
+                    const std::uint32_t k = (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) |
+                                            (std::uint32_t{c.b} << 8) | c.a;
+                    auto it = byColour.find(k);
+                    if (it == byColour.end()) {
+                        if (byColour.size() + 1 >= sizeof kBakePool) {
+                            std::fprintf(
+                                stderr,
+                                "realmwave-art: %s: sprite \"%s\" has more than %zu colours, the most "
+                                "a palette can name; paint it with fewer\n",
+                                path.c_str(), name.c_str(), sizeof kBakePool - 1);
+                            return 1;
+                        }
+                        const char ch = kBakePool[byColour.size()];
+                        char hex[10];
+                        if (c.a == 255)
+                            std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.r, c.g, c.b);
+                        else
+                            std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+                        palette[std::string(1, ch)] = hex;
+                        it = byColour.emplace(k, ch).first;
+                    }
+                    rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = it->second;
+                }
+            out["sprites"][name] = {{"size", {s.width, s.height}},
+                                    {"pivot", {s.pivot.x, s.pivot.y}},
+                                    {"palette", palette},
+                                    {"rows", rows}};
+        }
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,7 +465,9 @@ int main(int argc, char** argv) {
         }
     }
     const bool icon = !args.empty() && args[0] == "--icon";
-    if (args.size() != (icon ? 4u : 2u)) return Usage(stderr);
+    const bool each = !args.empty() && args[0] == "--each";
+    if (args.size() == 2 && args[0] == "--bake") return Bake(args[1]);
+    if (args.size() != (icon ? 4u : each ? 3u : 2u)) return Usage(stderr);
     const std::string dir = rw::Game::FindGameData(gameData);
     if (dir.empty()) {
         std::fprintf(stderr, "realmwave-art: %s\n", rw::Game::NoGameDataMessage().c_str());
@@ -364,5 +483,6 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--rows") return Rows(data, args[1]);
     if (icon) return Icon(data, args[1], args[2], args[3]);
+    if (each) return Each(data, args[1], args[2]);
     return ContactSheet(data, args[0], args[1]);
 }

@@ -150,7 +150,7 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
 
     const double limit = config.minutes * 60.0;
     const double start = engine.time.unscaledTime;
-    int scene = -1, bosses = 0, runWave = 0, runGold = 0, lastWave = -1, lastFoes = 0, runRealm = -1;
+    int scene = -1, bosses = -1, runWave = 0, runGold = 0, lastWave = -1, lastFoes = 0, runRealm = -1;
     // What the shop's counters showed last frame, to count what was bought; and the hero's bag
     // and slots in battle, to count what was drunk and cast.
     struct Counts {
@@ -232,8 +232,11 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
             career.slotsBought += std::max(0, c.slots - shop.slots);
             shop = c;
         }
+        // Bosses beaten before the career began (a stored save) are not its first kills.
+        if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded && bosses < 0)
+            bosses = gm->nBossesDefeated;
         if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
-            gm && gm->nBossesDefeated > bosses) {
+            gm && bosses >= 0 && gm->nBossesDefeated > bosses) {
             for (int b = bosses; b < gm->nBossesDefeated; ++b)
                 career.firstBossKills.push_back({b, now / 60.0});
             bosses = gm->nBossesDefeated;

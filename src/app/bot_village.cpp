@@ -41,6 +41,7 @@ int UsableSkills(const GeneralGameManager* gm) {
 }
 constexpr double kNoEffect = 3.0;      // seconds a key may go unanswered
 constexpr double kLongestWalk = 15.0;  // the village is a few seconds' walk end to end
+constexpr int kAbyssOpens = 100;       // the record the last realm's boss leaves, which opens the abyss
 
 template <class T>
 T* FindAny(Engine& engine) {
@@ -179,6 +180,10 @@ bool VillageBrain::Generic(Senses& s) {
 void VillageBrain::Plan(Senses& s) {
     GeneralGameManager* gm = GeneralGameManager::gmmInstance;
     if (!gm) return;
+    if (gm->highestWave >= kAbyssOpens) {  // the abyss is free: nothing to keep back
+        realm_ = reserve_ = 0;
+        return;
+    }
     const int top = std::max(0, gm->circles);
     const auto& runs = s.career.runsSeen;
     const auto worth = [&](int realm) {
@@ -412,8 +417,14 @@ bool VillageBrain::Portal(Senses& s) {
         return false;
     }
     s.hands.Hold(Control::Right, false);
-    // The realm planned on arrival: the panel shows the first wave and its fee; the arrows move it.
     ++portalTries_;
+    // Past the last realm's boss nothing is left in the realms: the abyss (free) is played.
+    if (gm->highestWave >= kAbyssOpens) {
+        if (!Act(s, panel + "/Abyss/Enter Abyss") && portalTries_ > 20)
+            s.SoftLockMet("panel", "village: the portal's abyss cannot be entered");
+        return false;
+    }
+    // The realm planned on arrival: the panel shows the first wave and its fee; the arrows move it.
     const int want = realm_ * 10 + 1;
     if (portalTries_ < 24 && (su->waveToEnter != want || gm->totalGold < su->enterCost)) {
         if (gm->totalGold < su->enterCost || su->waveToEnter > want)

@@ -172,6 +172,9 @@ void UIManager::Controls() {
         Show(movButtonsPanel, !analog);
     }
     for (const Ref<GameObject>& o : {doubleGoldTxt, watchGoldAdBtn, dntWatchAdTxt}) Show(o, Touch());
+    // The "+gold" an advertisement would add belongs to the offer: alone on the desktop it read as
+    // a second, unexplained gold figure.
+    if (ui::Text* extra = extraGold.get()) extra->gameObject().SetActive(Touch());
     const bool locked = !(gm && (gm->diedOnce || gm->defeated1Boss));
     if (locked) {
         if (pauseButton) pauseButton->interactable = false;

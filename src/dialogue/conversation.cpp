@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -48,21 +50,6 @@ bool Codec<ConversationRef>::Read(const Json& j, ConversationRef& out, DecodeCon
 
 namespace {
 
-struct Reader {
-    const std::string& file;
-    DataErrors& errors;
-    void Fail(const std::string& path, const std::string& message) const { errors.Add(file, path, message); }
-    void Keys(const Json& j, const std::string& path, const std::vector<std::string>& known) const {
-        if (!j.is_object()) return;
-        for (const auto& [k, v] : j.items()) {
-            bool ok = false;
-            for (const auto& n : known) ok = ok || n == k;
-            if (ok) continue;
-            Fail(path + "/" + k, UnknownName("entry", k, known));
-        }
-    }
-};
-
 // The speakers as read, kept until the conversations of the same data set have used them.
 struct SpeakerSheet {
     struct Entry {
@@ -71,6 +58,94 @@ struct SpeakerSheet {
     };
     std::map<std::string, Entry> speakers;
 };
+
+// The languages' fields are written out below; they follow the list of languages.
+static_assert(dialogue::kLanguageCount == 2 && std::string_view(dialogue::kLanguages[0]) == "en" &&
+              std::string_view(dialogue::kLanguages[1]) == "pt");
+
+// A portrait: a sprite of the art, or null for none. `given` tells a line's own choice, null
+// included, from one that takes its speaker's.
+struct Portrait {
+    bool given = false;
+    std::string sprite;
+};
+
+// A line's speaker, an id of data/dialogue/speakers.json, found as it is read.
+struct SpeakerId {
+    std::string id;
+    const SpeakerSheet::Entry* entry = nullptr;
+};
+
+// A line's text in one language: at least one character.
+struct LineText {
+    std::string text;
+};
+
+}  // namespace
+
+template <>
+struct Codec<Portrait> {
+    static bool Read(const Json& j, Portrait& out, DecodeContext& ctx, const std::string& path) {
+        out = {true, {}};
+        if (j.is_null()) return true;
+        if (!ReadName(j, out.sprite, ctx, path, Name())) return false;
+        if (!ctx.data || FindSprite(*ctx.data, out.sprite)) return true;
+        ctx.Fail(path, UnknownName("sprite", out.sprite, ctx.data->Names<SpriteAsset>()));
+        return false;
+    }
+    static void Write(const Portrait& v, Json& out) { WriteNameOrNull(v.sprite, out); }
+    static std::string Name() { return "a sprite name or null"; }
+};
+
+template <>
+struct Codec<SpeakerId> {
+    static bool Read(const Json& j, SpeakerId& out, DecodeContext& ctx, const std::string& path) {
+        out = {};
+        if (!ReadName(j, out.id, ctx, path, Name())) return false;
+        if (!ctx.data) return true;
+        const SpeakerSheet* sheet = ctx.data->Get<SpeakerSheet>("speakers");
+        if (!sheet) {
+            ctx.Fail(path, "no speakers: data/dialogue/speakers.json is missing");
+            return false;
+        }
+        if (const auto it = sheet->speakers.find(out.id); it != sheet->speakers.end()) {
+            out.entry = &it->second;
+            return true;
+        }
+        std::vector<std::string> known;
+        for (const auto& [k, v] : sheet->speakers) known.push_back(k);
+        ctx.Fail(path, UnknownName("speaker", out.id, known));
+        return false;
+    }
+    static void Write(const SpeakerId& v, Json& out) { Codec<std::string>::Write(v.id, out); }
+    static std::string Name() { return "a speaker id of data/dialogue/speakers.json"; }
+};
+
+template <>
+struct Codec<LineText> {
+    static bool Read(const Json& j, LineText& out, DecodeContext& ctx, const std::string& path) {
+        if (!Codec<std::string>::Read(j, out.text, ctx, path)) return false;
+        if (!out.text.empty()) return true;
+        ctx.Fail(path, "every line needs its text, at least one character, in every language");
+        return false;
+    }
+    static void Write(const LineText& v, Json& out) { Codec<std::string>::Write(v.text, out); }
+    static std::string Name() { return "a line's text"; }
+};
+
+namespace {
+
+// A story event as written: {"op": handler, "arg": constant}; the constant is kept as written
+// until the handler, and so the kind of constant it takes, is known.
+struct StoryEvent {
+    std::string op;
+    std::optional<JsonValue> arg;
+};
+
+RW_STRUCT(StoryEvent) {
+    RW_FIELD(op).Required("the name of an EventManager handler");
+    RW_FIELD(arg);
+}
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
@@ -90,74 +165,121 @@ const char* ArgKindName(ArgKind k) {
     return "?";
 }
 
+}  // namespace
+
 // The handler exists on EventManager and the constant suits it; a handler that takes an argument
 // must be given one, since nothing else would supply it.
-bool ReadCall(const Json& j, DialogueCall& out, const Reader& r, const std::string& path) {
-    if (!j.is_object()) {
-        r.Fail(path, "expected a story event {\"op\": handler, \"arg\": constant}");
-        return false;
-    }
-    r.Keys(j, path, {"op", "arg"});
-    if (!j.contains("op") || !j["op"].is_string()) {
-        r.Fail(path + "/op", "expected the name of an EventManager handler");
-        return false;
-    }
-    out.op = j["op"].get<std::string>();
-    const TypeInfo* type = Registry::Get().Find(std::type_index(typeid(EventManager)));
-    const OpInfo* op = type ? type->FindOp(out.op) : nullptr;
-    if (!op) {
-        r.Fail(path + "/op",
-               UnknownName("handler", out.op, type ? type->OpNames() : std::vector<std::string>{},
-                           "EventManager"));
-        return false;
-    }
-    const auto arg = j.find("arg");
-    const bool given = arg != j.end() && !arg->is_null();
-    const auto wrongKind = [&] {
-        r.Fail(path + (given ? "/arg" : ""), out.op + " takes " + ArgKindName(op->arg));
-        return false;
-    };
-    switch (op->arg) {
-        case ArgKind::None:
-            if (given) return wrongKind();
-            break;
-        case ArgKind::Int: {
-            int v = 0;
-            if (!given || !IntOf(*arg, v)) return wrongKind();
-            out.arg = v;
-            break;
+template <>
+struct Codec<DialogueCall> {
+    static bool Read(const Json& j, DialogueCall& out, DecodeContext& ctx, const std::string& path) {
+        out = {};
+        StoryEvent e;
+        if (!Codec<StoryEvent>::Read(j, e, ctx, path)) return false;
+        out.op = e.op;
+        const TypeInfo* type = Registry::Get().Find(std::type_index(typeid(EventManager)));
+        const OpInfo* op = type ? type->FindOp(out.op) : nullptr;
+        if (!op) {
+            ctx.Fail(path + "/op",
+                     UnknownName("handler", out.op, type ? type->OpNames() : std::vector<std::string>{},
+                                 "EventManager"));
+            return false;
         }
-        case ArgKind::Float: {
-            float v = 0.0f;
-            if (!given || !FloatOf(*arg, v)) return wrongKind();
-            out.arg = v;
-            break;
+        const Json* arg = e.arg ? e.arg->value : nullptr;
+        const auto wrongKind = [&] {
+            ctx.Fail(path + (arg ? "/arg" : ""), out.op + " takes " + ArgKindName(op->arg));
+            return false;
+        };
+        switch (op->arg) {
+            case ArgKind::None:
+                if (arg) return wrongKind();
+                break;
+            case ArgKind::Int: {
+                int v = 0;
+                if (!arg || !IntOf(*arg, v)) return wrongKind();
+                out.arg = v;
+                break;
+            }
+            case ArgKind::Float: {
+                float v = 0.0f;
+                if (!arg || !FloatOf(*arg, v)) return wrongKind();
+                out.arg = v;
+                break;
+            }
+            case ArgKind::Bool:
+                if (!arg || !arg->is_boolean()) return wrongKind();
+                out.arg = arg->get<bool>();
+                break;
+            case ArgKind::String:
+                if (!arg || !arg->is_string()) return wrongKind();
+                out.arg = arg->get<std::string>();
+                break;
+            case ArgKind::Several:  // a constant cannot hold them: no story event binds such a handler
+                return wrongKind();
         }
-        case ArgKind::Bool:
-            if (!given || !arg->is_boolean()) return wrongKind();
-            out.arg = arg->get<bool>();
-            break;
-        case ArgKind::String:
-            if (!given || !arg->is_string()) return wrongKind();
-            out.arg = arg->get<std::string>();
-            break;
-        case ArgKind::Several:  // a constant cannot hold them: no story event binds such a handler
-            return wrongKind();
+        return true;
     }
-    return true;
+    static void Write(const DialogueCall& v, Json& out) {
+        out = Json::object();
+        out["op"] = v.op;
+        if (const auto* i = std::get_if<int>(&v.arg)) out["arg"] = *i;
+        if (const auto* f = std::get_if<float>(&v.arg)) out["arg"] = *f;
+        if (const auto* b = std::get_if<bool>(&v.arg)) out["arg"] = *b;
+        if (const auto* t = std::get_if<std::string>(&v.arg)) out["arg"] = *t;
+    }
+    static std::string Name() { return "a story event {\"op\": handler, \"arg\": constant}"; }
+};
+
+namespace {
+
+// data/dialogue/speakers.json: {"speakers": {id: {"name": {"en", "pt"}, "sprite"}}}.
+struct SpeakerNames {
+    std::string en, pt;
+    const std::string& In(int language) const { return language == 0 ? en : pt; }
+};
+struct SpeakerEntry {
+    SpeakerNames name;
+    Portrait sprite;
+};
+struct SpeakersFile {
+    std::map<std::string, SpeakerEntry> speakers;
+};
+
+RW_STRUCT(SpeakerNames) {
+    RW_FIELD(en).Required("the speaker's name in English, \"\" for none");
+    RW_FIELD(pt).Required("the speaker's name in Portuguese, \"\" for none");
+}
+RW_STRUCT(SpeakerEntry) {
+    RW_FIELD(name).Required("the name shown in every language, {\"en\": ..., \"pt\": ...}");
+    RW_FIELD(sprite);
+}
+RW_STRUCT(SpeakersFile) {
+    RW_FIELD(speakers).Required("the speakers by id");
 }
 
-void ReadEvent(const Json* j, DialogueEvent& out, const Reader& r, const std::string& path) {
-    if (!j || j->is_null()) return;
-    if (!j->is_array()) {
-        r.Fail(path, "expected a list of story events");
-        return;
-    }
-    for (std::size_t i = 0; i < j->size(); ++i) {
-        DialogueCall call;
-        if (ReadCall((*j)[i], call, r, path + "/" + std::to_string(i)))
-            out.onReadLine.push_back(std::move(call));
-    }
+// data/dialogue/conversations/<id>.json: {"lines": [{"speaker", "en", "pt", "sprite", "events"}],
+// "end": [story events]}.
+struct ConversationLine {
+    SpeakerId speaker;
+    LineText en, pt;
+    Portrait sprite;  // not given: the speaker's
+    std::vector<DialogueCall> events;
+    const LineText& In(int language) const { return language == 0 ? en : pt; }
+};
+struct ConversationFile {
+    std::optional<std::vector<ConversationLine>> lines;
+    std::vector<DialogueCall> end;
+};
+
+RW_STRUCT(ConversationLine) {
+    RW_FIELD(speaker).Required("a speaker id of data/dialogue/speakers.json");
+    RW_FIELD(en).Required("the line's text in English");
+    RW_FIELD(pt).Required("the line's text in Portuguese");
+    RW_FIELD(sprite);
+    RW_FIELD(events);
+}
+RW_STRUCT(ConversationFile) {
+    RW_FIELD(lines).Required("the conversation's lines, at least one");
+    RW_FIELD(end);
 }
 
 std::string IdOf(const std::string& file, const std::string& prefix) {
@@ -169,119 +291,46 @@ std::string IdOf(const std::string& file, const std::string& prefix) {
 }  // namespace
 
 RW_DATA_LOADER(LoadDialogueSpeakers) {
-    const Reader r{file, errors};
-    r.Keys(json, "", {"format", "speakers"});
+    SpeakersFile f;
+    ReadDataFile(json, f, file, errors, &data);
     auto sheet = std::make_shared<SpeakerSheet>();
-    const auto all = json.find("speakers");
-    if (all == json.end() || !all->is_object()) {
-        r.Fail("/speakers", "expected an object of speakers by id");
-    } else {
-        for (const auto& [id, sj] : all->items()) {
-            const std::string path = "/speakers/" + id;
-            r.Keys(sj, path, {"name", "sprite"});
-            SpeakerSheet::Entry e;
-            const auto names = sj.find("name");
-            for (int l = 0; l < dialogue::kLanguageCount; ++l) {
-                const char* lang = dialogue::kLanguages[l];
-                if (names == sj.end() || !names->is_object() || !names->contains(lang) ||
-                    !(*names)[lang].is_string()) {
-                    r.Fail(path + "/name",
-                           std::string("expected the name in every language ({\"en\": ..., \"pt\": ...}), ") +
-                               "missing \"" + lang + "\"");
-                    continue;
-                }
-                e.name[l] = (*names)[lang].get<std::string>();
-            }
-            if (const auto s = sj.find("sprite"); s != sj.end() && !s->is_null()) {
-                if (!s->is_string()) {
-                    r.Fail(path + "/sprite", "expected a sprite name or null");
-                } else {
-                    e.sprite = s->get<std::string>();
-                    if (!FindSprite(data, e.sprite))
-                        r.Fail(path + "/sprite", "unknown sprite \"" + e.sprite + "\"");
-                }
-            }
-            for (int l = 0; l < dialogue::kLanguageCount; ++l) {
-                auto sp = std::make_shared<Speaker>();
-                sp->speakerName = e.name[l];
-                sp->speakerSprite = e.sprite;
-                data.Put<Speaker>(dialogue::AssetName(l, id), sp);
-            }
-            sheet->speakers[id] = std::move(e);
+    for (const auto& [id, entry] : f.speakers) {
+        SpeakerSheet::Entry e;
+        e.sprite = entry.sprite.sprite;
+        for (int l = 0; l < dialogue::kLanguageCount; ++l) {
+            e.name[l] = entry.name.In(l);
+            auto sp = std::make_shared<Speaker>();
+            sp->speakerName = e.name[l];
+            sp->speakerSprite = e.sprite;
+            data.Put<Speaker>(dialogue::AssetName(l, id), sp);
         }
+        sheet->speakers[id] = std::move(e);
     }
     data.Put<SpeakerSheet>("speakers", sheet);
 }
 
 RW_DATA_LOADER(LoadConversations) {
-    const Reader r{file, errors};
     const std::string id = IdOf(file, "data/dialogue/conversations/");
-    r.Keys(json, "", {"format", "lines", "end"});
-    const SpeakerSheet* sheet = data.Get<SpeakerSheet>("speakers");
+    ConversationFile f;
+    ReadDataFile(json, f, file, errors, &data);
+    if (f.lines && f.lines->empty())
+        errors.Add(file, "/lines", "a conversation needs a list of at least one line");
+    const std::vector<ConversationLine> lines =
+        f.lines ? std::move(*f.lines) : std::vector<ConversationLine>{};
 
     Conversation convo[dialogue::kLanguageCount];
-    const auto lines = json.find("lines");
-    if (lines == json.end() || !lines->is_array() || lines->empty()) {
-        r.Fail("/lines", "a conversation needs a list of at least one line");
-    } else {
-        for (std::size_t i = 0; i < lines->size(); ++i) {
-            const Json& lj = (*lines)[i];
-            const std::string path = "/lines/" + std::to_string(i);
-            if (!lj.is_object()) {
-                r.Fail(path, "expected a line {\"speaker\", \"en\", \"pt\", \"events\"}");
-                continue;
-            }
-            r.Keys(lj, path, {"speaker", "en", "pt", "sprite", "events"});
-            DialogueLine line[dialogue::kLanguageCount];
-            const SpeakerSheet::Entry* speaker = nullptr;
-            if (!lj.contains("speaker") || !lj["speaker"].is_string()) {
-                r.Fail(path + "/speaker", "expected a speaker id of data/dialogue/speakers.json");
-            } else if (sheet) {
-                const std::string sid = lj["speaker"].get<std::string>();
-                const auto it = sheet->speakers.find(sid);
-                if (it == sheet->speakers.end()) {
-                    std::vector<std::string> known;
-                    for (const auto& [k, v] : sheet->speakers) known.push_back(k);
-                    r.Fail(path + "/speaker", UnknownName("speaker", sid, known));
-                } else {
-                    speaker = &it->second;
-                }
-            } else {
-                r.Fail(path + "/speaker", "no speakers: data/dialogue/speakers.json is missing");
-            }
-            std::string sprite = speaker ? speaker->sprite : "";
-            if (const auto s = lj.find("sprite"); s != lj.end()) {
-                if (s->is_null()) {
-                    sprite.clear();
-                } else if (!s->is_string() || !FindSprite(data, s->get<std::string>())) {
-                    r.Fail(path + "/sprite", "expected a known sprite name or null");
-                } else {
-                    sprite = s->get<std::string>();
-                }
-            }
-            DialogueEvent events;
-            ReadEvent(lj.contains("events") ? &lj["events"] : nullptr, events, r, path + "/events");
-            for (int l = 0; l < dialogue::kLanguageCount; ++l) {
-                const char* lang = dialogue::kLanguages[l];
-                if (!lj.contains(lang) || !lj[lang].is_string() || lj[lang].get<std::string>().empty()) {
-                    r.Fail(path + "/" + lang,
-                           "every line needs its text, at least one character, in every language");
-                } else {
-                    line[l].dialogue = lj[lang].get<std::string>();
-                }
-                line[l].name = speaker ? speaker->name[l] : "";
-                line[l].sprite = sprite;
-                line[l].events = events;
-                convo[l].allLines.push_back(std::move(line[l]));
-            }
-        }
-    }
-    DialogueEvent end;
-    ReadEvent(json.contains("end") ? &json["end"] : nullptr, end, r, "/end");
     for (int l = 0; l < dialogue::kLanguageCount; ++l) {
+        for (const ConversationLine& lf : lines) {
+            const SpeakerSheet::Entry* speaker = lf.speaker.entry;
+            DialogueLine& line = convo[l].allLines.emplace_back();
+            line.dialogue = lf.In(l).text;
+            line.name = speaker ? speaker->name[l] : "";
+            line.sprite = lf.sprite.given ? lf.sprite.sprite : speaker ? speaker->sprite : "";
+            line.events.onReadLine = lf.events;
+        }
         const std::string name = dialogue::AssetName(l, id);
         convo[l].assetName = name;
-        convo[l].conversationEndEvents = end;
+        convo[l].conversationEndEvents.onReadLine = f.end;
         data.Put<Conversation>(name, std::make_shared<Conversation>(std::move(convo[l])));
     }
 }

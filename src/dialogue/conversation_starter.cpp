@@ -1,6 +1,7 @@
 #include "dialogue/conversation_starter.h"
 
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -74,10 +75,10 @@ namespace {
 
 // data/dialogue/table.json: the conversation ids, by the index the game asks for.
 struct DialogueTable {
-    std::vector<std::string> conversations;
+    std::optional<std::vector<std::string>> conversations;
 };
 RW_STRUCT(DialogueTable) {
-    RW_FIELD(conversations);
+    RW_FIELD(conversations).Required("the list of conversation ids by index");
 }
 
 }  // namespace
@@ -86,23 +87,22 @@ RW_DATA_LOADER(LoadDialogueTable) {
     auto table = std::make_shared<StoryTable>();
     DialogueTable f;
     ReadDataFile(json, f, file, errors, &data);
-    if (!json.contains("conversations"))
-        errors.Add(file, "/conversations", "expected the list of conversation ids by index");
     const std::vector<std::string> known = data.Names<Conversation>();
-    for (std::size_t i = 0; i < f.conversations.size(); ++i) {
-        table->ids.push_back(f.conversations[i]);
+    const std::vector<std::string> ids = f.conversations.value_or(std::vector<std::string>{});
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        table->ids.push_back(ids[i]);
         for (int l = 0; l < dialogue::kLanguageCount; ++l) {
-            const std::string name = dialogue::AssetName(l, table->ids.back());
+            const std::string name = dialogue::AssetName(l, ids[i]);
             if (!data.Get<Conversation>(name))
                 errors.Add(
                     file, "/conversations/" + std::to_string(i),
                     UnknownName("conversation", name, known) + ", a file of data/dialogue/conversations/");
         }
     }
-    if (json.contains("conversations") && static_cast<int>(f.conversations.size()) < StoryTable::kEntries)
+    if (f.conversations && static_cast<int>(ids.size()) < StoryTable::kEntries)
         errors.Add(file, "/conversations",
                    "the table must cover indices 0 to " + std::to_string(StoryTable::kEntries - 1) +
-                       ", found " + std::to_string(f.conversations.size()) + " entries");
+                       ", found " + std::to_string(ids.size()) + " entries");
     data.Put<StoryTable>("table", table);
 }
 

@@ -154,8 +154,7 @@ void DataSet::AddParsed(const std::string& givenPath, ParsedFile parsed, DataErr
     }
     auto fmt = j.find("format");
     if (fmt == j.end()) {
-        errors.Add(Label(relPath), "/format",
-                   "missing required entry \"format\" (the data format version, 1)");
+        errors.Add(Label(relPath), "/format", MissingEntry("format", "the data format version, 1"));
         return;
     }
     if (int version = 0; !IntOf(*fmt, version) || version != kDataFormat) {
@@ -396,7 +395,7 @@ bool DataSet::ParseObject(const Json& jIn, const std::string& file, const std::s
                 const std::string cp = p + "/" + std::to_string(i);
                 const char* typeKey = TypeKey(c);
                 if (!c.is_object() || !c.contains(typeKey) || !c[typeKey].is_string()) {
-                    errors.Add(file, cp + "/type", "missing required entry \"type\" (a component name)");
+                    errors.Add(file, cp + "/type", MissingEntry("type", "a component name"));
                     ok = false;
                     continue;
                 }
@@ -561,7 +560,7 @@ bool DataSet::Finish(DataErrors& errors) {
         ctx.errors = &errors;
         ctx.file = Label("scenes.json");
         if (!table->contains("scenes")) {
-            errors.Add(ctx.file, "/scenes", "missing required entry \"scenes\" (the scene names by index)");
+            errors.Add(ctx.file, "/scenes", MissingEntry("scenes", "the scene names by index"));
         } else {
             Codec<std::vector<std::string>>::Read((*table)["scenes"], sceneTable_, ctx, "/scenes");
         }
@@ -580,8 +579,7 @@ bool DataSet::Finish(DataErrors& errors) {
         const Json& j = files_[name];
         ObjectJob job{nullptr, Label(name), "/object", nullptr, errors.Fork()};
         if (!j.contains("object")) {
-            job.errors.Add(job.file, "/object",
-                           "missing required entry \"object\" (the template's root object)");
+            job.errors.Add(job.file, "/object", MissingEntry("object", "the template's root object"));
         } else {
             auto& def = templates_[TemplateName(name)];
             def = std::make_unique<ObjectDef>();
@@ -596,7 +594,7 @@ bool DataSet::Finish(DataErrors& errors) {
             name.substr(std::string("scenes/").size(), name.size() - std::string("scenes/").size() - 5);
         if (!j.contains("objects") || !j["objects"].is_array()) {
             ObjectJob job{nullptr, Label(name), "/objects", nullptr, errors.Fork()};
-            job.errors.Add(job.file, job.path, "missing required entry \"objects\" (a list of objects)");
+            job.errors.Add(job.file, job.path, MissingEntry("objects", "a list of objects"));
             jobs.push_back(std::move(job));
             continue;
         }

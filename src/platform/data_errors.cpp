@@ -95,4 +95,8 @@ std::string UnknownName(const std::string& what, const std::string& name,
     return out + ")";
 }
 
+std::string MissingEntry(const std::string& name, const std::string& what) {
+    return "missing required entry \"" + name + "\" (" + what + ")";
+}
+
 }  // namespace rw

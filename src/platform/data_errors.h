@@ -52,4 +52,8 @@ std::string ClosestName(const std::string& word, const std::vector<std::string>&
 std::string UnknownName(const std::string& what, const std::string& name,
                         const std::vector<std::string>& known, const std::string& owner = "");
 
+// The one wording of an entry that must be given and is not:
+//   missing required entry "lines" (the conversation's lines)
+std::string MissingEntry(const std::string& name, const std::string& what);
+
 }  // namespace rw

@@ -341,6 +341,14 @@ bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& c
         }
         ok = f->read(obj, it.value(), ctx, fieldPath) && ok;
     }
+    for (const TypeInfo* t = &type; t; t = t->base) {
+        if (!t->hasRequired) continue;
+        for (const FieldInfo& f : t->fields) {
+            if (f.required.empty() || j.contains(f.name)) continue;
+            ctx.Fail(path + "/" + f.name, MissingEntry(f.name, f.required));
+            ok = false;
+        }
+    }
     return ok;
 }
 

@@ -105,6 +105,8 @@ struct FieldInfo {
     FieldWriter write;
     // Value names when the field is an enumeration or a number with named values (else null).
     std::function<const EnumNames*()> names;
+    // Set when the field must be given: what it holds, for the fault when it is not.
+    std::string required;
 };
 
 // What an operation takes. Several: two or more arguments, or one a constant cannot hold (a
@@ -130,6 +132,7 @@ struct TypeInfo {
     std::vector<OpInfo> ops;
     std::type_index baseType = typeid(void);
     const TypeInfo* base = nullptr;
+    bool hasRequired = false;  // a field of its own is required
 
     const FieldInfo* FindField(const std::string& n) const;
     const OpInfo* FindOp(const std::string& n) const;
@@ -395,8 +398,57 @@ struct Codec<std::map<std::string, T>> {
     static std::string Name() { return "an object by name"; }
 };
 
+// The entries of an object by name, each kept as written, to be read as a T later: by a reader
+// that needs the rest of the file first, or that gives each entry faults of its own. Points into
+// the JSON it was read from, which must outlive it.
+template <class T>
+struct EntriesOf {
+    std::vector<std::pair<std::string, const Json*>> items;
+};
+// `out` becomes a copy of `value`.
+void WriteCopy(const Json& value, Json& out);
+
+// One value kept as written, for a check that needs other fields first (an argument whose kind
+// its operation tells). Points into the JSON it was read from, like EntriesOf.
+struct JsonValue {
+    const Json* value = nullptr;
+};
+template <>
+struct Codec<JsonValue> {
+    static bool Read(const Json& j, JsonValue& out, DecodeContext&, const std::string&) {
+        out.value = &j;
+        return true;
+    }
+    static void Write(const JsonValue& v, Json& out) {
+        if (v.value) {
+            WriteCopy(*v.value, out);
+        } else {
+            WriteNull(out);
+        }
+    }
+    static std::string Name() { return "any value"; }
+};
+
+template <class T>
+struct Codec<EntriesOf<T>> {
+    static bool Read(const Json& j, EntriesOf<T>& out, DecodeContext& ctx, const std::string& path) {
+        out.items.clear();
+        if (!ExpectObject(j, ctx, path, Name())) return false;
+        return ReadMembers(j, [&](const std::string& key, const Json& value) {
+            out.items.emplace_back(key, &value);
+            return true;
+        });
+    }
+    static void Write(const EntriesOf<T>& v, Json& out) {
+        WriteObject(out);
+        for (const auto& [key, value] : v.items) WriteCopy(*value, MemberOf(out, key));
+    }
+    static std::string Name() { return "an object of " + Codec<T>::Name() + " by name"; }
+};
+
 // Reads the fields of a registered struct or component from a JSON object, reporting unknown
-// (with a suggestion) and mistyped fields. `obj` is T* for structs and Component* for components.
+// (with a suggestion), mistyped and missing required fields. `obj` is T* for structs and Component* for
+// components.
 bool ReadFields(const TypeInfo& type, void* obj, const Json& j, DecodeContext& ctx, const std::string& path,
                 const std::vector<std::string>& skipKeys = {});
 Json WriteFields(const TypeInfo& type, const void* obj);
@@ -487,6 +539,15 @@ class TypeBuilder {
         f.write.into = [member](const void* obj, Json& out) { Codec<M>::Write(Cast(obj)->*member, out); };
         if constexpr (std::is_enum_v<M>) f.names = [] { return FindEnumNames(typeid(M)); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The field just added must be given; `what` says what it holds, for the fault when it is not:
+    //   RW_FIELD(lines).Required("the conversation's lines")
+    //   -> missing required entry "lines" (the conversation's lines)
+    TypeBuilder& Required(const std::string& what) {
+        info_.fields.back().required = what;
+        info_.hasRequired = true;
         return *this;
     }
 
@@ -589,8 +650,9 @@ class TypeBuilder {
             } else if constexpr (kind != ArgKind::Several) {
                 std::tuple<std::decay_t<A>...> v{ArgAs<std::decay_t<A>>(a)...};
                 std::apply([&](auto&... x) { invoke(t, x...); }, v);
+            } else {
+                (void)invoke;  // Several: refused at load, a constant cannot hold its arguments.
             }
-            // Several: refused at load, a constant cannot hold its arguments.
         });
         info_.ops.back().callWithArgs = [invoke, least](void* obj, const Json& args, DecodeContext& ctx,
                                                         const std::string& path) {

@@ -91,6 +91,10 @@ Json& MemberOf(Json& object, const std::string& key) {
     return object[key];
 }
 
+void WriteCopy(const Json& value, Json& out) {
+    out = value;
+}
+
 void WriteNamedValue(int v, const EnumNames* names, Json& out) {
     const auto i = static_cast<std::size_t>(v);
     if (names && v >= 0 && i < names->names.size()) {

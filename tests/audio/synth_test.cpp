@@ -81,6 +81,31 @@ TEST(SynthRecipe, FaultsNameTheClipAndWhatIsWrong) {
     EXPECT_NE(twice[0].find("already defined"), std::string::npos);
 }
 
+// A sound file's own entries, around its clips: each fault one line, worded as everywhere else.
+TEST(SynthRecipe, FileFaultsAreOneLineEach) {
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {R"({"format": 1, "clip": {}, "clips": {}})",
+         "/clip: unknown field \"clip\" of SoundFile (did you mean \"clips\"?)"},
+        {R"({"format": 1, "rate": 8000})",
+         "/clips: missing required entry \"clips\" (the clips by name, each a recipe)"},
+        {R"({"format": 1, "clips": []})", "/clips: expected an object of SynthRecipe by name, found array"},
+        {R"({"format": 1, "rate": 4000, "clips": {}})",
+         "/rate: expected a rate from 8000 to 96000 Hz, found 4000"},
+        {R"({"format": 1, "rate": "fast", "clips": {}})",
+         "/rate: expected an integer, found string \"fast\""},
+        {R"({"format": 1, "loudness": 0, "clips": {}})",
+         "/loudness: expected a loudness below 0 (like -16), found 0"},
+    };
+    for (const auto& c : cases) {
+        const auto faults = test::DataFaults({{"sounds/test.json", c.text}});
+        ASSERT_EQ(faults.size(), 1u) << c.text << "\n" << testing::PrintToString(faults);
+        EXPECT_EQ(faults[0].rfind(std::string("data/sounds/test.json: ") + c.fault, 0), 0u) << faults[0];
+    }
+}
+
 TEST(SynthRender, DeterministicLengthPeakAndPitch) {
     auto data = test::MakeData({{"sounds/fx.json", SoundFile(R"(
         "tone": {"peak": 0.5, "layers": [{"wave": "sine", "freq": 500, "start": 0.1, "length": 0.3, "attack": 0, "decay": 0, "release": 0.1}]},

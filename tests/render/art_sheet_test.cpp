@@ -110,17 +110,12 @@ TEST(ArtSheet, FaultsNameFilePathExpectedAndFound) {
         EXPECT_NE(faults[0].find(c.where), std::string::npos) << c.sheet << "\n" << faults[0];
         EXPECT_NE(faults[0].find(c.what), std::string::npos) << c.sheet << "\n" << faults[0];
     }
-    // A frame named by another file's sprite, and a misspelt top-level entry.
+    // A frame named by another file's sprite.
     const auto twice =
         test::DataFaults({{"art/a.json", Art(R"("s": {"cell": [1, 1], "frames": ["x"], "rows": ["k"]})")},
                           {"art/b.json", Art(R"("t": {"cell": [1, 1], "frames": ["x"], "rows": ["k"]})")}});
     ASSERT_EQ(twice.size(), 1u);
     EXPECT_NE(twice[0].find("sprite \"x\" is defined twice"), std::string::npos) << twice[0];
-    const auto top = test::DataFaults({{"art/a.json", R"({"format": 1, "sheet": {}})"}});
-    ASSERT_FALSE(top.empty());
-    EXPECT_NE(top[0].find("unknown entry \"sheet\" of an art file (did you mean \"sheets\"?)"),
-              std::string::npos)
-        << top[0];
 }
 
 }  // namespace

@@ -129,6 +129,36 @@ TEST(Art, FaultsNameTheirPlace) {
     }
 }
 
+// The file's own entries, before any sheet or sprite: each fault is the one line, worded as
+// everywhere else in the data.
+TEST(Art, TopLevelFaultsAreOneLineEach) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({"format": 1, "sheet": {}})",
+         "/sheet: unknown field \"sheet\" of ArtFile (did you mean \"sheets\"?)"},
+        {R"({"format": 1, "pallete": {}, "sprites": {}})",
+         "/pallete: unknown field \"pallete\" of ArtFile (did you mean \"palette\"?)"},
+        {R"({"format": 1, "pixelsPerUnit": "big", "sprites": {}})",
+         "/pixelsPerUnit: expected a number, found string \"big\""},
+        {R"({"format": 1, "pixelsPerUnit": 0, "sprites": {"a": {"rows": ["x"], "palette": {"x": "#fff"}}}})",
+         "/pixelsPerUnit: expected a number above 0, found 0.000000"},
+        {R"({"format": 1, "sheets": [], "sprites": {}})",
+         "/sheets: expected an object of ArtSheet by name, found array"},
+        {R"({"format": 1, "sprites": 3})", "/sprites: expected an object of ArtSprite by name, found number"},
+        {R"({"format": 1, "palette": [], "sprites": {}})",
+         "/palette: expected an object of one-character keys to \"#RRGGBB\" colours, found array"},
+        {R"({"format": 1})",
+         "/sprites: expected \"sheets\" (pixel rows cut into frames) or \"sprites\" (shapes), found neither"},
+    };
+    for (const Case& c : cases) {
+        const auto faults = test::DataFaults({{"art/a.json", c.text}});
+        EXPECT_EQ(faults, std::vector<std::string>{std::string("data/art/a.json: ") + c.fault}) << c.text;
+    }
+}
+
 TEST(Art, SameNameInTwoFilesIsAFault) {
     const auto faults = test::DataFaults(
         {{"art/a.json", Art(R"("dup": {"rows": ["r"]})")}, {"art/b.json", Art(R"("dup": {"rows": ["r"]})")}});

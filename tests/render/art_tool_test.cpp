@@ -1,33 +1,25 @@
 // The art tool against a small data folder: a contact sheet PNG, a shape sprite as rows, faults.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/data.h"
+#include "platform/render/image.h"
 #include "test_support.h"
 
 namespace rw {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using test::ToolRun;
 
 ToolRun Tool(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = std::string(RW_BINARY_DIR) + "/realmwave-art " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunProgram("realmwave-art", args);
 }
 
 // Each test its own folder: CTest runs them side by side.
@@ -81,6 +73,119 @@ TEST(ArtTool, PrintsRowsAndReportsFaults) {
         {"--game-data " + dir + " --rows slime/aa", "unknown sprite \"slime/aa\" (did you mean", 1},
         {"--game-data " + dir + " slime/", "usage: realmwave-art", 2},
         {"--game-data " + dir + "/missing slime/ " + dir + "/x.png", "the game data in", 2},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Tool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// The art files are read side by side, so their pictures are made in no fixed order; the sheet is
+// laid out the same, byte for byte, on every run all the same.
+TEST(ArtTool, TheSameDataGivesTheSameSheet) {
+    const std::string dir = Fixture("art_tool_same");
+    for (int f = 0; f < 16; ++f) {
+        std::ofstream art(dir + "/art/f" + std::to_string(f) + ".json");
+        art << R"({"format": 1, "sprites": {)";
+        for (int i = 0; i < 60; ++i)
+            art << (i ? ", " : "") << "\"many/" << f << "_" << i << "\": {\"size\": [" << 2 + (f + i) % 5
+                << ", 3], \"shapes\": [{\"rect\": [0, 0, 1, 3], \"color\": \"#" << f % 10 << i % 10
+                << "a040\"}]}";
+        art << "}}";
+    }
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        const std::string png = dir + "/sheet" + std::to_string(run) + ".png";
+        const ToolRun r = Tool("--game-data " + dir + " many/ " + png);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::ifstream in(png, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        if (run == 0)
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "run " << run << " laid the sheet out differently";
+    }
+}
+
+TEST(ArtTool, WritesEachSpriteAsItsOwnPng) {
+    const std::string dir = Fixture("art_tool_each");
+    const ToolRun run = Tool("--game-data " + dir + " --each slime/ " + dir);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("3 sprites written"), std::string::npos) << run.out;
+    for (const char* f : {"slime_a.png", "slime_b.png", "slime_c.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/fx_dot.png"));
+}
+
+// Baked rows made back into a sheet paint the shape sprite's very pixels, blends and all.
+TEST(ArtTool, BakesShapeSpritesIntoRowsThatPaintTheSamePicture) {
+    const std::string dir = test::TempDir("art_tool_bake");
+    const std::string shapes = R"({"format": 1, "sprites": {
+        "fog": {"size": [12, 6], "pivot": [0.5, 0], "shapes": [
+            {"ellipse": [4, 3, 4, 2], "color": "#c0c8e060"}, {"ellipse": [7, 3, 4, 2], "color": "#c0c8e060"},
+            {"polygon": [[0, 6], [6, 0], [12, 6]], "color": "#202030"}, {"pixels": [1, 1, 10, 0], "color": "#ffffff"}]},
+        "dot": {"size": [2, 1], "shapes": [{"rect": [1, 0, 1, 1], "color": "#ff0000"}]}}})";
+    std::ofstream(dir + "/shapes.json") << shapes;
+    const ToolRun run = Tool("--bake " + dir + "/shapes.json");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json baked = nlohmann::json::parse(run.out)["sprites"];
+    ASSERT_EQ(baked.size(), 2u) << run.out;
+    EXPECT_EQ(baked["dot"]["rows"], nlohmann::json::array({".a"}));
+    EXPECT_EQ(baked["dot"]["palette"], nlohmann::json({{"a", "#ff0000"}}));
+
+    nlohmann::json sheets = nlohmann::json::object();
+    for (const auto& [name, b] : baked.items())
+        sheets["baked/" + name] = {{"cell", b["size"]},
+                                   {"pivot", b["pivot"]},
+                                   {"palette", b["palette"]},
+                                   {"frames", {"baked/" + name}},
+                                   {"rows", b["rows"]}};
+    DataSet data;
+    DataErrors errors;
+    data.AddText("art/shapes.json", shapes, errors);
+    data.AddText("art/baked.json", nlohmann::json({{"format", 1}, {"sheets", sheets}}).dump(), errors);
+    ASSERT_TRUE(data.Finish(errors)) << errors.lines().front();
+    for (const char* name : {"fog", "dot"}) {
+        const SpriteAsset* a = data.Get<SpriteAsset>(name);
+        const SpriteAsset* b = data.Get<SpriteAsset>(std::string("baked/") + name);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->pivot, b->pivot) << name;
+        ASSERT_EQ(a->width, b->width);
+        ASSERT_EQ(a->height, b->height);
+        a->image->Ready();
+        b->image->Ready();
+        for (int y = 0; y < a->height; ++y)
+            for (int x = 0; x < a->width; ++x)
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(a->image->At(a->x + x, a->y + y)[k], b->image->At(b->x + x, b->y + y)[k])
+                        << name << " at " << x << ", " << y;
+    }
+}
+
+TEST(ArtTool, RefusesToBakeWhatItCannotPaintExactly) {
+    const std::string dir = test::TempDir("art_tool_bake_faults");
+    // 100 greys in a row: more colours than a palette has characters.
+    nlohmann::json many = nlohmann::json::array();
+    for (int i = 0; i < 100; ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", i, i, i);
+        many.push_back({{"rect", {i, 0, 1, 1}}, {"color", hex}});
+    }
+    std::ofstream(dir + "/many.json")
+        << nlohmann::json({{"format", 1}, {"sprites", {{"ramp", {{"size", {100, 1}}, {"shapes", many}}}}}});
+    std::ofstream(dir + "/bad.json")
+        << R"({"format": 1, "sprites": {"x": {"size": [2, 2], "shapes": [{"rect": [0, 0, 1]}]}}})";
+    struct Case {
+        std::string args, says;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"--bake " + dir + "/many.json", "sprite \"ramp\" has more than 91 colours", 1},
+        {"--bake " + dir + "/bad.json", "/sprites/x/shapes/0/rect: expected 4 numbers (x, y, w, h), found 3",
+         2},
+        {"--bake " + dir + "/missing.json", "cannot read " + dir + "/missing.json", 1},
     };
     for (const auto& c : cases) {
         const ToolRun r = Tool(c.args);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -136,6 +137,22 @@ RW_STRUCT(ArtSprite) {
     RW_FIELD(pivot);
     RW_FIELD(palette);
     RW_FIELD(pixelsPerUnit);
+}
+
+// The file's top level; its sheets and sprites are each read on their own once the file's palette
+// and pixels per unit are known.
+struct ArtFile {
+    float pixelsPerUnit = 16.0f;  // of the file's sheets and sprites that give none
+    ArtPalette palette;
+    std::optional<EntriesOf<ArtSheet>> sheets;
+    std::optional<EntriesOf<ArtSprite>> sprites;
+};
+
+RW_STRUCT(ArtFile) {
+    RW_FIELD(pixelsPerUnit);
+    RW_FIELD(palette);
+    RW_FIELD(sheets);
+    RW_FIELD(sprites);
 }
 
 struct Ctx {
@@ -405,11 +422,9 @@ std::shared_ptr<SpriteAsset> BuildSprite(const std::string& name, const Json& j,
 // be added to the data with the names checked against the sprites known by then.
 struct ArtFileRead {
     std::string file;
-    DataErrors head;      // faults of the file as a whole, before its sheets
-    bool done = false;    // nothing more of the file can be read
-    bool sheets = false;  // it has sheets, in `sheetsRead`
+    DataErrors head;    // faults of the file's top level, before its sheets
+    bool done = false;  // nothing more of the file can be read
     ArtSheetsRead sheetsRead;
-    DataErrors tail;  // a fault of the sprites object as a whole, after the sheets
     struct Sprite {
         std::string name, path;
         std::shared_ptr<SpriteAsset> asset;  // null when it has faults
@@ -423,55 +438,39 @@ struct ArtFileRead {
 
 void ArtFileRead::Read(const DataSet& data, const Json& json, const DataErrors& base) {
     head = base.Fork();
-    tail = base.Fork();
-    const Ctx ctx{head, file};
-    static const std::vector<std::string> kKeys{"format", "pixelsPerUnit", "palette", "sheets", "sprites"};
-    for (const auto& [key, _] : json.items())
-        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
-            ctx.Fail("/" + key, UnknownName("entry", key, kKeys, "an art file"));
-    ArtPalette pal;
-    if (json.contains("palette")) ReadArtPalette(json["palette"], pal, head, file, "/palette");
-    float ppu = 16.0f;
-    if (const auto it = json.find("pixelsPerUnit"); it != json.end()) {
-        DecodeContext dc;
-        dc.errors = &head;
-        dc.file = file;
-        if (!Codec<float>::Read(*it, ppu, dc, "/pixelsPerUnit")) {
-            done = true;
-            return;
-        }
-    }
-    const auto sheetsJ = json.find("sheets");
-    const auto spritesJ = json.find("sprites");
-    if (sheetsJ == json.end() && spritesJ == json.end()) {
-        ctx.Fail("/sprites",
-                 "expected \"sheets\" (pixel rows cut into frames) or \"sprites\" (shapes), found neither");
+    ArtFile f;
+    const bool whole = ReadDataFile(json, f, file, head, &data);
+    if (!f.sheets && !f.sprites) {
+        // Either may be left out, not both; one given in the wrong form is told as that.
+        if (whole)
+            head.Add(
+                file, "/sprites",
+                "expected \"sheets\" (pixel rows cut into frames) or \"sprites\" (shapes), found neither");
         done = true;
         return;
     }
-    if (sheetsJ != json.end()) {
-        sheets = true;
-        sheetsRead.Read(data, file, *sheetsJ, pal, ppu, base);
-    }
-    if (spritesJ == json.end()) return;
-    if (!spritesJ->is_object()) {
-        tail.Add(file, "/sprites", "expected an object of sprite names to recipes");
+    if (!(f.pixelsPerUnit > 0.0f)) {
+        head.Add(file, "/pixelsPerUnit",
+                 "expected a number above 0, found " + std::to_string(f.pixelsPerUnit));
+        done = true;
         return;
     }
-    for (const auto& [name, recipe] : spritesJ->items()) {
+    if (f.sheets) sheetsRead.Read(data, file, *f.sheets, f.palette, f.pixelsPerUnit, base);
+    if (!f.sprites) return;
+    for (const auto& [name, recipe] : f.sprites->items) {
         Sprite& sprite = sprites.emplace_back();
         sprite.name = name;
         sprite.path = "/sprites/" + name;
         sprite.errors = base.Fork();
-        sprite.asset = BuildSprite(name, recipe, pal, ppu, data, Ctx{sprite.errors, file}, sprite.path);
+        sprite.asset = BuildSprite(name, *recipe, f.palette, f.pixelsPerUnit, data, Ctx{sprite.errors, file},
+                                   sprite.path);
     }
 }
 
 void ArtFileRead::Add(DataSet& data, DataErrors& errors) {
     errors.Append(std::move(head));
     if (done) return;
-    if (sheets) sheetsRead.Add(data, errors);
-    errors.Append(std::move(tail));
+    sheetsRead.Add(data, errors);
     for (Sprite& sprite : sprites) {
         // A name defined twice is told as such, whatever else its second recipe has wrong.
         if (data.Get<SpriteAsset>(sprite.name)) {

@@ -50,16 +50,13 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 namespace rw {
 
-class DataSet;
 class DataErrors;
 
 // Palette characters to colours (straight alpha).
@@ -72,27 +69,5 @@ bool ParseArtColour(const std::string& text, glm::u8vec4& out);
 // Reads a palette object into `pal` (entries added or replaced), reporting faults under `path`.
 void ReadArtPalette(const nlohmann::json& j, ArtPalette& pal, DataErrors& errors, const std::string& file,
                     const std::string& path);
-
-// One art file's "sheets" object in two steps: Read decodes and checks every sheet on its own
-// (nothing but the file is needed, so files can be read side by side), Add checks the names against
-// the sprites already known and adds every frame and alias as a sprite of `data`, the faults of
-// both steps in the order they would have come reading the sheets one after another.
-class ArtSheetsRead {
-  public:
-    ArtSheetsRead();
-    ~ArtSheetsRead();
-    ArtSheetsRead(ArtSheetsRead&&) noexcept;
-    ArtSheetsRead& operator=(ArtSheetsRead&&) noexcept;
-    // `errors` is the collector the faults will join (DataErrors::Fork).
-    void Read(const DataSet& data, const std::string& file, const nlohmann::json& sheets,
-              const ArtPalette& pal, float pixelsPerUnit, const DataErrors& errors);
-    void Add(DataSet& data, DataErrors& errors);
-
-  private:
-    struct Sheet;
-    std::string file_;
-    std::vector<Sheet> sheets_;
-    std::unique_ptr<DataErrors> head_;  // a fault of the whole object
-};
 
 }  // namespace rw

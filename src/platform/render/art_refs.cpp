@@ -7,6 +7,7 @@
 
 #include "platform/data.h"
 #include "platform/render/image.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace rw {
 
@@ -29,17 +30,6 @@ constexpr std::array<Reference, 9> kReferences{{
     {"TrailRenderer", "sortingLayerName", true},
     {"TextMesh", "sortingLayerName", true},
 }};
-
-std::vector<std::string> LayerNames(const DataSet& data) {
-    if (const Json* f = data.File("sorting_layers.json")) {
-        std::vector<std::string> out;
-        if (const auto it = f->find("layers"); it != f->end() && it->is_array())
-            for (const auto& n : *it)
-                if (n.is_string()) out.push_back(n.get<std::string>());
-        return out;
-    }
-    return {"Background", "Default", "Foreground"};
-}
 
 void CheckObject(const DataSet& data, const std::vector<std::string>& layers, const std::string& file,
                  const Json& obj, const std::string& path, DataErrors& errors, int depth) {
@@ -76,14 +66,14 @@ void CheckObject(const DataSet& data, const std::vector<std::string>& layers, co
 RW_DATA_LOADER(CheckSceneArtRefs) {
     const auto objects = json.find("objects");
     if (objects == json.end() || !objects->is_array()) return;
-    const auto layers = LayerNames(data);
+    const auto& layers = SortingLayerNames(data);
     for (std::size_t i = 0; i < objects->size(); ++i)
         CheckObject(data, layers, file, (*objects)[i], "/objects/" + std::to_string(i), errors, 0);
 }
 
 RW_DATA_LOADER(CheckTemplateArtRefs) {
     if (const auto object = json.find("object"); object != json.end())
-        CheckObject(data, LayerNames(data), file, *object, "/object", errors, 0);
+        CheckObject(data, SortingLayerNames(data), file, *object, "/object", errors, 0);
 }
 
 }  // namespace rw

@@ -15,54 +15,31 @@
 
 namespace rw {
 
-namespace {
-
-// More names for frames: alias -> frame, in the order of the file's object.
-struct FrameAliases {
-    std::vector<std::pair<std::string, std::string>> entries;
-};
-
-}  // namespace
-
-template <>
-struct Codec<FrameAliases> {
-    static bool Read(const Json& j, FrameAliases& out, DecodeContext& ctx, const std::string& path) {
-        if (!j.is_object()) {
-            ctx.Fail(path,
-                     "expected an object of alias names to frame names, found " + std::string(j.type_name()));
-            return false;
-        }
-        bool ok = true;
-        for (const auto& [alias, frame] : j.items()) {
-            if (!frame.is_string()) {
-                ctx.Fail(path + "/" + alias,
-                         "expected a frame name, found " + std::string(frame.type_name()));
-                ok = false;
-                continue;
-            }
-            out.entries.emplace_back(alias, frame.get<std::string>());
-        }
-        return ok;
+bool Codec<FrameAliases>::Read(const Json& j, FrameAliases& out, DecodeContext& ctx,
+                               const std::string& path) {
+    if (!j.is_object()) {
+        ctx.Fail(path,
+                 "expected an object of alias names to frame names, found " + std::string(j.type_name()));
+        return false;
     }
-    static void Write(const FrameAliases& v, Json& out) {
-        out = Json::object();
-        for (const auto& [alias, frame] : v.entries) out[alias] = frame;
+    bool ok = true;
+    for (const auto& [alias, frame] : j.items()) {
+        if (!frame.is_string()) {
+            ctx.Fail(path + "/" + alias, "expected a frame name, found " + std::string(frame.type_name()));
+            ok = false;
+            continue;
+        }
+        out.entries.emplace_back(alias, frame.get<std::string>());
     }
-    static std::string Name() { return "aliases"; }
-};
+    return ok;
+}
+
+void Codec<FrameAliases>::Write(const FrameAliases& v, Json& out) {
+    out = Json::object();
+    for (const auto& [alias, frame] : v.entries) out[alias] = frame;
+}
 
 namespace {
-
-struct ArtSheet {
-    std::vector<int> cell;  // [width, height]
-    int gap = 0;
-    glm::vec2 pivot{0.5f, 0.0f};
-    float pixelsPerUnit = 0.0f;  // 0: the file's
-    ArtPalette palette;
-    std::vector<std::string> frames;
-    FrameAliases aliases;
-    std::vector<std::string> rows;
-};
 
 RW_STRUCT(ArtSheet) {
     RW_FIELD(cell);
@@ -162,11 +139,18 @@ bool Check(const ArtSheet& s, const Layout& l, const ArtPalette& pal, std::vecto
            SheetCtx& ctx) {
     const PaletteTable table(pal);
     filled.assign(static_cast<std::size_t>(l.Cells()), 0);
+    // Each column's cell in its band, or -1 in a gap: worked out once, not for every pixel.
+    std::vector<int> column(static_cast<std::size_t>(l.width));
+    for (int x = 0; x < l.width; ++x)
+        column[static_cast<std::size_t>(x)] = l.InGap(x, 0) ? -1 : x / (l.cellW + l.gap);
     for (int y = 0; y < l.height; ++y) {
         const std::string& row = s.rows[y];
+        const bool gapRow = y % (l.cellH + l.gap) >= l.cellH;
+        const int band = (y / (l.cellH + l.gap)) * l.columns;
         for (int x = 0; x < l.width; ++x) {
             const char ch = row[x];
-            if (l.InGap(x, y)) {
+            const int cell = column[static_cast<std::size_t>(x)];
+            if (gapRow || cell < 0) {
                 if (ch != ' ') {
                     ctx.Fail("/rows/" + std::to_string(y), std::string("expected a space at column ") +
                                                                std::to_string(x) +
@@ -181,10 +165,7 @@ bool Check(const ArtSheet& s, const Layout& l, const ArtPalette& pal, std::vecto
                 ctx.Fail("/rows/" + std::to_string(y), ArtPaletteCharFault(ch, x, pal));
                 return false;
             }
-            if (table.colour[k].a) {
-                const int cell = (y / (l.cellH + l.gap)) * l.columns + x / (l.cellW + l.gap);
-                ++filled[static_cast<std::size_t>(cell)];
-            }
+            if (table.colour[k].a) ++filled[static_cast<std::size_t>(band + cell)];
         }
     }
     return true;
@@ -264,16 +245,10 @@ ArtSheetsRead::~ArtSheetsRead() = default;
 ArtSheetsRead::ArtSheetsRead(ArtSheetsRead&&) noexcept = default;
 ArtSheetsRead& ArtSheetsRead::operator=(ArtSheetsRead&&) noexcept = default;
 
-void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const Json& sheets,
+void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const EntriesOf<ArtSheet>& sheets,
                          const ArtPalette& filePal, float pixelsPerUnit, const DataErrors& errors) {
     file_ = file;
-    if (!sheets.is_object()) {
-        head_ = std::make_unique<DataErrors>(errors.Fork());
-        head_->Add(file, "/sheets",
-                   "expected an object of sheet names to sheets, found " + std::string(sheets.type_name()));
-        return;
-    }
-    for (const auto& [sheetName, j] : sheets.items()) {
+    for (const auto& [sheetName, j] : sheets.items) {
         Sheet& sheet = sheets_.emplace_back();
         sheet.name = sheetName;
         sheet.errors = std::make_unique<DataErrors>(errors.Fork());
@@ -284,7 +259,7 @@ void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const Jso
         dc.data = &data;
         ArtSheet& s = sheet.s;
         s.palette = filePal;
-        if (!Codec<ArtSheet>::Read(j, s, dc, ctx.path)) continue;
+        if (!Codec<ArtSheet>::Read(*j, s, dc, ctx.path)) continue;
         if (!CheckLayout(s, sheet.l, ctx)) continue;
         sheet.ppu = s.pixelsPerUnit != 0.0f ? s.pixelsPerUnit : pixelsPerUnit;
         if (!(sheet.ppu > 0.0f)) {
@@ -296,7 +271,6 @@ void ArtSheetsRead::Read(const DataSet& data, const std::string& file, const Jso
 }
 
 void ArtSheetsRead::Add(DataSet& data, DataErrors& errors) {
-    if (head_) errors.Append(std::move(*head_));
     for (Sheet& sheet : sheets_) {
         errors.Append(std::move(*sheet.errors));
         if (!sheet.ok) continue;

@@ -22,30 +22,34 @@ const std::vector<std::string>& DefaultLayers() {
     return layers;
 }
 
+// data/sorting_layers.json: {"format": 1, "layers": ["Background", "Default", ...]}, back to front.
+struct SortingLayersFile {
+    std::vector<std::string> layers;
+};
+
+RW_STRUCT(SortingLayersFile) {
+    RW_FIELD(layers).Required("the sorting layer names, back to front");
+}
+
 }  // namespace
 
-// data/sorting_layers.json: {"format": 1, "layers": ["Background", "Default", ...]}, back to front.
 RW_DATA_LOADER(LoadSortingLayers) {
-    auto layers = std::make_shared<SortingLayers>();
-    const auto it = json.find("layers");
-    if (it == json.end() || !it->is_array() || it->empty()) {
-        errors.Add(file, "/layers", "expected a non-empty list of sorting layer names");
+    SortingLayersFile f;
+    if (!ReadDataFile(json, f, file, errors)) return;
+    if (f.layers.empty()) {
+        errors.Add(file, "/layers", "expected a non-empty list of sorting layer names, found none");
         return;
     }
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        const Json& n = (*it)[i];
-        if (!n.is_string()) {
-            errors.Add(file, "/layers/" + std::to_string(i), "expected a string");
-            continue;
-        }
-        layers->names.push_back(n.get<std::string>());
-    }
-    data.Put<SortingLayers>("layers", layers);
+    data.Put<SortingLayers>("layers", std::make_shared<SortingLayers>(SortingLayers{std::move(f.layers)}));
+}
+
+const std::vector<std::string>& SortingLayerNames(const DataSet& data) {
+    const SortingLayers* custom = data.Get<SortingLayers>("layers");
+    return custom ? custom->names : DefaultLayers();
 }
 
 int SortingLayerIndex(const DataSet& data, const std::string& name) {
-    const SortingLayers* custom = data.Get<SortingLayers>("layers");
-    const std::vector<std::string>& names = custom ? custom->names : DefaultLayers();
+    const std::vector<std::string>& names = SortingLayerNames(data);
     int fallback = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == name) return static_cast<int>(i);
