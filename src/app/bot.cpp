@@ -139,7 +139,7 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
     Memory memory;
     Career career;
     std::mt19937 random(static_cast<std::uint32_t>(config.seed * 2654435761u + 7919u));
-    Senses senses{engine, hands, memory, career, random, 0.0, 0.3, false, {}};
+    Senses senses{engine, hands, memory, career, random, 0.0, 0.3, false, false, {}};
     senses.reaction = config.reaction;
     senses.touch = touch;
     // Half the touch players walk with the stick (odd seeds), half with the arrow buttons.
