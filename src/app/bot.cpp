@@ -123,7 +123,7 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
 
     const double limit = config.minutes * 60.0;
     const double start = engine.time.unscaledTime;
-    int scene = -1, bosses = 0, runWave = 0, runGold = 0, lastWave = -1, lastFoes = 0;
+    int scene = -1, bosses = -1, runWave = 0, runGold = 0, lastWave = -1, lastFoes = 0;
     bool deathShown = false;
     double sceneSince = 0.0, nextProgress = kProgressEvery, nextTap = 0.5, nextTrace = 0.0;
     bool quit = false;
@@ -164,8 +164,11 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
             if (sight.dead && !deathShown) ++career.deaths;
             deathShown = sight.dead;
         }
+        // Bosses beaten before the career began (a stored save) are not its first kills.
+        if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded && bosses < 0)
+            bosses = gm->nBossesDefeated;
         if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
-            gm && gm->nBossesDefeated > bosses) {
+            gm && bosses >= 0 && gm->nBossesDefeated > bosses) {
             for (int b = bosses; b < gm->nBossesDefeated; ++b)
                 career.firstBossKills.push_back({b, now / 60.0});
             bosses = gm->nBossesDefeated;

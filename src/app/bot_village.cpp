@@ -21,6 +21,7 @@ constexpr double kPanelLimit = 20.0;  // seconds a panel may stay up once the bo
 constexpr int kPotionsWanted = 5;
 constexpr double kNoEffect = 3.0;      // seconds a key may go unanswered
 constexpr double kLongestWalk = 15.0;  // the village is a few seconds' walk end to end
+constexpr int kAbyssOpens = 100;       // the record the last realm's boss leaves, which opens the abyss
 
 template <class T>
 T* FindAny(Engine& engine) {
@@ -274,8 +275,14 @@ bool VillageBrain::Portal(Senses& s) {
         return false;
     }
     s.hands.Hold(Control::Right, false);
-    // The farthest realm it can pay for; the first is free.
     ++portalTries_;
+    // Past the last realm's boss nothing is left in the realms: the abyss (free) is played.
+    if (gm->highestWave >= kAbyssOpens) {
+        if (!Act(s, panel + "/Abyss/Enter Abyss") && portalTries_ > 20)
+            s.SoftLockMet("panel", "village: the portal's abyss cannot be entered");
+        return false;
+    }
+    // The farthest realm it can pay for; the first is free.
     if (portalTries_ == 1) {
         Act(s, panel + "/Normal/Highest Wave");
         return false;

@@ -456,9 +456,10 @@ void Game::Shutdown() {
     if (backend_ && store_ && RemembersWindow(options_)) {
         const WindowPlace place = backend_->Window();
         if (place.known && place.width > 0 && place.height > 0) {
-            store_->SetInt(kWindowWidthSetting, place.width);
-            store_->SetInt(kWindowHeightSetting, place.height);
-            store_->SetInt(kFullScreenSetting, place.fullscreen ? 1 : 0);
+            // One write, not three: the close waits for the store's lock once.
+            store_->SetAll({{kWindowWidthSetting, std::to_string(place.width)},
+                            {kWindowHeightSetting, std::to_string(place.height)},
+                            {kFullScreenSetting, place.fullscreen ? "1" : "0"}});
         }
     }
     if (backend_) backend_->Close();

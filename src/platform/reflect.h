@@ -426,7 +426,7 @@ struct Codec<JsonValue> {
             WriteNull(out);
         }
     }
-    static std::string Name() { return "any value"; }
+    static std::string Name() { return "a value"; }
 };
 
 template <class T>
@@ -650,8 +650,9 @@ class TypeBuilder {
             } else if constexpr (kind != ArgKind::Several) {
                 std::tuple<std::decay_t<A>...> v{ArgAs<std::decay_t<A>>(a)...};
                 std::apply([&](auto&... x) { invoke(t, x...); }, v);
+            } else {
+                (void)invoke;  // Several: refused at load, a constant cannot hold its arguments.
             }
-            // Several: refused at load, a constant cannot hold its arguments.
         });
         info_.ops.back().callWithArgs = [invoke, least](void* obj, const Json& args, DecodeContext& ctx,
                                                         const std::string& path) {

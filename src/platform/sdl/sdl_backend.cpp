@@ -100,10 +100,7 @@ class SdlBackend final : public Backend {
             if (error.empty()) error = "the window did not open";
             return false;
         }
-        std::fputs(rendererLine_.c_str(), stderr);
-        LogToFile(LogLevel::Info,
-                  rendererLine_.substr(std::string("realmwave: ").size(),
-                                       rendererLine_.size() - std::string("realmwave: ").size() - 1));
+        LogInfo(rendererLine_);  // on the terminal with --verbose
         engine_ = &engine;
         fixed_ = options.fixedFrameTime;
         fullscreen_ = !options.windowed && (options.fullscreen || engine.device.requestedFullscreen);
@@ -380,8 +377,8 @@ class SdlBackend final : public Backend {
         }
         rendererKind_ = choice.kind;
         // Told when the window is shown: a start that stops on bad data says only that.
-        rendererLine_ = std::string("realmwave: renderer: ") + RendererKindName(choice.kind) + " (" +
-                        choice.reason + ")\n";
+        rendererLine_ =
+            std::string("renderer: ") + RendererKindName(choice.kind) + " (" + choice.reason + ")";
         return true;
     }
 
