@@ -335,6 +335,7 @@ void Game::PlayWatched() {
     if (sound) playerMixer->CloseDevice();
 
     Device::WatchedReplay outcome;
+    const auto asked = std::chrono::steady_clock::now();
     {
         // The replay plays on settings of its own, in memory, as `--replay` does.
         MemorySettings replayStore;
@@ -359,6 +360,11 @@ void Game::PlayWatched() {
         } else {
             AudioMixer* mixer = engine_->GetSystem<AudioMixer>();
             if (sound && mixer) mixer->OpenDeviceInBackground();
+            LogInfo("watching " + w.path + ": its game made in " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - asked)
+                                       .count()) +
+                    " ms");
             const auto end = w.body.rfind("\nend ");
             const long frames = end == std::string::npos ? 0 : std::atol(w.body.c_str() + end + 5);
             {
