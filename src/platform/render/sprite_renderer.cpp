@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/reflect.h"
+#include "platform/render/image.h"
 
 namespace rw {
 
@@ -47,6 +48,15 @@ const std::vector<std::string>& SortingLayerNames(const DataSet& data) {
     const SortingLayers* custom = data.Get<SortingLayers>("layers");
     return custom ? custom->names : DefaultLayers();
 }
+
+static bool SortingLayerKnown(const DataSet& data, const std::string& name) {
+    const auto& names = SortingLayerNames(data);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+static std::vector<std::string> SortingLayerList(const DataSet& data) {
+    return SortingLayerNames(data);
+}
+constinit const NameCheck kSortingLayerNames{"sorting layer", &SortingLayerKnown, &SortingLayerList};
 
 int SortingLayerIndex(const DataSet& data, const std::string& name) {
     const std::vector<std::string>& names = SortingLayerNames(data);
@@ -107,11 +117,11 @@ void Camera::Update() {
 }
 
 RW_COMPONENT(SpriteRenderer) {
-    RW_FIELD(sprite);
+    RW_FIELD(sprite).NameOf(kSpriteNames);
     RW_FIELD(color);
     RW_FIELD(flipX);
     RW_FIELD(flipY);
-    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingLayerName).NameOf(kSortingLayerNames);
     RW_FIELD(sortingOrder);
     RW_FIELD(flatTint);
     RW_FIELD(outline);
