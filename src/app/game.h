@@ -73,6 +73,8 @@ class Game {
     bool WatchInWindow(const std::string& replay, std::string& error);
     int watcherPid_ = -1;
     void Poll();
+    // Closes the store; when the player quit and it could not take the last changes, says so.
+    void TellHowTheStoreClosed(int language);
     bool quit_ = false;
     bool liveClock_ = false;  // frame times from the clock (quantised, so a replay can write them)
 };
