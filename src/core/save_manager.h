@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/game_instances.h"
 #include "core/save_state.h"
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -81,6 +82,8 @@ class SaveManager : public Component {
     std::optional<std::string> reportedWarnings_;
 
     friend void ResetSaveManagerInstance();
+    friend HeldGameInstances HoldGameInstances();
+    friend void RestoreGameInstances(const HeldGameInstances& held);
 };
 
 }  // namespace rw

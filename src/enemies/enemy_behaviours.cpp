@@ -1,6 +1,8 @@
 // The base behaviours every enemy uses unless its kind overrides them: walk up and strike (melee),
 // walk into range and fire missiles (ranged), rush and strike (fast), and the shared steps they
 // are built from. The boss pattern is in enemy_boss.cpp.
+#include <cmath>
+
 #include "enemies/enemy.h"
 #include "enemies/missiles.h"
 #include "hero/attack.h"
@@ -19,6 +21,8 @@ constexpr float kMissileSpeed = 3.0f;
 constexpr float kMissileScale = 5.0f;
 constexpr float kMissileLife = 10.0f;
 constexpr float kFlashLife = 1.0f;
+constexpr float kUnderHeroDepth = 0.4f;  // his feet this far under a foe's top: beside it, not above
+constexpr float kUnderHeroGap = 0.1f;
 }  // namespace
 
 // ---- shared steps ------------------------------------------------------------------------------
@@ -28,10 +32,33 @@ void Enemy::FaceRight(bool right) {
     transform().SetLocalScale(right ? s : glm::vec3(-s.x, s.y, s.z));
 }
 
+// A step toward side s would take this foe in under the hero while he is up above it: lifted by a
+// blow, or on its back as he slides off. A low foe that followed him there (a bat keeps to his
+// height and rushes after him) carried him along the field for as long as it lived, in the air,
+// where none of his keys answer; it waits instead, and he comes down beside it.
+bool Enemy::WouldWalkUnderHero(float s) const {
+    if (!player) return false;
+    const auto* mine = gameObject().GetComponent<BoxShape>();
+    const auto* his = player->gameObject().GetComponent<BoxShape>();
+    if (!mine || !his) return false;
+    const glm::vec3 at = transform().position();
+    const glm::vec3 hero = player->transform().position();
+    const glm::vec3 ms = transform().lossyScale();
+    const glm::vec3 hs = player->transform().lossyScale();
+    const float top = at.y + (mine->offset.y + mine->size.y / 2.0f) * std::fabs(ms.y);
+    const float feet = hero.y + (his->offset.y - his->size.y / 2.0f) * std::fabs(hs.y);
+    if (feet < top - kUnderHeroDepth) return false;
+    const float dx = hero.x - at.x;
+    if (dx * s <= 0.0f) return false;  // a step away from him
+    const float reach =
+        (std::fabs(mine->size.x * ms.x) + std::fabs(his->size.x * hs.x)) / 2.0f + kUnderHeroGap;
+    return std::fabs(dx) < reach;
+}
+
 // One step toward side s (+1 right, -1 left), unless a same-type enemy on the hero's side holds
-// this one back.
+// this one back, or the step would take it in under the hero.
 void Enemy::WalkStep(float s) {
-    if (!touchingEnemy || otherEnemyInverseToPlayer) {
+    if ((!touchingEnemy || otherEnemyInverseToPlayer) && !WouldWalkUnderHero(s)) {
         transform().Translate(glm::vec3(s * moveSpeed * engine().time.deltaTime, 0.0f, 0.0f), true);
         moving = true;
     } else {

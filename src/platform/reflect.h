@@ -171,6 +171,16 @@ std::string ShownValue(const Json& j);
 // What a message says was found: `number 3`, `string "x"`, `null`, `object {"a": 1}`.
 std::string FoundValue(const Json& j);
 
+// A kind of name the data set holds (sprites, sorting layers): whether it holds `name`, and every
+// one it holds, for the hint.
+struct NameCheck {
+    const char* what;  // "sprite", for messages
+    bool (*known)(const DataSet& data, const std::string& name);
+    std::vector<std::string> (*names)(const DataSet& data);
+};
+// Makes a string field a name of that kind (TypeBuilder::NameOf).
+void CheckFieldName(FieldInfo& f, const NameCheck& check);
+
 // Lets a number field be written by the names of its values as well (TypeBuilder::Named).
 void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::string> names);
 // An operation's arguments: false with a fault unless `args` is a list of `count`.
@@ -426,7 +436,7 @@ struct Codec<JsonValue> {
             WriteNull(out);
         }
     }
-    static std::string Name() { return "any value"; }
+    static std::string Name() { return "a value"; }
 };
 
 template <class T>
@@ -548,6 +558,14 @@ class TypeBuilder {
     TypeBuilder& Required(const std::string& what) {
         info_.fields.back().required = what;
         info_.hasRequired = true;
+        return *this;
+    }
+
+    // The field just added, a string, names something the data set holds: a name it does not hold
+    // is a fault where it is written, with the likely one; "" names nothing.
+    //   RW_FIELD(sprite).NameOf(kSpriteNames)
+    TypeBuilder& NameOf(const NameCheck& check) {
+        CheckFieldName(info_.fields.back(), check);
         return *this;
     }
 

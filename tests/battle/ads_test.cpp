@@ -129,6 +129,7 @@ TEST_F(Ads, TheDesktopBuildHidesTheOffers) {
     EXPECT_TRUE(w->Shown("HUD/EndPanel"));
     EXPECT_FALSE(w->Shown("HUD/EndPanel/Frame/WatchGoldAd"));
     EXPECT_FALSE(w->Shown("HUD/EndPanel/Frame/DoubleGoldText"));
+    EXPECT_FALSE(w->Shown("HUD/EndPanel/Frame/ExtraGold")) << "the offer's figure goes with it";
     EXPECT_TRUE(w->Shown("HUD/EndPanel/Frame/Leave"));
 }
 

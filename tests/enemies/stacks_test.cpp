@@ -2,6 +2,7 @@
 // top of each other at one edge, they slide off to the ground, where each can reach the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemy_world.h"
@@ -72,6 +73,34 @@ TEST(Stacks, TheHeroDoesNotRestOnAFoe) {
         EXPECT_NEAR(h.transform().position().y, EnemyWorld::kGroundY, kOnTheGround);
         EXPECT_FALSE(h.onAir);
         EXPECT_GT(std::abs(h.transform().position().x - e.transform().position().x), 0.8f);
+    }
+}
+
+// A low foe that follows him (a bat keeps to the hero's height and rushes after him) must not
+// walk back in under the hero as he slides off its back: it carried him along the field, in the
+// air where no key of his answers, for as long as it lived. Also when he comes down from a lift
+// right over it. The longest stretch in the air is measured over a few seconds.
+TEST(Stacks, AFoeThatFollowsTheHeroDoesNotCarryHimOff) {
+    for (const float height : {1.4f, 2.5f}) {
+        SCOPED_TRACE(testing::Message() << "put " << height << " above the ground");
+        EnemyWorld w;
+        Enemy& bat = w.Bring(test::kBat, 2.0f);
+        bat.RemoveKinematic();
+        bat.atkCD = 100.0f;  // it only walks: its bite lifts him again, which is fair play
+        w.Frames(30);
+        Player& h = w.hero();
+        h.transform().SetPosition(
+            glm::vec3(bat.transform().position().x + 0.1f, EnemyWorld::kGroundY + height, 0.0f));
+        h.onAir = true;
+        float air = 0.0f, longest = 0.0f;
+        for (int i = 0; i < 240; ++i) {
+            w.Frames(1);
+            air = h.onAir ? air + EnemyWorld::kDt : 0.0f;
+            longest = std::max(longest, air);
+        }
+        EXPECT_LT(longest, 2.0f) << "the longest stretch in the air";
+        EXPECT_FALSE(h.onAir);
+        EXPECT_NEAR(h.transform().position().y, EnemyWorld::kGroundY, kOnTheGround);
     }
 }
 

@@ -37,6 +37,37 @@ TEST(SceneFlow, AnyKeyOnTheStartScreenLoadsTheVillageThroughTheLoadingScreen) {
     EXPECT_NE(g.engine->activeSceneName(), "battle");
 }
 
+// The title speaks the language the game goes on in: the stored one, else a new game's (English
+// on the desktop, the phone's own on the touch build), on a system set to Portuguese.
+TEST(SceneFlow, TheTitleSpeaksTheLanguageTheGameWill) {
+    auto data = RealData();
+    const struct {
+        bool touch;
+        int stored;  // -1: no record
+        const char* press;
+    } cases[] = {
+        {false, -1, "Press any key to start"}, {false, 1, "Pressione qualquer tecla para come\u00e7ar"},
+        {false, 0, "Press any key to start"},  {true, -1, "Toque para come\u00e7ar"},
+        {true, 0, "Touch to start"},
+    };
+    for (const auto& c : cases) {
+        test::TestGame g(data);
+        g.engine->touchBuild = c.touch;
+        g.engine->device.SetDeviceLanguage("Portuguese");
+        g.engine->device.SelectLocale(1);
+        if (c.stored >= 0) {
+            SaveState record = test::VillageRecord();
+            record.systemLanguage = c.stored;
+            g.settings.Set("save", *Helper::WriteStored(record));
+        }
+        ASSERT_TRUE(g.engine->StartScene(data->SceneIndex("start")));
+        g.Frames(2);
+        GameObject* press = g.engine->FindByPath("Canvas/Press");
+        ASSERT_NE(press, nullptr);
+        EXPECT_EQ(press->GetComponent<ui::Text>()->text, c.press) << c.touch << " " << c.stored;
+    }
+}
+
 TEST(SceneFlow, TheWindowsOwnKeysDoNotStartTheGame) {
     auto data = RealData();
     test::TestGame g(data);

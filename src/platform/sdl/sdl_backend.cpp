@@ -483,6 +483,9 @@ class SdlBackend final : public Backend {
         if (key == Key::None) return;
         keyboard_[static_cast<std::size_t>(key)] = down;
         if (down) engine.input.NotePhysicalKeyDown(key);
+        // Played with the keys: the pointer steps out of the picture until the mouse moves (the
+        // window's own keys, full screen and the screenshot, leave it).
+        if (down && key != Key::F11 && key != Key::F12) ShowCursor(false);
         RefreshKeys(engine);
     }
 
