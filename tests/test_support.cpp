@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
 
 // The engine's tests link the engine alone; the game's tests get the game's systems too.
@@ -44,6 +47,19 @@ std::string FixtureDir(const std::string& name) {
     return std::string(RW_TEST_DIR) + "/fixtures/" + name;
 }
 
+ToolRun RunProgram(const std::string& program, const std::string& args) {
+    ToolRun r;
+    const std::string cmd = std::string(RW_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 std::string TempDir(const std::string& name) {
     const std::string dir = std::string(RW_BINARY_DIR) + "/test-tmp/" + name;
     std::filesystem::remove_all(dir);
@@ -67,6 +83,14 @@ TestGame::TestGame(std::shared_ptr<DataSet> data, std::uint64_t seed, SettingsSt
 void TestGame::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) {
         engine->input.BeginFrame();
+        engine->Frame(dt);
+    }
+}
+
+void TestGame::Tap(Key k, float dt) {
+    for (const bool down : {true, false}) {
+        engine->input.BeginFrame();
+        engine->input.SetKey(k, down);
         engine->Frame(dt);
     }
 }

@@ -24,6 +24,16 @@ std::string FixtureDir(const std::string& name);
 // A fresh, empty folder under the build tree for one test.
 std::string TempDir(const std::string& name);
 
+// What one of the build's programs printed (standard output and error together) and its exit
+// status (-1 when it did not exit by itself).
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+// Runs PROGRAM, a program of this build named as in the build folder, with ARGS (words for the
+// shell, quoted by the caller).
+ToolRun RunProgram(const std::string& program, const std::string& args);
+
 // An engine with every system installed (the engine's alone in the engine's tests), on the given
 // data and an in-memory store.
 struct TestGame {
@@ -32,6 +42,8 @@ struct TestGame {
     MemorySettings settings;
     std::unique_ptr<Engine> engine;
     void Frames(int n, float dt = 1.0f / 60.0f);
+    // A key down for one frame and up the next, as a player taps it.
+    void Tap(Key k, float dt = 1.0f / 60.0f);
 };
 
 }  // namespace rw::test

@@ -55,6 +55,9 @@ int Usage(FILE* to) {
     std::fputs(
         "usage: realmwave-art [--game-data DIR] PREFIX out.png\n"
         "       realmwave-art [--game-data DIR] --rows SPRITE\n"
+        "       realmwave-art [--game-data DIR] --icon SPRITE SIZE out.png\n"
+        "       realmwave-art [--game-data DIR] --each PREFIX DIR\n"
+        "       realmwave-art --bake FILE\n"
         "  PREFIX out.png  writes a contact sheet of every sprite whose name starts with PREFIX\n"
         "                  (each at 1x and 3x, with its name)\n"
         "  --rows SPRITE   prints SPRITE as rows of its art file's palette characters\n"

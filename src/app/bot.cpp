@@ -90,6 +90,23 @@ nlohmann::json Report(const Career& c, const BotConfig& config, bool touch, doub
                          {"wave", s.wave},
                          {"what", s.what}});
     j["softLocks"] = locks;
+    j["bought"] = {{"healthPotions", c.healthBought},
+                   {"manaPotions", c.manaBought},
+                   {"bags", c.bagsBought},
+                   {"slots", c.slotsBought}};
+    j["drunk"] = {{"healthPotions", c.healthDrunk}, {"manaPotions", c.manaDrunk}};
+    j["found"] = {{"healthPotions", c.healthFound}};  // dropped by foes, or the revive's
+    j["casts"] = c.casts;
+    nlohmann::json entered = nlohmann::json::array();
+    nlohmann::json runGold = nlohmann::json::array();
+    for (const RunSeen& r : c.runsSeen) {
+        entered.push_back(r.realm);
+        runGold.push_back(r.gold);
+    }
+    j["realmsEntered"] = entered;
+    j["runGold"] = runGold;
+    j["feeShort"] = c.feeShort;
+    if (touch) j["movement"] = gm && gm->controlType == 1 ? "stick" : "buttons";
     const auto& t = c.sceneSeconds;
     j["sceneMinutes"] = {{"start", t[scenes::kStart] / 60.0},
                          {"village", t[scenes::kVillage] / 60.0},
@@ -97,11 +114,19 @@ nlohmann::json Report(const Career& c, const BotConfig& config, bool touch, doub
                          {"loading", t[scenes::kLoading] / 60.0},
                          {"story", t[scenes::kStory] / 60.0}};
     if (gm)
-        j["levels"] = {{"str", gm->atk},         {"int", gm->mag},
-                       {"vit", gm->end},         {"dex", gm->dex},
-                       {"agi", gm->spe},         {"sword", gm->swordLevel},
-                       {"bow", gm->bowLevel},    {"armour", gm->healthLevel},
-                       {"potions", gm->potions}, {"skills", gm->equippedSkillsID}};
+        j["levels"] = {{"str", gm->atk},
+                       {"int", gm->mag},
+                       {"vit", gm->end},
+                       {"dex", gm->dex},
+                       {"agi", gm->spe},
+                       {"sword", gm->swordLevel},
+                       {"bow", gm->bowLevel},
+                       {"armour", gm->healthLevel},
+                       {"potions", gm->potions},
+                       {"manaPotions", gm->mpPotions},
+                       {"bag", gm->maxPotions},
+                       {"slots", 1 + int(gm->s2unlocked) + int(gm->s3unlocked)},
+                       {"skills", gm->equippedSkillsID}};
     return j;
 }
 
@@ -114,18 +139,34 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
     Memory memory;
     Career career;
     std::mt19937 random(static_cast<std::uint32_t>(config.seed * 2654435761u + 7919u));
-    Senses senses{engine, hands, memory, career, random, 0.0, 0.3, false, {}};
+    Senses senses{engine, hands, memory, career, random, 0.0, 0.3, false, false, {}};
     senses.reaction = config.reaction;
     senses.touch = touch;
+    // Half the touch players walk with the stick (odd seeds), half with the arrow buttons.
+    senses.stick = touch && config.seed % 2 == 1;
     senses.name = config.name;
     BattleBrain battle;
     VillageBrain village;
 
     const double limit = config.minutes * 60.0;
     const double start = engine.time.unscaledTime;
-    int scene = -1, bosses = -1, runWave = 0, runGold = 0, lastWave = -1, lastFoes = 0;
+    int scene = -1, bosses = -1, runWave = 0, runGold = 0, lastWave = -1, lastFoes = 0, runRealm = -1;
+    // What the shop's counters showed last frame, to count what was bought; and the hero's bag
+    // and slots in battle, to count what was drunk and cast.
+    struct Counts {
+        bool read = false;  // the record is loaded: before that the counters are not the player's
+        int potions = 0, mpPotions = 0, bag = 0, slots = 0;
+    } shop;
+    const auto shopNow = [] {
+        Counts c;
+        if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) {
+            c = {true, gm->potions, gm->mpPotions, gm->bagLevel, int(gm->s2unlocked) + int(gm->s3unlocked)};
+        }
+        return c;
+    };
+    Sight last;
     bool deathShown = false;
-    double sceneSince = 0.0, nextProgress = kProgressEvery, nextTap = 0.5, nextTrace = 0.0;
+    double runSince = 0.0, sceneSince = 0.0, nextProgress = kProgressEvery, nextTap = 0.5, nextTrace = 0.0;
     bool quit = false;
     while (!quit) {
         const double now = engine.time.unscaledTime - start;
@@ -137,18 +178,25 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
             if (scene == scenes::kBattle) {
                 career.wavesReached.push_back(runWave);
                 career.goldEarned += runGold;
+                career.runsSeen.push_back({std::max(0, runRealm), runWave, runGold, (now - runSince) / 60.0});
             }
             if (here == scenes::kBattle) {
                 ++career.runs;
                 battle.NewRun();
                 runWave = 0;
                 runGold = 0;
+                // The realm chosen at the portal: the first wave the run starts at.
+                const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
+                runRealm = gm && gm->enterWave > 0 ? (gm->enterWave - 1) / 10 : 0;
+                runSince = now;
                 deathShown = false;
+                last = Sight();
             }
             if (here == scenes::kVillage) {
                 village.NewVisit();
                 ++career.villageVisits;
             }
+            shop = shopNow();
             memory.Forget();
             scene = here;
             sceneSince = now;
@@ -159,10 +207,33 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
                 career.kills += lastFoes - sight.foesLeft;
             lastWave = sight.wave;
             lastFoes = sight.foesLeft;
-            runWave = std::max(runWave, sight.wave);
+            // The wave fought: between waves the number is the next one's, not yet reached.
+            if (!sight.countingDown) runWave = std::max(runWave, sight.wave);
             runGold = std::max(runGold, sight.runGold);
             if (sight.dead && !deathShown) ++career.deaths;
             deathShown = sight.dead;
+            if (sight.hero && last.hero) {
+                career.healthDrunk += std::max(0, last.potions - sight.potions);
+                career.manaDrunk += std::max(0, last.mpPotions - sight.mpPotions);
+                career.healthFound += std::max(0, sight.potions - last.potions);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const int id = sight.skillId[i];
+                    if (id >= 0 && id < 10 && id == last.skillId[i] && last.skillCD[i] <= 0.0f &&
+                        sight.skillCD[i] > 0.0f)
+                        ++career.casts[static_cast<std::size_t>(id)];
+                }
+            }
+            last = sight;
+        }
+        if (here == scenes::kVillage) {
+            const Counts c = shopNow();
+            if (c.read && shop.read) {
+                career.healthBought += std::max(0, c.potions - shop.potions);
+                career.manaBought += std::max(0, c.mpPotions - shop.mpPotions);
+                career.bagsBought += std::max(0, c.bag - shop.bag);
+                career.slotsBought += std::max(0, c.slots - shop.slots);
+            }
+            shop = c;
         }
         // Bosses beaten before the career began (a stored save) are not its first kills.
         if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded && bosses < 0)
@@ -233,11 +304,13 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
         }
         quit = !game.Frame([&](Input& in) { hands.Apply(in, now); });
     }
+    const double played = (engine.time.unscaledTime - start) / 60.0;
     if (scene == scenes::kBattle) {
         career.wavesReached.push_back(runWave);
         career.goldEarned += runGold;
+        career.runsSeen.push_back(
+            {std::max(0, runRealm), runWave, runGold, (played * 60.0 - runSince) / 60.0});
     }
-    const double played = (engine.time.unscaledTime - start) / 60.0;
     return Report(career, config, touch, played);
 }
 

@@ -3,6 +3,7 @@
 // what it saw a reaction time ago. It also keeps the watch for dead ends: a wave that stops
 // moving, a hero outside the view or held in the air, a walk that goes nowhere.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,30 @@ constexpr double kWindUp = 0.34;     // from a blow's start to the moment to rai
 constexpr float kBlowsRead = 0.75f;  // the share of blows the bot reads in time
 constexpr double kTapLength = 0.05;  // a key or button held this long is a tap
 constexpr double kSwingGap = 0.12;   // between two taps of a combo
+constexpr double kSkillHold = 0.5;   // the longest a skill key is held waiting for the cast
+constexpr double kManaWait = 3.0;    // between two mana potions
+
+// How a player uses each skill (by id): how near a foe must be, whether it must be ahead, and
+// whether it is kept for danger (the energy shield) or for a crowd or a boss (the blessing).
+struct SkillUse {
+    float range;
+    bool ahead;
+    bool guard;  // cast to be shielded: when hurt, or close to a boss
+    bool crowd;  // cast for a boss or three foes near
+};
+constexpr std::array<SkillUse, 10> kSkillUse{{
+    {9.0f, true, false, false},   // arrow volley
+    {6.0f, true, false, false},   // sword rain
+    {9.0f, false, false, false},  // homing orbs
+    {9.0f, true, false, false},   // electric shock
+    {4.0f, true, false, false},   // fire vortex
+    {4.0f, false, false, false},  // freezing fog
+    {5.0f, true, false, false},   // lunar wave
+    {3.0f, false, false, false},  // runic mine: where the foe will step
+    {4.0f, false, true, false},   // energy shield
+    {6.0f, false, false, true},   // goddess' blessing
+}};
+constexpr int kEmptySlot = 10;
 
 std::string Where(const Sight& s) {
     char buf[96];
@@ -99,18 +124,6 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
         h.LetGoAll();
         return;
     }
-    // A drink when low, if the bag has one and the last one is done.
-    if (p.hp < kLowHealth * p.maxHp && p.potions > 0 && s.now - lastPotion_ > kPotionWait) {
-        lastPotion_ = s.now;
-        if (p.selectedPotion != 1) {
-            h.Click("HUD/PotionPanel/PotionLeft");
-        } else if (s.touch) {
-            h.Click("HUD/PotionPanel/Potion");
-        } else {
-            h.TapKey(Key::W);
-        }
-    }
-
     // The nearest foe on the ground first; one in the air only when none walks.
     const FoeSeen* target = nullptr;
     for (const bool ground : {true, false}) {
@@ -122,9 +135,12 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
         if (target) break;
     }
 
-    // Let go of taps that have lasted long enough.
-    for (Control c : {Control::Skill1, Control::Skill2, Control::Skill3})
-        if (h.Held(c) && s.now - h.HeldSince(c) >= kTapLength) h.Hold(c, false);
+    Drink(s, p, target);
+    // A skill key is held until the cast shows (its cooldown starts), or a moment at most.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Control c = static_cast<Control>(static_cast<std::size_t>(Control::Skill1) + i);
+        if (h.Held(c) && (p.skillCD[i] > 0.0f || s.now - h.HeldSince(c) >= kSkillHold)) h.Hold(c, false);
+    }
 
     // A bow being drawn is let go at its time, whatever happens meanwhile.
     if (bowUntil_ > 0.0) {
@@ -195,17 +211,7 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
     }
     h.Hold(Control::Shield, false);
 
-    // Skills, when there is mana and something to hit.
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (p.skillId[i] == 10 || p.skillCD[i] > 0.0f || p.mana < static_cast<float>(p.skillCost[i]))
-            continue;
-        const bool worth =
-            p.skillOffensive[i] ? (dist < kSkillRange && facing) : (p.hp < 0.6f * p.maxHp || target->boss);
-        if (!worth || s.now < nextSkill_) continue;
-        h.Hold(static_cast<Control>(static_cast<std::size_t>(Control::Skill1) + i), true);
-        nextSkill_ = s.now + 1.0;
-        break;
-    }
+    if (Cast(s, p, target)) return;
 
     if (dist <= kReach) {
         h.Hold(Control::Left, !facing && dx < 0.0f);
@@ -242,6 +248,97 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
     const float step = goal - p.heroPos.x;
     h.Hold(Control::Left, step < -0.2f);
     h.Hold(Control::Right, step > 0.2f);
+}
+
+// Potions: a health potion when low; a mana potion when a skill is ready but the mana is not, and
+// there is something to use it on. The kind is chosen with the arrows by the potion (a click), and
+// the health potion is chosen again once the mana is drunk, ready for the next emergency.
+void BattleBrain::Drink(Senses& s, const Sight& p, const FoeSeen* target) {
+    Hands& h = s.hands;
+    // The arrow pressed is not seen yet: what it changed shows a reaction time after the frame that
+    // took the click.
+    if (s.now < potionSwitch_ + s.reaction + 0.1) return;
+    const bool low = p.hp < kLowHealth * p.maxHp;
+    const bool wantHealth = low && p.potions > 0 && s.now - lastPotion_ > kPotionWait;
+    bool wantMana = false;
+    if (!low && p.mpPotions > 0 && target && s.now - lastMana_ > kManaWait) {
+        const float dist = std::fabs(target->pos.x - p.heroPos.x);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const int id = p.skillId[i];
+            if (id < 0 || id >= kEmptySlot || p.skillCD[i] > 0.0f) continue;
+            const float cost = static_cast<float>(p.skillCost[i]);
+            if (p.mana < cost && p.mana + 0.5f * p.maxMana >= cost &&
+                (dist < kSkillUse[static_cast<std::size_t>(id)].range || target->boss))
+                wantMana = true;
+        }
+    }
+    const int kind = wantHealth ? 1 : wantMana ? 2 : 0;
+    const auto drink = [&] {
+        if (s.touch)
+            h.Click("HUD/PotionPanel/Potion");
+        else
+            h.TapKey(Key::W);
+    };
+    if (kind == 0) {
+        if (p.selectedPotion != 1 && !p.potionCooling && h.Click("HUD/PotionPanel/PotionLeft"))
+            potionSwitch_ = s.now;
+        return;
+    }
+    if (p.potionCooling) return;
+    if (p.selectedPotion != kind) {
+        if (h.Click(kind == 1 ? "HUD/PotionPanel/PotionLeft" : "HUD/PotionPanel/PotionRight"))
+            potionSwitch_ = s.now;
+        return;
+    }
+    drink();
+    (kind == 1 ? lastPotion_ : lastMana_) = s.now;
+    potionSwitch_ = s.now;  // the drink is seen before anything else is pressed
+}
+
+// A skill, when its mana is there, it is off cooldown and it has something to do. The energy
+// shield keeps its mana while the hero is hurt. True while a cast is being pressed.
+bool BattleBrain::Cast(Senses& s, const Sight& p, const FoeSeen* target) {
+    Hands& h = s.hands;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (h.Held(static_cast<Control>(static_cast<std::size_t>(Control::Skill1) + i))) {
+            // Standing still for the cast: a swing or a step now would take its moment away.
+            for (Control c : {Control::Left, Control::Right, Control::Sword, Control::Bow}) h.Hold(c, false);
+            return true;
+        }
+    if (s.now < nextSkill_ || p.attacking || p.onAir || p.charging || !p.canMove || p.defending) return false;
+    int near = 0;
+    bool boss = false;
+    for (const FoeSeen& f : p.foes) {
+        if (std::fabs(f.pos.x - p.heroPos.x) < 5.0f) ++near;
+        boss = boss || f.boss;
+    }
+    const float dx = target->pos.x - p.heroPos.x;
+    const float dist = std::fabs(dx);
+    const bool facing = (dx >= 0.0f) == p.facingRight;
+    float keep = 0.0f;  // mana kept for the shield
+    for (std::size_t i = 0; i < 3; ++i)
+        if (p.skillId[i] >= 0 && p.skillId[i] < kEmptySlot &&
+            kSkillUse[static_cast<std::size_t>(p.skillId[i])].guard && p.hp < 0.75f * p.maxHp)
+            keep = static_cast<float>(p.skillCost[i]);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int id = p.skillId[i];
+        if (id < 0 || id >= kEmptySlot || p.skillCD[i] > 0.0f) continue;
+        const float cost = static_cast<float>(p.skillCost[i]);
+        if (p.mana < cost) continue;
+        const SkillUse& use = kSkillUse[static_cast<std::size_t>(id)];
+        bool worth = dist < use.range && (facing || !use.ahead);
+        if (use.guard)
+            worth = dist < use.range && (p.hp < 0.6f * p.maxHp || (boss && p.hp < 0.9f * p.maxHp));
+        else if (use.crowd)
+            worth = dist < use.range && (boss || near >= 3);
+        else if (p.mana - cost < keep)
+            worth = false;
+        if (!worth) continue;
+        h.Hold(static_cast<Control>(static_cast<std::size_t>(Control::Skill1) + i), true);
+        nextSkill_ = s.now + 0.6;
+        return true;
+    }
+    return false;
 }
 
 void BattleBrain::Watch(Senses& s, const Sight& c) {

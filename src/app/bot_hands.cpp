@@ -29,8 +29,10 @@ constexpr std::array<Key, kControls> kDeskKeys{Key::LeftArrow, Key::RightArrow, 
 constexpr std::array<const char*, kControls> kTouchButtons{
     "HUD/Touch/Move/Left", "HUD/Touch/Move/Right", "HUD/Touch/Sword",  "HUD/Touch/Bow",
     "HUD/Touch/Shield",    "HUD/Touch/Skill0",     "HUD/Touch/Skill1", "HUD/Touch/Skill2"};
-constexpr int kFirstFinger = 1;  // finger ids of the held on-screen buttons; 0 is the mouse
-constexpr int kTapFinger = 20;   // the finger that taps menus in the touch build
+constexpr int kFirstFinger = 1;   // finger ids of the held on-screen buttons; 0 is the mouse
+constexpr int kTapFinger = 20;    // the finger that taps menus in the touch build
+constexpr int kStickFinger = 21;  // the thumb on the on-screen stick
+constexpr const char* kStick = "HUD/Stick";
 
 bool Covers(const GameObject* hit, const GameObject* target) {
     for (const GameObject* g = hit; g; g = g->parent())
@@ -116,16 +118,45 @@ void Hands::Apply(Input& in, double now) {
         tapsUp_.push_back(k);
     }
     taps_.clear();
+    const bool stick = touch_ && StickShown();
     for (std::size_t i = 0; i < kControls; ++i) {
         if (want_[i] == down_[i]) continue;
-        Press(in, i, want_[i]);
+        if (!stick || i > Index(Control::Right)) Press(in, i, want_[i]);
         down_[i] = want_[i];
         since_[i] = now;
     }
+    if (stick) Steer(in);
     for (const PointerEvent& e : clicks_) in.PushPointer(e);
     clicks_.clear();
     if (!text_.empty()) in.PushText(text_);
     text_.clear();
+}
+
+bool Hands::StickShown() const {
+    GameObject* go = engine_.FindByPath(kStick);
+    return go && !go->destroying() && go->activeInHierarchy();
+}
+
+// The on-screen stick: a thumb pressed on its left or right part walks that way. Turning round
+// lifts the thumb for a frame first, as the stick keeps a side until it is back in its middle.
+void Hands::Steer(Input& in) {
+    const int want = down_[Index(Control::Left)] == down_[Index(Control::Right)] ? 0
+                     : down_[Index(Control::Left)]                               ? -1
+                                                                                 : 1;
+    if (want == stickSide_) return;
+    if (stickSide_ != 0) {
+        in.PushPointer({PointerEvent::Kind::Up, stickAt_, kStickFinger});
+        stickSide_ = 0;
+        return;
+    }
+    GameObject* go = engine_.FindByPath(kStick);
+    ui::UiPlacement p;
+    if (!go || !ui::PlacementOf(*go, p)) return;
+    const ui::UiRect r = p.SurfaceRect();
+    stickAt_ = r.center() + glm::vec2(0.7f * static_cast<float>(want) * r.size().x * 0.5f, 0.0f);
+    if (!Covers(ui::UiOf(engine_).Raycast(stickAt_), go)) return;
+    in.PushPointer({PointerEvent::Kind::Down, stickAt_, kStickFinger});
+    stickSide_ = want;
 }
 
 void Hands::ReleaseEverything(Input& in, double now) {
@@ -177,6 +208,7 @@ Sight Look(Engine& engine, double now) {
     s.hp = hero->curHealth;
     s.maxHp = std::max(1.0f, hero->maxHealth);
     s.mana = hero->curMana;
+    s.maxMana = std::max(1.0f, hero->maxMana);
     s.dead = hero->dead;
     s.onAir = hero->onAir;
     s.attacking = hero->attacking;
@@ -191,6 +223,7 @@ Sight Look(Engine& engine, double now) {
     s.level3Hold = hero->level3HoldTime;
     s.skillCD = {hero->skill0Cooldown, hero->skill1Cooldown, hero->skill2Cooldown};
     s.potions = hero->potions;
+    s.mpPotions = hero->mpPotions;
     const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
     for (std::size_t i = 0; i < 3 && i < hero->skillsID.size(); ++i) {
         const int id = hero->skillsID[i];
@@ -232,6 +265,7 @@ Sight Look(Engine& engine, double now) {
         s.wave = ui->waveNumber;
         s.runGold = ui->playerGold;
         s.selectedPotion = ui->equippedPotion;
+        s.potionCooling = ui->potionTimer > 0.0f;
         s.paused = ui->paused;
         s.deathPanel = Shown(ui->deathPanel);
         s.endPanel = Shown(ui->endPanel);

@@ -53,6 +53,8 @@ class Hands {
   private:
     static std::size_t Index(Control c) { return static_cast<std::size_t>(c); }
     void Press(Input& in, std::size_t i, bool down);
+    bool StickShown() const;
+    void Steer(Input& in);
 
     Engine& engine_;
     bool touch_ = false;
@@ -60,6 +62,8 @@ class Hands {
     std::array<bool, kControls> down_{};
     std::array<double, kControls> since_{};
     std::array<glm::vec2, kControls> fingerAt_{};
+    int stickSide_ = 0;  // -1, 0, 1: where the thumb holds the on-screen stick
+    glm::vec2 stickAt_{0.0f};
     std::vector<Key> taps_, tapsUp_;
     std::vector<PointerEvent> clicks_;
     std::string text_;
@@ -88,7 +92,7 @@ struct Sight {
     // the battle
     bool hero = false;
     glm::vec2 heroPos{0.0f};
-    float hp = 0.0f, maxHp = 1.0f, mana = 0.0f;
+    float hp = 0.0f, maxHp = 1.0f, mana = 0.0f, maxMana = 100.0f;
     bool dead = false, onAir = false, attacking = false, defending = false, facingRight = true;
     bool canMove = true, charging = false;
     float atkCD = 0.0f, arrowCD = 0.0f, defendTime = 0.0f, level2Hold = 0.5f, level3Hold = 3.0f;
@@ -96,7 +100,8 @@ struct Sight {
     std::array<int, 3> skillId{10, 10, 10};
     std::array<int, 3> skillCost{};
     std::array<bool, 3> skillOffensive{};
-    int potions = 0, selectedPotion = 1;
+    int potions = 0, mpPotions = 0, selectedPotion = 1;
+    bool potionCooling = false;  // the potion's cooldown ring is still turning
     std::vector<FoeSeen> foes;
     std::vector<glm::vec2> foesUnseen;  // counted as left but off the field: for the report, not for play
     std::vector<MissileSeen> missiles;
@@ -136,9 +141,23 @@ struct SoftLock {
     std::string what;
 };
 
+// What one run came to, as the village remembers it when it chooses the next realm.
+struct RunSeen {
+    int realm = 0;  // the realm it was entered at
+    int wave = 0;   // the highest wave reached
+    int gold = 0;   // gold brought home
+    double minutes = 0.0;
+};
+
 struct Career {
     int runs = 0, deaths = 0, kills = 0, villageVisits = 0;
     std::vector<int> wavesReached;  // the highest wave of each run
+    std::vector<RunSeen> runsSeen;
+    // the shop and the character panel: what was bought, and what was drunk and cast in battle
+    int healthBought = 0, manaBought = 0, bagsBought = 0, slotsBought = 0;
+    int healthDrunk = 0, manaDrunk = 0, healthFound = 0;
+    std::array<int, 10> casts{};  // by skill id
+    int feeShort = 0;             // portal visits where the realm it meant to enter could not be paid
     int goldEarned = 0;
     std::vector<std::pair<int, double>> firstBossKills;  // realm, game minutes
     std::vector<SoftLock> softLocks;
@@ -157,6 +176,7 @@ struct Senses {
     double now = 0.0;
     double reaction = 0.3;
     bool touch = false;
+    bool stick = false;  // on touch: walks with the on-screen stick instead of the arrow buttons
     std::string name;
     // Notes a dead end of a kind once a run (once a village visit).
     void SoftLockMet(const std::string& kind, const std::string& what);
@@ -170,12 +190,14 @@ class BattleBrain {
 
   private:
     void Fight(Senses& s, const Sight& p);
+    void Drink(Senses& s, const Sight& p, const FoeSeen* target);
+    bool Cast(Senses& s, const Sight& p, const FoeSeen* target);
     bool Menus(Senses& s, const Sight& p);
     void Watch(Senses& s, const Sight& now);
 
     double nextClick_ = 0.0;
     double shieldUntil_ = -1.0, swingAt_ = 0.0, bowUntil_ = -1.0, lastPotion_ = -10.0;
-    double nextSkill_ = 0.0, raiseAt_ = -1.0;
+    double nextSkill_ = 0.0, raiseAt_ = -1.0, lastMana_ = -10.0, potionSwitch_ = -10.0;
     int swings_ = 0;
     bool doubledGold_ = false;
     const void* parriedFoe_ = nullptr;
@@ -196,6 +218,9 @@ class VillageBrain {
   private:
     enum class Stage { Shop, Train, Hero, Portal, Done };
     bool Generic(Senses& s);
+    void Plan(Senses& s);
+    int Spare() const;  // gold it may spend: what is not kept for the portal
+    static int LastRunGold(const Senses& s);
     bool Shop(Senses& s);
     bool Train(Senses& s);
     bool Hero(Senses& s);
@@ -205,13 +230,17 @@ class VillageBrain {
     bool Act(Senses& s, const std::string& path);
 
     Stage stage_ = Stage::Shop;
+    int realm_ = -1;   // the realm it means to enter on this visit; -1 until planned
+    int reserve_ = 0;  // gold kept back: that realm's fee, or the fee it saves up for
     double nextAct_ = 0.0;
     double panelSince_ = -1.0;
     std::string lastPanel_;
     int closeTries_ = 0;
+    bool escaped_ = false;  // Escape pressed on a panel that would not close
     int heroSlot_ = 0;
     bool typedName_ = false;
     int portalTries_ = 0;
+    int optionTries_ = 0;  // across visits: the stick is chosen once
     double walkSince_ = -1.0, pressedE_ = -1.0;
     bool walkGaveUp_ = false;
 };

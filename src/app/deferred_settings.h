@@ -43,6 +43,7 @@ class DeferredSettings final : public SettingsStore {
     std::vector<WriteResult> TakeWriteResults() override { return Store().TakeWriteResults(); }
     void Flush() override { Store().Flush(); }
     bool WritesLater() const override { return Store().WritesLater(); }
+    void Tie(const std::string& key, const std::string& companion) override { Store().Tie(key, companion); }
 
   private:
     SettingsStore& Store() const {

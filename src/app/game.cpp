@@ -6,24 +6,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "app/deferred_settings.h"
 #include "app/dev_overlay.h"
+#include "app/replay_viewer.h"
+#include "app/runner.h"
 #include "battle/level_manager.h"
 #include "build_config.h"
+#include "core/game_instances.h"
 #include "core/general_game_manager.h"
+#include "core/save_manager.h"
 #include "core/systems.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/log.h"
 #include "platform/render/text.h"
 #include "platform/renderer_setting.h"
-
-extern char** environ;
 
 namespace rw {
 
@@ -191,6 +193,7 @@ int Game::Init(const Options& options) {
         if (options.freshData) {
             std::error_code ignored;  // a missing file is what we want
             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbPath + suffix, ignored);
+            fs::remove(SqliteSettings::PendingPath(dbPath), ignored);  // what a locked quit kept, too
         }
         auto deferred = std::make_unique<DeferredSettings>(dbPath);
         newStore = deferred.get();
@@ -226,9 +229,9 @@ int Game::Init(const Options& options) {
         if (!options.record.empty()) recorder_->RecordInto(options.record);
     }
     if (!options.headless)
-        engine_->device.watchReplay = [this](const std::string& replay, std::string& why) {
-            return WatchInWindow(replay, why);
-        };
+        engine_->device.watchReplay =
+            [this](const std::string& replay, std::function<void(const Device::WatchedReplay&)> done,
+                   std::string& why) { return Watch(replay, std::move(done), why); };
     Step("engine");
 
     if (!windowBegun || !backend_->Open(*engine_, bo, error)) {
@@ -277,40 +280,123 @@ void Game::Poll() {
     std::swap(engine_->input, *viewerInput_);
     if (!backend_->PollEvents(*engine_)) quit_ = true;
     std::swap(engine_->input, *viewerInput_);
+    if (watcherHands_) watcherHands_(*viewerInput_);
 }
 
-bool Game::WatchInWindow(const std::string& replay, std::string& error) {
-    if (watcherPid_ > 0 && waitpid(watcherPid_, nullptr, WNOHANG) == 0) {
+bool Game::Watch(const std::string& replay, std::function<void(const Device::WatchedReplay&)> done,
+                 std::string& error) {
+    if (watching_ || toWatch_) {
         error = "a replay is playing already";
         return false;
     }
-    watcherPid_ = -1;
-    std::error_code ec;
-    const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
-    if (ec) {
-        error = "the game cannot find its own program";
+    // Said to the player on the replays panel, short and in the game's language (the command
+    // line's --replay gives the details).
+    const bool pt = GeneralGameManager::gmmInstance && GeneralGameManager::gmmInstance->systemLanguage == 1;
+    std::ifstream in(replay, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = pt ? "n\xc3\xa3o foi poss\xc3\xadvel ler o arquivo" : "the file cannot be read";
         return false;
     }
-    std::vector<std::string> args{exe,          "--replay",    replay,
-                                  "--windowed", "--game-data", FindGameData(options_.gameData)};
-    for (const auto& extra : options_.extraData) {
-        args.push_back("--extra-data");
-        args.push_back(extra);
-    }
-    if (!options_.renderer.empty()) {
-        args.push_back("--renderer");
-        args.push_back(options_.renderer);
-    }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (const int e = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ); e != 0) {
-        error = std::strerror(e);
+    std::string body, why;
+    if (!OpenReplay(text.str(), body, why)) {
+        LogWarning("the replay " + replay + " does not play: " + why);
+        error = pt ? "o arquivo est\xc3\xa1 danificado" : "the file is damaged";
         return false;
     }
-    watcherPid_ = pid;
+    // Its header says where it plays: this format, this build, this data.
+    std::string format, build, data;
+    std::istringstream lines(body);
+    for (std::string line; std::getline(lines, line) && (format.empty() || build.empty() || data.empty());) {
+        for (auto [word, into] : {std::pair{"replay ", &format}, {"build ", &build}, {"data ", &data}})
+            if (line.rfind(word, 0) == 0) *into = line.substr(std::strlen(word));
+    }
+    if (format != std::to_string(kReplayFormat) || build != BuildId()) {
+        error = pt ? "foi gravada por outra vers\xc3\xa3o do jogo"
+                   : "it was recorded by another version of the game";
+        return false;
+    }
+    if (data != DataHash(*data_)) {
+        error = pt ? "foi gravada com outros dados do jogo" : "it was recorded on other game data";
+        return false;
+    }
+    toWatch_ = Watched{replay, std::move(body), std::move(done)};
     return true;
+}
+
+void Game::PlayWatched() {
+    Watched w = std::move(*toWatch_);
+    toWatch_.reset();
+    // The player's game waits exactly as it is: its engine, its recorder, its managers, its sound.
+    std::unique_ptr<Engine> player = std::move(engine_);
+    std::unique_ptr<ReplayRecorder> playerRecorder = std::move(recorder_);
+    const HeldGameInstances held = HoldGameInstances();
+    AudioMixer* playerMixer = player->GetSystem<AudioMixer>();
+    const bool sound = playerMixer && playerMixer->deviceOpen();
+    if (sound) playerMixer->CloseDevice();
+
+    Device::WatchedReplay outcome;
+    const auto asked = std::chrono::steady_clock::now();
+    {
+        // The replay plays on settings of its own, in memory, as `--replay` does.
+        MemorySettings replayStore;
+        EngineConfig config;
+        config.data = data_;
+        config.settings = &replayStore;
+        config.seed = 1;  // the replay seeds its run itself; the village before it wants one
+        engine_ = std::make_unique<Engine>(config);
+        engine_->touchBuild = player->touchBuild;
+        engine_->devBuild = player->devBuild;
+        Device& device = engine_->device;
+        device.dataFolder = player->device.dataFolder;
+        device.keepWindowed = player->device.keepWindowed;
+        device.requestedWidth = player->device.requestedWidth;
+        device.requestedHeight = player->device.requestedHeight;
+        device.requestedFullscreen = player->device.requestedFullscreen;
+        InstallSystems(*engine_);
+        InstallDevOverlay(*engine_);
+        std::string error;
+        if (!engine_->StartScene(0, &error)) {
+            outcome.error = error;
+        } else {
+            AudioMixer* mixer = engine_->GetSystem<AudioMixer>();
+            if (sound && mixer) mixer->OpenDeviceInBackground();
+            LogInfo("watching " + w.path + ": its game made in " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - asked)
+                                       .count()) +
+                    " ms");
+            const auto end = w.body.rfind("\nend ");
+            const long frames = end == std::string::npos ? 0 : std::atol(w.body.c_str() + end + 5);
+            {
+                ReplayViewer viewer(*this, frames);
+                watching_ = &viewer;
+                const ScriptResult r = RunScript(*this, w.path, w.body, &viewer);
+                watching_ = nullptr;
+                outcome.seconds = viewer.state().seconds;
+                outcome.divergedAt = viewer.state().divergedAt;
+                if (r.divergedAt >= 0 && outcome.divergedAt < 0) outcome.divergedAt = r.divergedAt;
+                outcome.toEnd = r.ended;
+                if (r.status != 0 && r.divergedAt < 0) outcome.error = r.message;
+            }
+            if (mixer && mixer->deviceOpen()) mixer->CloseDevice();
+        }
+        if (!outcome.error.empty()) LogWarning("the replay " + w.path + " stopped: " + outcome.error);
+        // A window made full screen (F11) while watching stays so.
+        player->device.requestedFullscreen = engine_->device.requestedFullscreen;
+        engine_.reset();
+    }
+
+    RestoreGameInstances(held);
+    engine_ = std::move(player);
+    recorder_ = std::move(playerRecorder);
+    // The keys let go while the replay played (the Return that chose Watch) went to the viewer:
+    // the player's game lets go of everything, or its next press of them would not count.
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (engine_->input.GetKey(static_cast<Key>(k))) engine_->input.SetKey(static_cast<Key>(k), false);
+    if (sound) playerMixer->OpenDeviceInBackground();
+    if (w.done) w.done(outcome);
 }
 
 bool Game::Idle() {
@@ -333,7 +419,7 @@ bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> f
     if (recorder_) recorder_->AfterFrame();
     if (present) backend_->Present(*engine_);
     if (engine_->device.quitRequested) quit_ = true;
-    if (watcherPid_ > 0 && waitpid(watcherPid_, nullptr, WNOHANG) == watcherPid_) watcherPid_ = -1;
+    if (toWatch_ && !quit_) PlayWatched();
     return !quit_;
 }
 
@@ -369,6 +455,17 @@ bool Game::RemembersWindow(const Options& options) {
     return !options.headless && !options.touch && options.script.empty() && options.screenshot.empty();
 }
 
+void Game::TellHowTheStoreClosed(int language) {
+    // The store closes now, waiting a moment at most for another program's lock; a player who
+    // quit learns in a box over the window when the last changes did not reach it.
+    SqliteSettings* sqlite = dynamic_cast<SqliteSettings*>(store_.get());
+    if (auto* deferred = dynamic_cast<DeferredSettings*>(store_.get())) sqlite = deferred->Wait();
+    if (!sqlite) return;
+    const SqliteSettings::CloseReport report = sqlite->Close();
+    if (report.stored || !quit_ || !backend_ || options_.headless) return;
+    backend_->Tell("Realmwave", SaveManager::ClosingText(language, report.lost == 0));
+}
+
 void Game::Shutdown() {
     if (recorder_) {
         recorder_->Finish();
@@ -378,14 +475,18 @@ void Game::Shutdown() {
     if (backend_ && store_ && RemembersWindow(options_)) {
         const WindowPlace place = backend_->Window();
         if (place.known && place.width > 0 && place.height > 0) {
-            store_->SetInt(kWindowWidthSetting, place.width);
-            store_->SetInt(kWindowHeightSetting, place.height);
-            store_->SetInt(kFullScreenSetting, place.fullscreen ? 1 : 0);
+            // One write, not three: the close waits for the store's lock once.
+            store_->SetAll({{kWindowWidthSetting, std::to_string(place.width)},
+                            {kWindowHeightSetting, std::to_string(place.height)},
+                            {kFullScreenSetting, place.fullscreen ? "1" : "0"}});
         }
     }
+    const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
+    const int language = gm ? gm->systemLanguage : 0;
     if (backend_) backend_->Close();
     LogInfo("the game ended");
     engine_.reset();
+    TellHowTheStoreClosed(language);  // after the engine: its last writes are in the close
     backend_.reset();
     store_.reset();
 }

@@ -16,6 +16,8 @@
 
 namespace rw {
 
+class ReplayViewer;
+
 // The stored settings that keep the desktop window as the player left it.
 inline constexpr const char* kWindowWidthSetting = "windowWidth";
 inline constexpr const char* kWindowHeightSetting = "windowHeight";
@@ -43,6 +45,17 @@ class Game {
                bool present = true);
     // Watching a replay: the back end's input goes to `viewer` instead of the game (null: the game).
     void SetViewerInput(Input* viewer) { viewerInput_ = viewer; }
+    // A replay watched from the game (the village's replays panel): checked now, played in this
+    // window once the current frame has ended, on an engine and settings of its own, while the
+    // player's game waits as it is; `done` is told how it went when the player's game is back.
+    // False with one line in `error` when the file is not a replay this game plays.
+    bool Watch(const std::string& replay, std::function<void(const Device::WatchedReplay&)> done,
+               std::string& error);
+    // The viewer of the replay being watched from the game; null when none is.
+    const ReplayViewer* watching() const { return watching_; }
+    // For tests and tools: a watcher's own hands, given the viewer's input after the back end's.
+    void SetWatcherHands(std::function<void(Input&)> hands) { watcherHands_ = std::move(hands); }
+    bool quitting() const { return quit_; }
     // The input read and the last frame shown again, without playing a frame (a paused replay).
     bool Idle();
     // The interactive loop, until quit (or --frames). Returns the exit status.
@@ -69,10 +82,17 @@ class Game {
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<ReplayRecorder> recorder_;
     Input* viewerInput_ = nullptr;
-    // A replay watched from the village plays in a game of its own, in its own window.
-    bool WatchInWindow(const std::string& replay, std::string& error);
-    int watcherPid_ = -1;
+    struct Watched {
+        std::string path, body;
+        std::function<void(const Device::WatchedReplay&)> done;
+    };
+    std::optional<Watched> toWatch_;
+    void PlayWatched();
+    const ReplayViewer* watching_ = nullptr;
+    std::function<void(Input&)> watcherHands_;
     void Poll();
+    // Closes the store; when the player quit and it could not take the last changes, says so.
+    void TellHowTheStoreClosed(int language);
     bool quit_ = false;
     bool liveClock_ = false;  // frame times from the clock (quantised, so a replay can write them)
 };

@@ -108,7 +108,7 @@ ReplayViewer::~ReplayViewer() {
 }
 
 bool ReplayViewer::ReadKeys() {
-    if (input_.GetKeyDown(Key::Escape)) return false;
+    if (game_.quitting() || input_.GetKeyDown(Key::Escape)) return false;
     if (input_.GetKeyDown(Key::Space) || input_.GetKeyDown(Key::P)) {
         state_.paused = !state_.paused;
         if (state_.paused) ReplayBar::Draw(CanvasOf(game_.engine()), state_);  // the frame shown while paused

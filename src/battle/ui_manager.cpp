@@ -18,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace rw {
 
@@ -76,6 +77,13 @@ void UIManager::Start() {
     deactivateChangeT = false;
     if (waveChangeText) origColor = waveChangeText->color;
     combo = 0;
+    // A button the run holds shut (a talk is up; the first run keeps the pause for later) answers
+    // a press with the soft refusal sound, as the village's do, rather than with nothing.
+    ui::ForEachButton(e, true, [this](ui::Button& b) {
+        b.onRefusedClick.AddListener(this, [this] {
+            if (am) am->PlaySound("refuse");
+        });
+    });
     // Every panel starts hidden, whatever the scene data left shown.
     for (const Ref<GameObject>& p : {deathPanel, endPanel, confirmReturnPanel, recordTextObj}) Show(p, false);
     ShowText(waveChangeText, false);
@@ -172,6 +180,9 @@ void UIManager::Controls() {
         Show(movButtonsPanel, !analog);
     }
     for (const Ref<GameObject>& o : {doubleGoldTxt, watchGoldAdBtn, dntWatchAdTxt}) Show(o, Touch());
+    // The "+gold" an advertisement would add belongs to the offer: alone on the desktop it read as
+    // a second, unexplained gold figure.
+    if (ui::Text* extra = extraGold.get()) extra->gameObject().SetActive(Touch());
     const bool locked = !(gm && (gm->diedOnce || gm->defeated1Boss));
     if (locked) {
         if (pauseButton) pauseButton->interactable = false;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace rw {
 
@@ -93,8 +94,7 @@ void CSVWriter::WriteCSV() {
     std::vector<std::string> rows;
     for (const N& entry : myNList.n) rows.push_back(entry.name + ";" + std::to_string(entry.health));
     std::string error;
-    if (!WriteTable(filename, kListHeader, rows, error))
-        std::fprintf(stderr, "realmwave: %s\n", error.c_str());
+    if (!WriteTable(filename, kListHeader, rows, error)) LogWarning(error);
 }
 
 }  // namespace rw

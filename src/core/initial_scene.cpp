@@ -15,10 +15,17 @@ void InitialScene::Start() {
     // The game state, which holds the music switch, is made in the village; the stored record says
     // it here. No record, or one that does not read: a first start, with music.
     const std::string stored = engine().settings().GetString("save");
-    if (!stored.empty()) {
-        const SaveRead record = Helper::ReadStored(stored);
-        if (record.state && record.state->bgmMuted) return;
+    const SaveRead record = stored.empty() ? SaveRead{} : Helper::ReadStored(stored);
+    // The title speaks the language the game will: the stored one, else the one a new game starts
+    // in (English on the desktop, the phone's on the touch build). It followed the system before,
+    // and a Portuguese desktop went from a Portuguese title into an English story.
+    Device& device = engine().device;
+    if (record.state && (record.state->systemLanguage == 0 || record.state->systemLanguage == 1)) {
+        device.SelectLocale(record.state->systemLanguage);
+    } else if (!engine().touchBuild) {
+        device.SelectLocale(0);
     }
+    if (record.state && record.state->bgmMuted) return;
     if (AudioManager* audio = AudioManager::instance) audio->PlaySound("VillageBGM");
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "core/general_game_manager.h"
 #include "core/save_helper.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/ui/graphics.h"
 
 namespace rw {
@@ -39,6 +39,16 @@ const char* NoticeText(int language, bool unreadable) {
 }
 
 }  // namespace
+
+const char* SaveManager::ClosingText(int language, bool kept) {
+    if (kept)
+        return language == 1
+                   ? "Outro programa está usando os dados salvos. Seu progresso foi guardado à parte "
+                     "e será salvo quando o jogo abrir de novo."
+                   : "Another program is using the saved data. Your progress is kept aside and will "
+                     "be saved when the game starts again.";
+    return language == 1 ? "Não foi possível guardar o progresso." : "Your progress could not be saved.";
+}
 
 void ResetSaveManagerInstance() {
     SaveManager::instance_ = nullptr;
@@ -96,6 +106,10 @@ bool SaveManager::noticeShown() const {
 
 void SaveManager::Load() {
     SettingsStore& store = engine().settings();
+    // A build that knows nothing of the check (an older one, run after this) writes the record
+    // alone: the store then drops the check with it, and the record loads as one without a check
+    // instead of failing a check made for another record.
+    store.Tie(kSaveKey, kCheckKey);
     std::string stored, check;
     ReadStatus status = ReadWithRetries(store, kSaveKey, stored);
     const ReadStatus checkStatus =
@@ -105,10 +119,9 @@ void SaveManager::Load() {
         state = SaveState{};
         if (!storeUnreadable_) {
             storeUnreadable_ = true;
-            std::fprintf(
-                stderr,
-                "realmwave: the stored settings could not be read; the saved record is left as it is "
-                "and this run will not save over it\n");
+            LogError(
+                "the stored settings could not be read; the saved record is left as it is and this run will "
+                "not save over it");
             ShowNotice(Notice::StoreUnreadable);
         }
         return;
@@ -133,7 +146,7 @@ void SaveManager::Load() {
     }
     if (reportedWarnings_ != stored) {
         reportedWarnings_ = stored;
-        for (const auto& w : read.warnings) std::fprintf(stderr, "realmwave: the saved %s\n", w.c_str());
+        for (const auto& w : read.warnings) LogWarning("the saved " + w);
     }
     state = *read.state;
 }
@@ -163,7 +176,7 @@ void SaveManager::SaveFailed(const std::string& why) {
     // One line and one notice for a run of failed saves; another after a save got through.
     if (failing_) return;
     failing_ = true;
-    if (!storeUnreadable_) std::fprintf(stderr, "realmwave: the game could not be saved: %s\n", why.c_str());
+    if (!storeUnreadable_) LogError("the game could not be saved: " + why);
     ShowNotice(storeUnreadable_ ? Notice::StoreUnreadable : Notice::NotSaved);
 }
 
@@ -192,17 +205,11 @@ void SaveManager::KeepUnreadable(const std::string& value, const std::string& wh
         key = std::string(kUnreadableKey) + "." + std::to_string(n);
     const bool kept = store.Get(key) == value || store.Set(key, value);
     if (kept) {
-        std::fprintf(
-            stderr,
-            "realmwave: the stored save cannot be read (%s); it is kept as \"%s\" and the game starts from a "
-            "new record\n",
-            why.c_str(), key.c_str());
+        LogWarning("the stored save cannot be read (" + why + "); it is kept as \"" + key +
+                   "\" and the game starts from a new record");
     } else {
-        std::fprintf(
-            stderr,
-            "realmwave: the stored save cannot be read (%s) and could not be copied aside; the game starts "
-            "from a new record\n",
-            why.c_str());
+        LogError("the stored save cannot be read (" + why +
+                 ") and could not be copied aside; the game starts from a new record");
     }
 }
 

@@ -536,6 +536,53 @@ void DataSet::CheckFields(const ObjectDef& def, const std::vector<const ObjectDe
     for (const auto& c : def.children) CheckFields(c, roots, instance, errors, false);
 }
 
+namespace {
+
+// The top levels of the scene table, a template and a scene; the objects they hold are read as
+// object trees (ParseObject).
+struct SceneTableFile {
+    std::vector<std::string> scenes;
+};
+struct TemplateFile {
+    JsonValue object;
+};
+// A scene's objects, each kept as written for its own reader.
+struct SceneObjects {
+    bool given = false;  // read as a list
+    std::vector<const Json*> items;
+};
+struct SceneFile {
+    SceneObjects objects;
+};
+
+}  // namespace
+
+template <>
+struct Codec<SceneObjects> {
+    static bool Read(const Json& j, SceneObjects& out, DecodeContext& ctx, const std::string& path) {
+        std::size_t size = 0;
+        if (!ReadListSize(j, size, ctx, path, "objects")) return false;
+        out.given = true;
+        for (std::size_t i = 0; i < size; ++i) out.items.push_back(&j[i]);
+        return true;
+    }
+    static void Write(const SceneObjects& v, Json& out) {
+        out = Json::array();
+        for (const Json* o : v.items) out.push_back(*o);
+    }
+    static std::string Name() { return "a list of objects"; }
+};
+
+RW_REFLECT_IMPL(SceneTableFile, void, "SceneTable") {
+    RW_FIELD(scenes).Required("the scene names by index");
+}
+RW_STRUCT(TemplateFile) {
+    RW_FIELD(object).Required("the template's root object");
+}
+RW_STRUCT(SceneFile) {
+    RW_FIELD(objects).Required("a list of objects");
+}
+
 bool DataSet::Finish(DataErrors& errors) {
     for (const auto& line : Registry::Get().Finalize()) errors.AddLine("program: " + line);
 
@@ -556,14 +603,9 @@ bool DataSet::Finish(DataErrors& errors) {
 
     // The scene table.
     if (const Json* table = File("scenes.json")) {
-        DecodeContext ctx;
-        ctx.errors = &errors;
-        ctx.file = Label("scenes.json");
-        if (!table->contains("scenes")) {
-            errors.Add(ctx.file, "/scenes", MissingEntry("scenes", "the scene names by index"));
-        } else {
-            Codec<std::vector<std::string>>::Read((*table)["scenes"], sceneTable_, ctx, "/scenes");
-        }
+        SceneTableFile f;
+        ReadDataFile(*table, f, Label("scenes.json"), errors);
+        sceneTable_ = std::move(f.scenes);
     }
 
     // Every template, and every object of every scene, is its own work, done side by side; the
@@ -576,35 +618,33 @@ bool DataSet::Finish(DataErrors& errors) {
     };
     std::vector<ObjectJob> jobs;
     for (const auto& name : FileNames("templates/")) {
-        const Json& j = files_[name];
         ObjectJob job{nullptr, Label(name), "/object", nullptr, errors.Fork()};
-        if (!j.contains("object")) {
-            job.errors.Add(job.file, "/object", MissingEntry("object", "the template's root object"));
-        } else {
+        TemplateFile f;
+        ReadDataFile(files_[name], f, job.file, job.errors);
+        if (f.object.value) {
             auto& def = templates_[TemplateName(name)];
             def = std::make_unique<ObjectDef>();
-            job.json = &j["object"];
+            job.json = f.object.value;
             job.out = def.get();
         }
         jobs.push_back(std::move(job));
     }
     for (const auto& name : FileNames("scenes/")) {
-        const Json& j = files_[name];
         const std::string sceneName =
             name.substr(std::string("scenes/").size(), name.size() - std::string("scenes/").size() - 5);
-        if (!j.contains("objects") || !j["objects"].is_array()) {
-            ObjectJob job{nullptr, Label(name), "/objects", nullptr, errors.Fork()};
-            job.errors.Add(job.file, job.path, MissingEntry("objects", "a list of objects"));
-            jobs.push_back(std::move(job));
-            continue;
-        }
+        // The file's own faults come before its objects'.
+        ObjectJob head{nullptr, Label(name), "/objects", nullptr, errors.Fork()};
+        SceneFile f;
+        ReadDataFile(files_[name], f, head.file, head.errors);
+        jobs.push_back(std::move(head));
+        if (!f.objects.given) continue;
         SceneDef& scene = scenes_[sceneName];
         scene.name = sceneName;
         scene.file = Label(name);
-        scene.objects.resize(j["objects"].size());
+        scene.objects.resize(f.objects.items.size());
         for (std::size_t i = 0; i < scene.objects.size(); ++i)
-            jobs.push_back({&j["objects"][i], scene.file, "/objects/" + std::to_string(i), &scene.objects[i],
-                            errors.Fork()});
+            jobs.push_back({f.objects.items[i], scene.file, "/objects/" + std::to_string(i),
+                            &scene.objects[i], errors.Fork()});
     }
     ForEachSideBySide(jobs.size(), [&](std::size_t i) {
         ObjectJob& job = jobs[i];

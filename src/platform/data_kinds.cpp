@@ -11,8 +11,6 @@ void LoadArtFiles(DataSet& data, const std::vector<DataFile>& files, DataErrors&
 RW_DATA_LOADER(LoadPhysicsSettings);  // physics/physics_settings.cpp
 RW_DATA_LOADER(LoadSortingLayers);    // render/sprite_renderer.cpp
 RW_DATA_LOADER(LoadAnimData);         // anim/anim_data.cpp
-RW_DATA_LOADER(CheckSceneArtRefs);    // render/art_refs.cpp
-RW_DATA_LOADER(CheckTemplateArtRefs);
 
 const std::vector<DataKind>& EngineDataKinds() {
     static const std::vector<DataKind> kinds = {
@@ -22,8 +20,6 @@ const std::vector<DataKind>& EngineDataKinds() {
         {"physics.json", &LoadPhysicsSettings},
         {"sorting_layers.json", &LoadSortingLayers},
         {"anim/", &LoadAnimData},
-        {"scenes/", &CheckSceneArtRefs},  // the sprites scenes and templates name
-        {"templates/", &CheckTemplateArtRefs},
     };
     return kinds;
 }

@@ -84,7 +84,10 @@ GameObject* GameObject::InstanceRoot() {
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c, bool runHooks) {
-    if (!c->type_) c->type_ = Registry::Get().Find(std::type_index(typeid(*c)));
+    if (!c->type_) {
+        const Component& made = *c;
+        c->type_ = Registry::Get().Find(std::type_index(typeid(made)));
+    }
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));

@@ -40,9 +40,20 @@ class Device {
     bool keepWindowed = false;
     bool quitRequested = false;
     void Quit() { quitRequested = true; }
-    // Plays a recorded battle run in a window of its own (the game's front end sets it; a game
-    // without a window has none). False with one line in `error` when it cannot start.
-    std::function<bool(const std::string& replay, std::string& error)> watchReplay;
+    // How a watched replay went, told to whoever asked for it once the game is back.
+    struct WatchedReplay {
+        bool toEnd = false;    // played to its recorded end (else the player left it)
+        double seconds = 0.0;  // of the run, when it stopped
+        long divergedAt = -1;  // the first frame that went another way than the recording
+        std::string error;     // it could not play after all (nothing else is set)
+    };
+    // Plays a recorded battle run in the game's own window, once the frame that asks has ended;
+    // the game the player was in waits, untouched, and carries on where it was, and `done` is
+    // called then. The game's front end sets it (a game without a window has none). False with
+    // one line in `error` when the replay cannot start.
+    std::function<bool(const std::string& replay, std::function<void(const WatchedReplay&)> done,
+                       std::string& error)>
+        watchReplay;
 
   private:
     std::vector<LocaleInfo> locales_{{"en", "English"}, {"pt", "Portuguese"}};

@@ -171,6 +171,16 @@ std::string ShownValue(const Json& j);
 // What a message says was found: `number 3`, `string "x"`, `null`, `object {"a": 1}`.
 std::string FoundValue(const Json& j);
 
+// A kind of name the data set holds (sprites, sorting layers): whether it holds `name`, and every
+// one it holds, for the hint.
+struct NameCheck {
+    const char* what;  // "sprite", for messages
+    bool (*known)(const DataSet& data, const std::string& name);
+    std::vector<std::string> (*names)(const DataSet& data);
+};
+// Makes a string field a name of that kind (TypeBuilder::NameOf).
+void CheckFieldName(FieldInfo& f, const NameCheck& check);
+
 // Lets a number field be written by the names of its values as well (TypeBuilder::Named).
 void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::string> names);
 // An operation's arguments: false with a fault unless `args` is a list of `count`.
@@ -426,7 +436,7 @@ struct Codec<JsonValue> {
             WriteNull(out);
         }
     }
-    static std::string Name() { return "any value"; }
+    static std::string Name() { return "a value"; }
 };
 
 template <class T>
@@ -551,6 +561,14 @@ class TypeBuilder {
         return *this;
     }
 
+    // The field just added, a string, names something the data set holds: a name it does not hold
+    // is a fault where it is written, with the likely one; "" names nothing.
+    //   RW_FIELD(sprite).NameOf(kSpriteNames)
+    TypeBuilder& NameOf(const NameCheck& check) {
+        CheckFieldName(info_.fields.back(), check);
+        return *this;
+    }
+
     // Names for the values of the field just added, a number: data may write "Defensive" for 1.
     // Any number is still read, and the field is written (dumped) as its number.
     //   RW_FIELD(type).Named("skill type", {"Offensive", "Defensive", "BuffAura"});
@@ -650,8 +668,9 @@ class TypeBuilder {
             } else if constexpr (kind != ArgKind::Several) {
                 std::tuple<std::decay_t<A>...> v{ArgAs<std::decay_t<A>>(a)...};
                 std::apply([&](auto&... x) { invoke(t, x...); }, v);
+            } else {
+                (void)invoke;  // Several: refused at load, a constant cannot hold its arguments.
             }
-            // Several: refused at load, a constant cannot hold its arguments.
         });
         info_.ops.back().callWithArgs = [invoke, least](void* obj, const Json& args, DecodeContext& ctx,
                                                         const std::string& path) {

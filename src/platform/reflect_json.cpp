@@ -120,6 +120,18 @@ void WriteObjectPath(const GameObject* go, Json& out) {
     }
 }
 
+void CheckFieldName(FieldInfo& f, const NameCheck& check) {
+    f.read = [check, plain = std::move(f.read)](void* obj, const Json& j, DecodeContext& ctx,
+                                                const std::string& path) {
+        if (!plain(obj, j, ctx, path)) return false;
+        if (!ctx.data || !j.is_string()) return true;
+        const auto& name = j.get_ref<const std::string&>();
+        if (name.empty() || check.known(*ctx.data, name)) return true;
+        ctx.Fail(path, UnknownName(check.what, name, check.names(*ctx.data)));
+        return false;
+    };
+}
+
 void NameFieldValues(FieldInfo& f, const std::string& what, std::vector<std::string> names) {
     auto table = std::make_shared<const EnumNames>(EnumNames{what, std::move(names)});
     f.read = [table, plain = std::move(f.read)](void* obj, const Json& j, DecodeContext& ctx,

@@ -211,6 +211,10 @@ void ControlsPanel::SetLargeText(bool on) {
     ApplyComfortTexts(engine());
 }
 
+bool ControlsPanel::HoldsEscape() const {
+    return choosing_ >= 0 || escapedAt_ == engine().time.frameCount;
+}
+
 void ControlsPanel::Update() {
     if (choosing_ < 0 || engine().time.frameCount == chosenAt_) return;
     if (const PadButton b = engine().input.PadButtonDown(); b != PadButton::Count) {
@@ -221,6 +225,7 @@ void ControlsPanel::Update() {
     if (physical == Key::None) return;
     if (physical == Key::Escape) {
         choosing_ = -1;
+        escapedAt_ = engine().time.frameCount;
         Say("", "", false);
         Refresh();
         return;

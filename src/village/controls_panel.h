@@ -54,6 +54,9 @@ class ControlsPanel : public Component {
     // Gives the row being chosen a controller button; false when it is refused.
     bool TakePad(PadButton b);
     int choosing() const { return choosing_; }
+    // Escape is this panel's now (a row waits for its key, or Escape just stopped the wait): the
+    // village's Escape steps back nowhere.
+    bool HoldsEscape() const;
 
   private:
     int Language() const;
@@ -64,7 +67,9 @@ class ControlsPanel : public Component {
     std::vector<Key> ActionKeys() const;
     void StorePad();
     int choosing_ = -1;
-    std::int64_t chosenAt_ = -1;  // the frame the row was chosen: the press that chose it is not its key
+    std::int64_t chosenAt_ = -1;
+    std::int64_t escapedAt_ = -1;  // the frame Escape stopped a wait  // the frame the row was chosen: the
+                                   // press that chose it is not its key
     int refusedA_ = -1, refusedB_ = -1;
 };
 

@@ -14,6 +14,7 @@ RW_COMPONENT(KeyboardNavigator) {
     RW_FIELD(layers);
     RW_FIELD(extras);
     RW_FIELD(backs);
+    RW_FIELD(closers);
     RW_FIELD(pressKeys);
     RW_FIELD(settleSeconds);
     RW_FIELD(startUI);
@@ -108,6 +109,25 @@ ui::Selectable* KeyboardNavigator::Step(const std::vector<ui::Selectable*>& all,
     return best;
 }
 
+ui::Selectable* KeyboardNavigator::FirstChoice(const std::vector<ui::Selectable*>& all) const {
+    // The panel's own work first: Return on a panel just opened does what the panel is for, not
+    // a way out (the village's Back and a panel's X read first, at the top right), nor a button
+    // that would refuse.
+    const auto isBack = [this](const ui::Selectable* s) {
+        for (const auto* list : {&extras, &closers})
+            for (const auto& b : *list)
+                if (b.get() == s) return true;
+        return false;
+    };
+    ui::Selectable* notBack = nullptr;
+    for (ui::Selectable* s : all) {
+        if (isBack(s)) continue;
+        if (!s->refused) return s;
+        if (!notBack) notBack = s;
+    }
+    return notBack ? notBack : all.front();
+}
+
 void KeyboardNavigator::Focus(ui::Selectable* s) {
     MarkFocus(focused_.get(), false);
     focused_ = s;
@@ -137,7 +157,7 @@ void KeyboardNavigator::Update() {
     if (!armed_ && !PressKeyHeld() && engine().time.unscaledTime - openedAt_ >= settleSeconds) armed_ = true;
     ui::Selectable* current = focused_.get();
     if (fresh || !current || std::find(all.begin(), all.end(), current) == all.end()) {
-        current = all.front();
+        current = FirstChoice(all);
         Focus(current);
     }
     if (fresh) return;

@@ -27,6 +27,8 @@ class KeyboardNavigator : public Component {
     std::vector<Ref<GameObject>> layers;  // topmost first
     std::vector<Ref<ui::Selectable>> extras;
     std::vector<Ref<ui::Selectable>> backs;
+    // The panels' ways out (X, Back): the highlight never starts on one (extras neither).
+    std::vector<Ref<ui::Selectable>> closers;
     std::vector<std::string> pressKeys{"Return", "Space", "Z", "Confirm"};
     float settleSeconds = 0.0f;  // unscaled seconds
     Ref<StartUI> startUI;
@@ -42,6 +44,8 @@ class KeyboardNavigator : public Component {
                                 glm::vec2 dir);
 
   private:
+    // Where the highlight starts on a panel: its first usable control that is not a way out.
+    ui::Selectable* FirstChoice(const std::vector<ui::Selectable*>& all) const;
     void Focus(ui::Selectable* s);
     GameObject* ActiveLayer() const;
     bool PressKeyDown() const;

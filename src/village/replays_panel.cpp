@@ -145,12 +145,33 @@ void ReplaysPanel::Watch(int index) {
         error = pt ? "as repeti\xc3\xa7\xc3\xb5"
                      "es passam na janela do jogo"
                    : "replays play in the game's window";
-    } else if (engine().device.watchReplay(shown_[static_cast<std::size_t>(index)].path, error)) {
-        SetText(statusText, pt ? "A repeti\xc3\xa7\xc3\xa3o abre na sua pr\xc3\xb3pria janela."
-                               : "The replay opens in a window of its own.");
+    } else if (engine().device.watchReplay(
+                   shown_[static_cast<std::size_t>(index)].path,
+                   [this](const Device::WatchedReplay& how) { Watched(how); }, error)) {
+        SetText(statusText, "");
         return;
     }
     SetText(statusText, (pt ? "N\xc3\xa3o foi poss\xc3\xadvel assistir: " : "Cannot watch it: ") + error);
+}
+
+void ReplaysPanel::Watched(const Device::WatchedReplay& how) {
+    const bool pt = Language() == 1;
+    const long s = static_cast<long>(how.seconds);
+    char at[24];
+    std::snprintf(at, sizeof at, "%ld:%02ld", s / 60, s % 60);
+    std::string line;
+    if (!how.error.empty()) {
+        line = (pt ? "N\xc3\xa3o foi poss\xc3\xadvel assistir: " : "Cannot watch it: ") + how.error;
+    } else if (how.divergedAt >= 0) {
+        line = (pt ? "Divergiu da grava\xc3\xa7\xc3\xa3o no quadro "
+                   : "It went another way than the recording at frame ") +
+               std::to_string(how.divergedAt) + ".";
+    } else if (how.toEnd) {
+        line = (pt ? "Assistida at\xc3\xa9 o fim (" : "Watched to its end (") + std::string(at) + ").";
+    } else {
+        line = (pt ? "Saiu da repeti\xc3\xa7\xc3\xa3o em " : "Left the replay at ") + std::string(at) + ".";
+    }
+    SetText(statusText, line);
 }
 
 void ReplaysPanel::Keep(int index) {

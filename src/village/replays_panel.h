@@ -1,6 +1,7 @@
 // The replays panel (from the options): the recorded battle runs, newest first, a page at a time,
 // with the date, the realm, the waves cleared, the gold and the length of each; Watch plays one in
-// a window of its own, Keep moves it among the runs that newer ones never push out.
+// the game's window and comes back to the panel, which says how it went; Keep moves it among the runs that
+// newer ones never push out.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "core/replay_files.h"
 #include "platform/component.h"
+#include "platform/locale.h"
 #include "platform/ref.h"
 #include "platform/template_ref.h"
 
@@ -39,6 +41,8 @@ class ReplaysPanel : public Component {
 
     // Plays the run of row `index` of this page (what its Watch button does).
     void Watch(int index);
+    // Says on the panel how a watched run went (called when the game is back from it).
+    void Watched(const Device::WatchedReplay& how);
     void Keep(int index);
 
   private:

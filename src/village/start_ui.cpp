@@ -49,6 +49,7 @@ RW_COMPONENT(StartUI) {
     RW_FIELD(mAnaButton);
     RW_FIELD(quitButton);
     RW_FIELD(refusalNote);
+    RW_FIELD(popUpCloses);
     RW_FIELD(walkHint);
     RW_FIELD(walkHintTutorial);
     RW_FIELD(devOpPanel);
@@ -317,6 +318,11 @@ void StartUI::BindButtons() {
             b->onRefusedClick.AddListener(this, [this] {
                 if (gm && !gm->diedOnce && !gm->defeated1Boss && !Shown(dialogueBox)) RefuseTutorialPlace();
             });
+    // A talk greys every other button: a press on one says to finish it first (the menu's
+    // places, above, say their own line before the first run, when no talk is up).
+    ui::ForEachButton(engine(), true, [this](ui::Button& b) {
+        b.onRefusedClick.AddListener(this, [this] { RefuseWhileHeld(); });
+    });
     const std::vector<std::function<void()>> quantities = {
         [this] { Set1Potion(); }, [this] { Set5Potions(); }, [this] { Set10Potions(); }};
     for (std::size_t i = 0; i < potionNumberButtons.size() && i < quantities.size(); ++i)

@@ -103,6 +103,11 @@ class StartUI : public Component {
     bool setWaveToEnter = false;
     Ref<GameObject> dexUp, agiUp;
     Ref<GameObject> desktopMenu, deskMenuParent;
+    // The close buttons of the pop-ups over the options (comfort and keys, replays, achievements,
+    // leaderboard), topmost first: Escape presses the one shown, one step back, before it closes
+    // the village's panels and toggles the menu.
+    std::vector<Ref<ui::Button>> popUpCloses;
+    bool ClosePopUp();
     std::vector<Ref<GameObject>> dMenuItems;
     std::string baseI, selectedI;
     Ref<ui::Button> hideDeskMenuBtn;
@@ -218,6 +223,8 @@ class StartUI : public Component {
     void RefusePotion(int owned);
     // A place the story keeps shut before the first run: the portal comes first.
     void RefuseTutorialPlace();
+    // A greyed button pressed while a talk holds the village.
+    void RefuseWhileHeld();
 
   private:
     void SetUpPanels();

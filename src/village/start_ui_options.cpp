@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "village/controls_panel.h"
 #include "village/start_ui.h"
 
 namespace rw {
@@ -159,10 +160,20 @@ void StartUI::RefreshOptions() {
                 rect->SetLocalPosition(kDeskMenuHidden);
         SetLabel(hideDeskMenuBtn, ">");
     }
-    if (engine().input.GetKeyDown(Key::Escape)) {
+    const ControlsPanel* keys = engine().FindObjectOfType<ControlsPanel>();
+    if (engine().input.GetKeyDown(Key::Escape) && !(keys && keys->HoldsEscape()) && !ClosePopUp()) {
         Return();
         Show(desktopMenu, !Shown(desktopMenu));
     }
+}
+
+bool StartUI::ClosePopUp() {
+    for (const Ref<ui::Button>& close : popUpCloses)
+        if (ui::Button* b = close.get(); b && b->gameObject().activeInHierarchy() && b->IsInteractable()) {
+            b->Press();
+            return true;
+        }
+    return false;
 }
 
 void StartUI::DesktopMenu() {

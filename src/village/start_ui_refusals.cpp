@@ -45,6 +45,11 @@ void StartUI::RefuseTutorialPlace() {
     Refuse("First the portal: the realms are waiting.", "Primeiro o portal: os reinos esperam.");
 }
 
+void StartUI::RefuseWhileHeld() {
+    // The new skill's panel needs no line: its veil covers the buttons behind it.
+    if (Shown(dialogueBox)) Refuse("First finish the talk.", "Termine primeiro a conversa.");
+}
+
 void StartUI::RefreshRefusals(float dt) {
     if (!gm) return;
     const GeneralGameManager& g = *gm;
@@ -70,8 +75,10 @@ void StartUI::RefreshRefusals(float dt) {
          {&opPanel, &devOpPanel, &charPanel, &shopPanel, &smithPanel, &sagePanel, &enterPanel})
         panelUp = panelUp || Shown(*p);
     if (hideDeskMenuBtn) hideDeskMenuBtn->gameObject().SetActive(!tutorial && !panelUp);
-    if (walkHint) walkHint->SetActive(!tutorial);
-    if (walkHintTutorial) walkHintTutorial->SetActive(tutorial);
+    // The walk hint stands where the refusal line shows (and is drawn over it): it steps aside.
+    const bool noting = refusalNote && refusalNote->activeSelf();
+    if (walkHint) walkHint->SetActive(!tutorial && !noting);
+    if (walkHintTutorial) walkHintTutorial->SetActive(tutorial && !noting);
     // The refusal line stays a moment, then fades.
     if (GameObject* shown = refusalNote.get(); shown && shown->activeSelf()) {
         refusalLeft_ -= dt;

@@ -1,13 +1,12 @@
 #include "village/upgrade_manager.h"
 
-#include <cstdio>
-
 #include "audio/audio_manager.h"
 #include "core/balance_export.h"
 #include "core/general_game_manager.h"
 #include "core/level.h"
 #include "hero/player_stats.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/render/effects.h"
 #include "platform/required_names.h"
 #include "village/start_ui.h"
@@ -277,7 +276,7 @@ void UpgradeManager::ExportCurves() {
     const Level curve = lvScaling ? lvScaling->level : Level(1, nullptr);
     std::string error;
     if (!WriteBalanceCurves(engine().device.dataFolder, curve, error))
-        std::fprintf(stderr, "realmwave: the balance tables could not be written: %s\n", error.c_str());
+        LogWarning("the balance tables could not be written: " + error);
 }
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -11,7 +12,9 @@
 
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/replay_viewer.h"
 #include "app/runner.h"
+#include "core/general_game_manager.h"
 #include "platform/state_hash.h"
 #include "test_support.h"
 
@@ -182,6 +185,149 @@ TEST_F(ReplayTest, ACutDamagedOrForeignReplayIsRefusedWithOneLine) {
         EXPECT_NE(p.result.message.find(f.says), std::string::npos) << p.result.message;
         EXPECT_EQ(p.result.message.find('\n'), std::string::npos) << "one line";
     }
+}
+
+// Watched from inside the game, a run plays in the game's own window on an engine of its own: the
+// viewer's keys set the speed, pause, step one frame and leave, and the player's game comes back
+// exactly as it was (the same state as a game that never watched), where it plays on.
+TEST_F(ReplayTest, WatchedFromTheGameTheViewersKeysWorkAndThePlayersGameComesBackAsItWas) {
+    const std::string file = test::TempDir(Current()) + "/fight.rwr";
+    std::ofstream(file, std::ios::binary) << recorded;
+    auto start = [](Game& game, const std::string& name) {
+        Options o;
+        o.headless = true;
+        o.dataDir = test::TempDir(Current() + "-" + name);
+        o.freshData = o.memoryStore = o.seedGiven = true;
+        o.seed = 1;
+        o.script = name + ".rws";
+        ASSERT_EQ(game.Init(o), 0);
+        ASSERT_EQ(RunScript(game, name, "scene village\nframes 3\n").status, 0);
+    };
+    Game control;
+    start(control, "control");
+    control.Frame();
+    const std::uint64_t untouched = StateHash(control.engine());
+    control.Shutdown();
+
+    Game game;
+    start(game, "player");
+    Engine* player = &game.engine();
+    const GeneralGameManager* manager = GeneralGameManager::gmmInstance;
+    // The watcher's hands: each step presses a key once the viewer shows what the last one did.
+    enum Phase { Faster, Pause, Paused, Step, Stepped, Resume, Leave, Gone } phase = Faster;
+    long pausedAt = -1, stillPolls = 0;
+    bool stoodStill = true;
+    std::vector<Key> release;
+    game.SetWatcherHands([&](Input& in) {
+        for (Key k : release) in.SetKey(k, false);
+        release.clear();
+        const ReplayViewer::State& s = game.watching()->state();
+        auto press = [&](Key k, Phase next) {
+            in.SetKey(k, true);
+            release.push_back(k);
+            phase = next;
+        };
+        switch (phase) {
+            case Faster:
+                press(Key::Alpha4, Pause);
+                break;
+            case Pause:
+                if (s.speed == 4 && s.frame >= 30) press(Key::Space, Paused);
+                break;
+            case Paused:
+                if (!s.paused) break;
+                if (pausedAt < 0) pausedAt = s.frame;
+                stoodStill = stoodStill && s.frame == pausedAt;
+                if (++stillPolls == 5) press(Key::RightArrow, Step);
+                break;
+            case Step:
+                phase = Stepped;
+                break;
+            case Stepped:
+                if (s.paused && s.frame == pausedAt + 1) press(Key::Space, Resume);
+                break;
+            case Resume:
+                if (!s.paused && s.frame >= pausedAt + 20) press(Key::Escape, Leave);
+                break;
+            case Leave:
+            case Gone:
+                break;
+        }
+    });
+    std::optional<Device::WatchedReplay> how;
+    std::uint64_t back = 0;
+    std::string error;
+    ASSERT_TRUE(game.Watch(
+        file,
+        [&](const Device::WatchedReplay& h) {
+            how = h;
+            back = StateHash(game.engine());
+        },
+        error))
+        << error;
+    EXPECT_FALSE(game.Watch(file, {}, error)) << "one at a time";
+    error.clear();
+    ASSERT_TRUE(game.Frame());
+    ASSERT_TRUE(how);
+    EXPECT_EQ(phase, Leave) << "every key answered";
+    EXPECT_TRUE(stoodStill) << "paused, no frame is played";
+    EXPECT_FALSE(how->toEnd) << "left before its end";
+    EXPECT_EQ(how->divergedAt, -1);
+    EXPECT_GT(how->seconds, 0.5);
+    EXPECT_EQ(&game.engine(), player);
+    EXPECT_EQ(GeneralGameManager::gmmInstance, manager);
+    EXPECT_EQ(game.watching(), nullptr);
+    EXPECT_EQ(back, untouched);
+
+    // Watched again at 4x, to its end; the player's game then plays on.
+    game.SetWatcherHands([&](Input& in) {
+        for (Key k : release) in.SetKey(k, false);
+        release.clear();
+        if (game.watching()->state().speed != 4) {
+            in.SetKey(Key::Alpha4, true);
+            release.push_back(Key::Alpha4);
+        }
+    });
+    how.reset();
+    // Return chose Watch and was let go during the replay: back in the game it is up again.
+    game.engine().input.SetKey(Key::Return, true);
+    ASSERT_TRUE(game.Watch(
+        file, [&](const Device::WatchedReplay& h) { how = h; }, error))
+        << error;
+    ASSERT_TRUE(game.Frame());
+    ASSERT_TRUE(how);
+    EXPECT_TRUE(how->toEnd);
+    EXPECT_EQ(how->divergedAt, -1);
+    EXPECT_TRUE(how->error.empty()) << how->error;
+    EXPECT_FALSE(game.engine().input.GetKey(Key::Return)) << "its next press counts";
+    const auto frame = game.engine().time.frameCount;
+    ASSERT_TRUE(game.Frame());
+    EXPECT_EQ(game.engine().time.frameCount, frame + 1);
+
+    // A run this game cannot play is refused at once, in a short line for the panel.
+    const std::string body = Body();
+    auto replaced = [&](const std::string& prefix, const std::string& with) {
+        const std::size_t at = body.find("\n" + prefix) + 1;
+        return SealReplay(body.substr(0, at) + with + body.substr(body.find('\n', at)));
+    };
+    const struct {
+        std::string text;
+        const char* why;
+    } refused[] = {
+        {replaced("build ", "build 0.0.1+0000"), "it was recorded by another version of the game"},
+        {replaced("data ", "data 0123456789abcdef"), "it was recorded on other game data"},
+        {recorded.substr(0, recorded.size() / 2), "the file is damaged"},
+    };
+    for (const auto& r : refused) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << r.text;
+        EXPECT_FALSE(game.Watch(file, {}, error));
+        EXPECT_EQ(error, r.why);
+    }
+    EXPECT_FALSE(game.Watch(file + ".gone", {}, error));
+    EXPECT_EQ(error, "the file cannot be read");
+    ASSERT_TRUE(game.Frame());
+    EXPECT_EQ(game.watching(), nullptr);
+    game.Shutdown();
 }
 
 // A hash is a word of its own, even one that reads like a huge number ("646e0316...").

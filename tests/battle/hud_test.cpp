@@ -6,6 +6,8 @@
 #include "platform/render/text_mesh.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "village/keyboard_nav.h"
 
 namespace rw {
@@ -218,6 +220,24 @@ TEST(Hud, TheKeyHintsNameThePlayersOwnKeys) {
     w.engine().keyBindings.Reset();
     w.Frames(1);
     EXPECT_EQ(hint("HUD/Desk/Sword/Label"), "Z");
+}
+
+// The first run keeps the pause shut (the tutorial): a press on it answers with the refusal sound.
+TEST(Hud, AButtonTheRunHoldsShutAnswersAPressWithTheRefusalSound) {
+    BattleWorld w(Waiting());
+    w.Frames(1);
+    ui::Button* pause = w.Find("HUD/PauseButton")->GetComponent<ui::Button>();
+    ASSERT_FALSE(pause->IsInteractable()) << "the first run";
+    ui::UiPlacement p;
+    ASSERT_TRUE(ui::PlacementOf(pause->gameObject(), p));
+    for (auto kind : {PointerEvent::Kind::Down, PointerEvent::Kind::Up}) {
+        PointerEvent e;
+        e.kind = kind;
+        e.canvas = p.SurfaceRect().center();
+        ui::UiOf(w.engine()).Route(e);
+    }
+    EXPECT_TRUE(w.Playing("refuse"));
+    EXPECT_FALSE(w.Shown("HUD/PausedPanel"));
 }
 
 TEST(Hud, TheReturnQuestionEndsTheRunAtTheEndPanelOnBothBuilds) {

@@ -66,14 +66,7 @@ struct GameState : ::testing::Test {
         ASSERT_NE(SaveManager::Instance(), nullptr);
     }
     void Frames(int n) { game->Frames(n); }
-    void Press(Key k) {
-        engine().input.BeginFrame();
-        engine().input.SetKey(k, true);
-        engine().Frame(1.0f / 60.0f);
-        engine().input.BeginFrame();
-        engine().input.SetKey(k, false);
-        engine().Frame(1.0f / 60.0f);
-    }
+    void Press(Key k) { game->Tap(k); }
 };
 
 SaveState Record(bool firstTime, bool diedOnce, bool defeated1Boss) {

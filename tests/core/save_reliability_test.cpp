@@ -2,7 +2,10 @@
 // save is shown to the player once, and a record changed on disk is noticed by its check.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <functional>
 
 #include "core/general_game_manager.h"
 #include "core/save_helper.h"
@@ -154,6 +157,60 @@ TEST_F(SaveReliability, ARecordIsLoadedOnlyWhenItsCheckMatchesOrItHasNone) {
     Start();
     EXPECT_EQ(GeneralGameManager::gmmInstance->name, "Cid");
     EXPECT_EQ(GeneralGameManager::gmmInstance->totalGold, 42);
+}
+
+// An older build, one that writes no check, played after this one: its record loads as one
+// without a check, and nothing it left misleads the next start.
+TEST(SaveDowngrade, ARecordAnOlderBuildWroteAfterThisOneLoads) {
+    const std::string path = test::TempDir("save-downgrade") + "/settings.db";
+    auto play = [&path](const std::function<void(GeneralGameManager&)>& act) {
+        std::string error;
+        auto store = SqliteSettings::Open(path, error);
+        ASSERT_TRUE(store) << error;
+        test::TestGame game(GameData(), 1, store.get());
+        ASSERT_TRUE(game.engine->StartScene(game.engine->data().SceneIndex("village")));
+        game.Frames(2);
+        act(*GeneralGameManager::gmmInstance);
+        store->Flush();
+    };
+    play([](GeneralGameManager& gm) {
+        gm.name = "Ana";
+        gm.Save();
+    });
+    SaveState older;
+    older.name = "Ana";
+    older.totalGold = 4321;
+    older.firstTime = false;
+    const std::string olderValue = *Helper::WriteStored(older);
+    {
+        // The older build's own statement, on the record alone.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO settings (key, value) VALUES ('save', ?1) ON CONFLICT(key) DO "
+                               "UPDATE SET value = excluded.value",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+        sqlite3_bind_text(st, 1, olderValue.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    testing::internal::CaptureStderr();
+    play([](GeneralGameManager& gm) {
+        EXPECT_EQ(gm.totalGold, 4321) << "the older build's progress is loaded, not kept aside";
+        gm.Save();
+    });
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+    std::string error;
+    auto store = SqliteSettings::Open(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_FALSE(store->HasKey(SaveManager::kUnreadableKey));
+    EXPECT_TRUE(Helper::CheckMatches(store->GetString("save"), store->GetString("save.check")))
+        << "checked again by this build's save";
 }
 
 TEST_F(SaveReliability, AWarningAboutASavedFieldIsPrintedOnce) {

@@ -93,14 +93,7 @@ struct DialogueWorld : ::testing::Test {
     // The picture's facing: each FlipChibiSprite turns it round.
     bool Flipped() { return engine().FindWithTag("Chibi")->transform.localScale.x < 0.0f; }
     void Seconds(float s, float dt = 1.0f / 60.0f) { game->Frames(static_cast<int>(s / dt + 0.5f), dt); }
-    void Press(Key k) {
-        engine().input.BeginFrame();
-        engine().input.SetKey(k, true);
-        engine().Frame(1.0f / 60.0f);
-        engine().input.BeginFrame();
-        engine().input.SetKey(k, false);
-        engine().Frame(1.0f / 60.0f);
-    }
+    void Press(Key k) { game->Tap(k); }
     ui::Button& ButtonOf(const std::string& path) {
         return *engine().FindByPath(path)->GetComponent<ui::Button>();
     }

@@ -104,22 +104,10 @@ TEST(DataFormat, TheGameDataLaysOutStably) {
     EXPECT_GT(files, 0);
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using test::ToolRun;
 
 ToolRun Tool(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = std::string(RW_BINARY_DIR) + "/realmwave-data " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunProgram("realmwave-data", args);
 }
 
 std::string Read(const std::string& path) {

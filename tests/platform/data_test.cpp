@@ -121,6 +121,41 @@ TEST(DataTest, FileLevelFaults) {
               "data/scenes.json: /scenes/1: unknown scene \"gone\" (no file data/scenes/gone.json)");
 }
 
+// The top of the scene table, a template and a scene: each fault one line, worded as everywhere.
+TEST(DataTest, TopLevelFaultsOfScenesAndTemplates) {
+    const struct {
+        const char* file;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"scenes.json", R"({"format": 1, "scenes": ["main"], "scene": []})",
+         "data/scenes.json: /scene: unknown field \"scene\" of SceneTable (did you mean \"scenes\"?)"},
+        {"scenes.json", R"({"format": 1, "scenes": "main"})",
+         "data/scenes.json: /scenes: expected a list of a string, found string"},
+        {"templates/spark.json", R"({"format": 1, "objet": {"name": "Spark"}})",
+         "data/templates/spark.json: /objet: unknown field \"objet\" of TemplateFile (did you mean "
+         "\"object\"?)"},
+        {"templates/spark.json", R"({"format": 1})",
+         "data/templates/spark.json: /object: missing required entry \"object\" (the template's root "
+         "object)"},
+        {"templates/spark.json", R"({"format": 1, "object": {"name": "Spark"}, "comment": "x"})",
+         "data/templates/spark.json: /comment: unknown field \"comment\" of TemplateFile (known: "
+         "\"object\")"},
+        {"scenes/main.json", R"({"format": 1, "objects": {}})",
+         "data/scenes/main.json: /objects: expected a list of objects, found object"},
+        {"scenes/main.json", R"({"format": 1, "objects": [], "object": []})",
+         "data/scenes/main.json: /object: unknown field \"object\" of SceneFile (did you mean \"objects\"?)"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> files{
+            {"scenes.json", kTable}, {"scenes/main.json", Scene("")}, {"templates/spark.json", kTemplate}};
+        files[c.file] = c.text;
+        const auto faults = test::DataFaults(files);
+        ASSERT_FALSE(faults.empty()) << c.text;
+        EXPECT_EQ(faults[0], c.expected) << c.text << "\n" << testing::PrintToString(faults);
+    }
+}
+
 TEST(DataTest, EngineSettingsAreChecked) {
     auto faults = test::DataFaults(
         {{"scenes.json", R"({"format": 1, "scenes": []})"},

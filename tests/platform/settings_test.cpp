@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <thread>
 
 #include "test_support.h"
 
@@ -136,6 +138,185 @@ TEST(SettingsTest, AWriteBehindAnotherHoldersLockNeverHoldsUpTheCaller) {
     EXPECT_FALSE(s->HasKey("save.check")) << "neither of the two was stored";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+}
+
+// A clock that never really sleeps: every wait for the lock is counted and moves it on. Frozen,
+// it keeps every write waiting until the thread that froze it looks at it (the close does).
+struct CountingClock final : StoreClock {
+    mutable std::atomic<double> now{0.0};
+    mutable std::atomic<int> waits{0};
+    mutable std::atomic<bool> frozen{false};
+    std::thread::id freezer;
+    void Freeze() {
+        freezer = std::this_thread::get_id();
+        frozen = true;
+    }
+    double Now() const override {
+        if (frozen && std::this_thread::get_id() == freezer) frozen = false;
+        return now;
+    }
+    void Sleep(double seconds) const override {
+        std::this_thread::yield();
+        if (frozen) return;
+        ++waits;
+        now = now + seconds;
+    }
+};
+
+// Another program holding the store's write lock, as long as it lives.
+struct LockHolder {
+    sqlite3* db = nullptr;
+    explicit LockHolder(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockHolder() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Closing while another program holds the lock waits a bounded time in all, however many writes
+// are waiting, and loses none of them: what it could not store is stored at the next start.
+TEST(SettingsTest, ClosingBehindAnotherHoldersLockIsPromptAndKeepsEveryChangeForTheNextStart) {
+    const std::string dir = test::TempDir("settings-close-locked");
+    const std::string path = dir + "/settings.db";
+    CountingClock clock;
+    std::string error;
+    {
+        auto s = SqliteSettings::Open(path, error, true, nullptr, &clock);
+        ASSERT_TRUE(s) << error;
+        ASSERT_TRUE(s->Set("gone", "x"));
+        ASSERT_TRUE(s->Set("stays", "old"));
+        s->Flush();
+        s->TakeWriteResults();
+
+        LockHolder other(path);
+        // One write fails in play and is not written again; the rest still wait at the close.
+        ASSERT_TRUE(s->Set("failed in play", "kept"));
+        s->Flush();
+        const auto results = s->TakeWriteResults();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].stored);
+        clock.Freeze();
+        ASSERT_TRUE(s->SetAll({{"save", "record"}, {"save.check", "its check"}}));
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(s->Set("window" + std::to_string(i), std::to_string(i)));
+        ASSERT_TRUE(s->Delete("gone"));
+
+        const int waitsBefore = clock.waits;
+        const auto report = s->Close();
+        EXPECT_FALSE(report.stored);
+        EXPECT_EQ(report.lost, 0u) << report.error;
+        EXPECT_EQ(report.kept, 9u);
+        EXPECT_LE(report.waited, SqliteSettings::kCloseWaitSeconds + 1e-9) << "seven writes, one wait";
+        EXPECT_LE(clock.waits - waitsBefore, 51) << "the close tries every 20 ms for one second at most";
+        EXPECT_TRUE(Exists(SqliteSettings::PendingPath(path)));
+    }
+    {
+        // The next start reads what was kept before anything else, and stores it.
+        auto s = SqliteSettings::Open(path, error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->GetString("save"), "record");
+        EXPECT_EQ(s->GetString("save.check"), "its check");
+        EXPECT_EQ(s->GetString("failed in play"), "kept");
+        EXPECT_EQ(s->GetString("window4"), "4");
+        EXPECT_FALSE(s->HasKey("gone"));
+        EXPECT_EQ(s->GetString("stays"), "old");
+        s->Flush();
+        for (const auto& r : s->TakeWriteResults()) EXPECT_TRUE(r.stored) << r.error;
+        EXPECT_FALSE(Exists(SqliteSettings::PendingPath(path))) << "stored, so no longer kept aside";
+    }
+    auto s = SqliteSettings::Open(path, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->GetString("save"), "record") << "in the store itself";
+    EXPECT_EQ(s->All().size(), 9u);
+}
+
+// A write that failed in play is written at the close when the lock is free by then, unless a
+// later stored write said something newer; a clear while locked is kept as a clear.
+TEST(SettingsTest, TheCloseStoresWhatFailedInPlayButNeverOverANewerValue) {
+    const std::string dir = test::TempDir("settings-close-later");
+    const std::string path = dir + "/settings.db";
+    CountingClock clock;
+    std::string error;
+    {
+        auto s = SqliteSettings::Open(path, error, true, nullptr, &clock);
+        ASSERT_TRUE(s) << error;
+        ASSERT_TRUE(s->Set("a", "stored"));
+        s->Flush();
+        {
+            LockHolder other(path);
+            ASSERT_TRUE(s->Set("a", "failed, then replaced"));
+            ASSERT_TRUE(s->Set("b", "failed"));
+            s->Flush();
+        }
+        ASSERT_TRUE(s->Set("a", "newest"));
+        s->Flush();
+        const auto report = s->Close();
+        EXPECT_TRUE(report.stored);
+        EXPECT_FALSE(Exists(SqliteSettings::PendingPath(path)));
+    }
+    {
+        auto s = SqliteSettings::Open(path, error, true, nullptr, &clock);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->GetString("a"), "newest");
+        EXPECT_EQ(s->GetString("b"), "failed");
+        LockHolder other(path);
+        ASSERT_TRUE(s->DeleteAll());
+        ASSERT_TRUE(s->Set("c", "after the clear"));
+        EXPECT_EQ(s->Close().kept, 1u);
+    }
+    auto s = SqliteSettings::Open(path, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->All(), (std::vector<std::pair<std::string, std::string>>{{"c", "after the clear"}}));
+}
+
+// A key's tied companion goes when another program (an older build) writes or deletes the key
+// alone, and stays when the store writes both, in either order.
+TEST(SettingsTest, ATiedCompanionNeverOutlivesTheValueItWasWrittenWith) {
+    const std::string dir = test::TempDir("settings-tie");
+    const std::string path = dir + "/settings.db";
+    std::string error;
+    auto olderBuildRuns = [&path](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    {
+        auto s = SqliteSettings::Open(path, error);
+        ASSERT_TRUE(s) << error;
+        s->Tie("save", "save.check");
+        ASSERT_TRUE(s->SetAll({{"save.check", "c1"}, {"save", "r1"}}));
+        s->Flush();
+        for (const auto& r : s->TakeWriteResults()) EXPECT_TRUE(r.stored) << r.error;
+    }
+    {
+        auto s = SqliteSettings::Open(path, error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->GetString("save.check"), "c1") << "written together, in either order";
+    }
+    // The older build's own statement.
+    olderBuildRuns(
+        "INSERT INTO settings (key, value) VALUES ('save', 'r2') ON CONFLICT(key) DO UPDATE SET value = "
+        "excluded.value");
+    {
+        auto s = SqliteSettings::Open(path, error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->GetString("save"), "r2");
+        EXPECT_FALSE(s->HasKey("save.check")) << "a check of r1 beside r2";
+        s->Tie("save", "save.check");
+        ASSERT_TRUE(s->SetAll({{"save", "r3"}, {"save.check", "c3"}}));
+    }
+    olderBuildRuns("DELETE FROM settings WHERE key = 'save'");
+    auto s = SqliteSettings::Open(path, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_TRUE(s->All().empty());
 }
 
 TEST(SettingsTest, TheStoreIsReadableByItsOwnerAlone) {

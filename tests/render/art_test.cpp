@@ -215,6 +215,12 @@ TEST(ArtRefs, ScenesAndTemplatesNameRealSpritesAndLayers) {
         {"templates/fx.json",
          R"({"format": 1, "object": {"name": "fx", "components": [{"type": "ParticleSystem", "sprite": "spark"}]}})",
          "/object/components/0/sprite", "unknown sprite \"spark\""},
+        {"templates/fx.json",
+         R"({"format": 1, "object": {"name": "fx", "components": [{"type": "LineRenderer", "texture": "hero/idl"}]}})",
+         "/object/components/0/texture", "unknown sprite \"hero/idl\" (did you mean \"hero/idle\"?)"},
+        {"scenes/s.json",
+         R"({"format": 1, "objects": [{"name": "a", "components": [{"type": "Image", "sprite": "hero/Idle2"}]}]})",
+         "/objects/0/components/0/sprite", "unknown sprite \"hero/Idle2\" (did you mean \"hero/idle\"?)"},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> files{

@@ -1,8 +1,6 @@
 // The art tool against a small data folder: a contact sheet PNG, a shape sprite as rows, faults.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,22 +16,10 @@
 namespace rw {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using test::ToolRun;
 
 ToolRun Tool(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = std::string(RW_BINARY_DIR) + "/realmwave-art " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunProgram("realmwave-art", args);
 }
 
 // Each test its own folder: CTest runs them side by side.

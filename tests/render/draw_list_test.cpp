@@ -44,6 +44,35 @@ struct World {
     }
 };
 
+// The layer list's faults, each one line; the game's own data has no list and draws on the
+// three built-in layers.
+TEST(SortingLayers, FileFaultsAreOneLineEach) {
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {R"({"format": 1, "layer": ["a"], "layers": ["a"]})",
+         "/layer: unknown field \"layer\" of SortingLayersFile (did you mean \"layers\"?)"},
+        {R"({"format": 1})",
+         "/layers: missing required entry \"layers\" (the sorting layer names, back to front)"},
+        {R"({"format": 1, "layers": []})",
+         "/layers: expected a non-empty list of sorting layer names, found none"},
+        {R"({"format": 1, "layers": ["Back", 3]})", "/layers/1: expected a string, found number 3"},
+    };
+    for (const auto& c : cases) {
+        const auto faults = test::DataFaults({{"sorting_layers.json", c.text}});
+        EXPECT_EQ(faults, std::vector<std::string>{std::string("data/sorting_layers.json: ") + c.fault})
+            << c.text;
+    }
+    auto data =
+        test::MakeData({{"sorting_layers.json", R"({"format": 1, "layers": ["Back", "Default", "Front"]})"}});
+    EXPECT_EQ(SortingLayerNames(*data), (std::vector<std::string>{"Back", "Default", "Front"}));
+    EXPECT_EQ(SortingLayerIndex(*data, "Front"), 2);
+    EXPECT_EQ(SortingLayerIndex(*data, "Foreground"), 1) << "an unknown layer sorts as Default";
+    EXPECT_EQ(SortingLayerNames(*test::MakeData({})),
+              (std::vector<std::string>{"Background", "Default", "Foreground"}));
+}
+
 TEST(DrawList, CameraMapsWorldUnitsToTheCanvas) {
     for (float size : {5.0f, 15.0f}) {
         World w(size, {2, 1, -10});

@@ -361,11 +361,26 @@ TEST(WindowInside, EventsReachTheEngine) {
         return e;
     };
 
+    // The pointer: shown at the start, out of the picture while the keys play, back as the mouse
+    // moves; the window's own keys (F12, the screenshot) leave it as it is.
+    auto pointerShown = [] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; };
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = windowId;
+    motion.motion.x = 100;
+    motion.motion.y = 100;
+    EXPECT_TRUE(pointerShown());
+    frame({key(SDLK_F12, true), key(SDLK_F12, false)});
+    EXPECT_TRUE(pointerShown());
+
     frame({key(SDLK_z, true)});
     EXPECT_TRUE(s.e.input.GetKeyDown(Key::Z));
+    EXPECT_FALSE(pointerShown());
     frame({});
     EXPECT_TRUE(s.e.input.GetKey(Key::Z));
     EXPECT_FALSE(s.e.input.GetKeyDown(Key::Z));
+    frame({motion});
+    EXPECT_TRUE(pointerShown());
 
     // Touch and mouse arrive on the canvas through one pointer path.
     SDL_Event finger{};
@@ -451,11 +466,30 @@ TEST(WindowInside, EventsReachTheEngine) {
     SDL_Joystick* stick = SDL_JoystickOpen(device);
     ASSERT_NE(stick, nullptr) << SDL_GetError();
     frame({});
+    frame({motion});
+    ASSERT_TRUE(pointerShown());
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 1);
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
     frame({});
     EXPECT_TRUE(s.e.input.GetKeyDown(Key::X));  // the bow
     EXPECT_TRUE(s.e.input.GetKey(Key::LeftArrow));
+    EXPECT_FALSE(pointerShown()) << "played with the pad";
+    frame({motion});
+    EXPECT_TRUE(pointerShown());
+    // A rebound action follows the pad too: the bow moved to B answers B, and X no more.
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 0);
+    frame({});
+    s.e.keyBindings.BindPad(Key::X, PadButton::B, {Key::X, Key::C});
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+    frame({});
+    EXPECT_TRUE(s.e.input.GetKeyDown(Key::X)) << "the bow, from B";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 1);
+    frame({});
+    EXPECT_FALSE(s.e.input.GetKeyDown(Key::X));
+    EXPECT_TRUE(s.e.input.GetKeyDown(Key::C)) << "X took the shield B gave up";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 0);
+    s.e.keyBindings = KeyBindings{};
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(device);
     frame({});

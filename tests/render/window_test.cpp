@@ -128,7 +128,7 @@ TEST(Window, EachRendererDrawsTheGameInOneWindow) {
                                             "/xev.txt' 2>&1 &\nxev=$!\nsleep 0.5\n"
                                       : std::string())
                               << "LD_DEBUG=files LD_DEBUG_OUTPUT='" << dir << "/ld' '" << game
-                              << "' --windowed --scene practice"
+                              << "' --windowed --verbose --scene practice"
                               << (fromSetting ? std::string()
                                               : std::string(" --fresh-data --renderer ") + renderer)
                               << " --frames 30 --screenshot '" << shot << "' --data-dir '" << dir

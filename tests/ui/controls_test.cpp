@@ -258,7 +258,10 @@ TEST(BoundEvents, BadBindingsAreDataFaults) {
         {R"([{"target": "Logic", "component": "UiProbe", "op": "Click", "arg": 1}])", "takes no argument"},
         {R"([{"target": "Nowhere", "component": "UiProbe", "op": "Click"}])",
          "no object at path \"Nowhere\""},
-        {R"([{"target": "Logic", "op": "Click"}])", "needs \"component\" and \"op\""},
+        {R"([{"target": "Logic", "op": "Click"}])",
+         "/component: missing required entry \"component\" (a component name)"},
+        {R"([{"target": "Logic", "component": "UiProbe", "op": "Click", "args": 1}])",
+         "/args: unknown field \"args\" of EventCall (did you mean \"arg\"?)"},
     };
     for (const auto& c : cases) {
         const auto faults =

@@ -53,6 +53,27 @@ TEST(DesktopMenu, EscapeClosesThePanelAndTogglesTheMenu) {
     EXPECT_EQ(v.Object("Menu Tab")->Child(0)->GetComponent<ui::Text>()->text, ">");
 }
 
+// Escape over a pop-up of the options steps back to the options, and opens no menu beneath it.
+TEST(DesktopMenu, EscapeClosesAPopUpOverTheOptionsFirst) {
+    test::Village v;
+    for (const char* popUp : {"Replays Button", "Comfort Button"}) {
+        v.ui().OpenOptions();
+        v.Frames(1);
+        ASSERT_TRUE(v.Click(popUp));
+        v.Frames(1);
+        v.Tap(Key::Escape);
+        EXPECT_FALSE(v.Shown("Canvas/Replays Panel")) << popUp;
+        EXPECT_FALSE(v.Shown("Canvas/Options Panel/Comfort Panel")) << popUp;
+        EXPECT_TRUE(v.Shown("Canvas/Options Panel")) << popUp << ": back where it was opened from";
+        EXPECT_FALSE(v.Shown("Canvas/Desk Menu/Desk Menu Frame/Desktop Menu")) << popUp;
+        v.Tap(Key::Escape);
+        EXPECT_FALSE(v.Shown("Canvas/Options Panel")) << popUp;
+        v.ui().Return();
+        v.ui().desktopMenu->SetActive(false);
+        v.Frames(1);
+    }
+}
+
 // The menu's tab and the walk hint's "Esc menu" show only where the menu can open: not in the
 // tutorial, and the tab not while a panel is open. The options offer no note that cannot open.
 TEST(DesktopMenu, ItsTabAndHintShowOnlyWhereItCanOpen) {
@@ -308,7 +329,7 @@ TEST(Keyboard, APanelIsPlayedWithTheArrowsAndReturn) {
     ASSERT_NE(nav, nullptr);
     const auto all = nav->Candidates();
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(nav->focused(), all.front());
+    EXPECT_NE(nav->focused(), nullptr);
     // Walk the highlight to the potion purchase and press it.
     for (int i = 0; i < 20 && nav->focused() && nav->focused()->gameObject().name != "Buy Potion"; ++i)
         v.Tap(Key::Tab);
@@ -318,6 +339,36 @@ TEST(Keyboard, APanelIsPlayedWithTheArrowsAndReturn) {
     EXPECT_EQ(v.gm().totalGold, 80);
     v.Tap(Key::UpArrow);
     EXPECT_NE(nav->focused()->gameObject().name, "Buy Potion");
+}
+
+// Return on a panel just opened does what the panel is for: the highlight starts on its first
+// control that can act, never on the Back button that reads first at the top right.
+TEST(Keyboard, TheHighlightStartsOnThePanelsOwnWorkNotOnItsWayBack) {
+    SaveState record = test::VillageRecord();
+    record.totalGold = 100;
+    test::Village v(record);
+    const struct {
+        void (StartUI::*open)();
+        const char* first;  // the control Return presses at once
+    } panels[] = {{&StartUI::OpenEnter, "ButtonEnter"},
+                  {&StartUI::OpenShop, nullptr},
+                  {&StartUI::OpenSage, nullptr},
+                  {&StartUI::OpenOptions, nullptr}};
+    for (const auto& p : panels) {
+        (v.ui().*p.open)();
+        v.Frames(2);
+        auto* nav = v.engine().FindObjectOfType<KeyboardNavigator>();
+        ASSERT_NE(nav->focused(), nullptr);
+        const std::string name = nav->focused()->gameObject().name;
+        EXPECT_NE(name, "Return Button");
+        EXPECT_EQ(name.rfind("Close", 0), std::string::npos) << name << ": a panel's X";
+        EXPECT_FALSE(nav->focused()->refused) << name;
+        if (p.first) {
+            EXPECT_EQ(name, p.first);
+        }
+        v.ui().Return();
+        v.Frames(2);
+    }
 }
 
 TEST(Keyboard, AControllersBGoesBackFromAPanel) {
@@ -379,9 +430,12 @@ TEST(ControlsPanel, AKeyIsMovedStoredRefusedWhenTakenAndReset) {
     EXPECT_FALSE(panel->Take(Key::None));
     v.engine().input.BeginFrame();
     v.engine().input.NotePhysicalKeyDown(Key::Escape);
+    v.engine().input.SetKey(Key::Escape, true);  // as the back end gives it: the key and its action
     v.engine().Frame(1.0f / 60.0f);
     EXPECT_EQ(panel->choosing(), -1);
     EXPECT_EQ(v.engine().keyBindings.PhysicalOf(Key::X), Key::X);
+    EXPECT_TRUE(v.Shown("Canvas/Options Panel/Comfort Panel")) << "that Escape only stopped the wait";
+    v.engine().input.SetKey(Key::Escape, false);
 
     // The key that chose the row (Return on the button) is not taken as its new key.
     panel->Choose(rowOf("X"));

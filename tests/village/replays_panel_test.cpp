@@ -26,14 +26,16 @@ struct ReplaysPanelTest : ::testing::Test {
     test::Village v;
     std::string folder;
     std::vector<std::string> watched;
+    std::function<void(const Device::WatchedReplay&)> done;
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         v.engine().device.dataFolder = test::TempDir(std::string("replays-panel-") + info->name());
         folder = ReplayFolder(v.engine().device.dataFolder);
         fs::remove_all(folder);
         fs::create_directories(folder);
-        v.engine().device.watchReplay = [this](const std::string& file, std::string&) {
+        v.engine().device.watchReplay = [this](const std::string& file, auto whenDone, std::string&) {
             watched.push_back(file);
+            done = std::move(whenDone);
             return true;
         };
     }
@@ -74,7 +76,19 @@ TEST_F(ReplaysPanelTest, TheRunsAreListedNewestFirstAndWatchPlaysTheOneChosen) {
     v.Frames(1);
     ASSERT_EQ(watched.size(), 1u);
     EXPECT_EQ(watched[0], newest);
-    EXPECT_EQ(TextOf(v, "Canvas/Replays Panel/Status"), "The replay opens in a window of its own.");
+    // Back from watching, the panel says how it went.
+    ASSERT_TRUE(done);
+    struct Case {
+        Device::WatchedReplay how;
+        const char* line;
+    };
+    for (const Case& c : {Case{{true, 125.4, -1, ""}, "Watched to its end (2:05)."},
+                          Case{{false, 42.9, -1, ""}, "Left the replay at 0:42."},
+                          Case{{false, 3.0, 180, ""}, "It went another way than the recording at frame 180."},
+                          Case{{false, 0.0, -1, "no scene 0"}, "Cannot watch it: no scene 0"}}) {
+        done(c.how);
+        EXPECT_EQ(TextOf(v, "Canvas/Replays Panel/Status"), c.line);
+    }
 }
 
 TEST_F(ReplaysPanelTest, KeepMovesTheRunAmongTheKeptAndTheButtonSaysSo) {

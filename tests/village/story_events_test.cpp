@@ -40,6 +40,29 @@ TEST(StoryInTheVillage, OnlyTheDialogueButtonWhileTheBoxIsShown) {
     EXPECT_FALSE(v.ui().enterButtonTemp->interactable);
 }
 
+// While a talk holds the village, a greyed button pressed says so, with the refusal sound, as
+// every other refusal does; in both languages.
+TEST(StoryInTheVillage, AGreyedButtonPressedDuringATalkSaysToFinishItFirst) {
+    test::Village v;
+    v.gm().PlayConversation(3, false);
+    v.Frames(1);
+    ASSERT_TRUE(v.Shown("DialogueCanvas/DialogueBox"));
+    Handlers(v).LetOnlyNextButtonActive();
+    for (const auto& [language, line] :
+         {std::pair{0, "First finish the talk."}, {1, "Termine primeiro a conversa."}}) {
+        v.gm().systemLanguage = language;
+        v.Frames(200);  // the last line has gone
+        ASSERT_EQ(v.Refusal(), "");
+        v.ClickShown("Canvas/Options Button");
+        EXPECT_EQ(v.Refusal(), line);
+        EXPECT_TRUE(v.Playing("refuse"));
+        EXPECT_FALSE(v.Shown("Canvas/Options Panel"));
+        v.Frames(1);
+        for (GameObject* hint : {v.ui().walkHint.get(), v.ui().walkHintTutorial.get()})
+            EXPECT_FALSE(hint && hint->activeSelf()) << "the walk hint under the line steps aside";
+    }
+}
+
 TEST(StoryInTheVillage, TheGoddessTalkLetsTheSmithOpenDirectly) {
     SaveState record = test::VillageRecord();
     record.talkWithSmith = false;

@@ -28,13 +28,7 @@ SaveState Village::Stored() {
 }
 
 void Village::Tap(Key k) {
-    Input& in = engine().input;
-    in.BeginFrame();
-    in.SetKey(k, true);
-    engine().Frame(1.0f / 60.0f);
-    in.BeginFrame();
-    in.SetKey(k, false);
-    engine().Frame(1.0f / 60.0f);
+    game->Tap(k);
 }
 
 bool Village::Click(const std::string& name) {

@@ -139,11 +139,18 @@ bool Check(const ArtSheet& s, const Layout& l, const ArtPalette& pal, std::vecto
            SheetCtx& ctx) {
     const PaletteTable table(pal);
     filled.assign(static_cast<std::size_t>(l.Cells()), 0);
+    // Each column's cell in its band, or -1 in a gap: worked out once, not for every pixel.
+    std::vector<int> column(static_cast<std::size_t>(l.width));
+    for (int x = 0; x < l.width; ++x)
+        column[static_cast<std::size_t>(x)] = l.InGap(x, 0) ? -1 : x / (l.cellW + l.gap);
     for (int y = 0; y < l.height; ++y) {
         const std::string& row = s.rows[y];
+        const bool gapRow = y % (l.cellH + l.gap) >= l.cellH;
+        const int band = (y / (l.cellH + l.gap)) * l.columns;
         for (int x = 0; x < l.width; ++x) {
             const char ch = row[x];
-            if (l.InGap(x, y)) {
+            const int cell = column[static_cast<std::size_t>(x)];
+            if (gapRow || cell < 0) {
                 if (ch != ' ') {
                     ctx.Fail("/rows/" + std::to_string(y), std::string("expected a space at column ") +
                                                                std::to_string(x) +
@@ -158,10 +165,7 @@ bool Check(const ArtSheet& s, const Layout& l, const ArtPalette& pal, std::vecto
                 ctx.Fail("/rows/" + std::to_string(y), ArtPaletteCharFault(ch, x, pal));
                 return false;
             }
-            if (table.colour[k].a) {
-                const int cell = (y / (l.cellH + l.gap)) * l.columns + x / (l.cellW + l.gap);
-                ++filled[static_cast<std::size_t>(cell)];
-            }
+            if (table.colour[k].a) ++filled[static_cast<std::size_t>(band + cell)];
         }
     }
     return true;

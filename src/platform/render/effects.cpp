@@ -5,6 +5,8 @@
 
 #include "platform/engine.h"
 #include "platform/reflect.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace rw {
 
@@ -105,8 +107,8 @@ RW_COMPONENT(LineRenderer) {
     RW_FIELD(endWidth);
     RW_FIELD(startColor);
     RW_FIELD(endColor);
-    RW_FIELD(texture);
-    RW_FIELD(sortingLayerName);
+    RW_FIELD(texture).NameOf(kSpriteNames);
+    RW_FIELD(sortingLayerName).NameOf(kSortingLayerNames);
     RW_FIELD(sortingOrder);
 }
 
@@ -118,8 +120,8 @@ RW_COMPONENT(TrailRenderer) {
     RW_FIELD(endColor);
     RW_FIELD(minVertexDistance);
     RW_FIELD(emitting);
-    RW_FIELD(texture);
-    RW_FIELD(sortingLayerName);
+    RW_FIELD(texture).NameOf(kSpriteNames);
+    RW_FIELD(sortingLayerName).NameOf(kSortingLayerNames);
     RW_FIELD(sortingOrder);
     RW_OP(Clear);
 }
@@ -142,8 +144,8 @@ RW_COMPONENT(ParticleSystem) {
     RW_FIELD(endSize);
     RW_FIELD(startColor);
     RW_FIELD(endColor);
-    RW_FIELD(sprite);
-    RW_FIELD(sortingLayerName);
+    RW_FIELD(sprite).NameOf(kSpriteNames);
+    RW_FIELD(sortingLayerName).NameOf(kSortingLayerNames);
     RW_FIELD(sortingOrder);
     RW_OP(Play);
     RW_OP(Stop);

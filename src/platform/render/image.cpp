@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/data.h"
+#include "platform/reflect.h"
 
 namespace rw {
 
@@ -79,5 +80,13 @@ const SpriteAsset* FindSprite(const DataSet& data, const std::string& name) {
     auto it = b.find(name);
     return it == b.end() ? nullptr : it->second.get();
 }
+
+static bool SpriteKnown(const DataSet& data, const std::string& name) {
+    return FindSprite(data, name) != nullptr;
+}
+static std::vector<std::string> SpriteNames(const DataSet& data) {
+    return data.Names<SpriteAsset>();
+}
+constinit const NameCheck kSpriteNames{"sprite", &SpriteKnown, &SpriteNames};
 
 }  // namespace rw

@@ -16,6 +16,7 @@
 namespace rw {
 
 class DataSet;
+struct NameCheck;
 
 struct Image {
     // How a picture from an art recipe is painted, once its pixels are first wanted.
@@ -65,5 +66,7 @@ struct SpriteAsset {
 // a white 4x4 square; "builtin/circle", a soft white disc used by particles). Null when unknown
 // or when `name` is empty (nothing is drawn).
 const SpriteAsset* FindSprite(const DataSet& data, const std::string& name);
+// A field that names a sprite (RW_FIELD(sprite).NameOf(kSpriteNames)): checked at load.
+extern const NameCheck kSpriteNames;
 
 }  // namespace rw

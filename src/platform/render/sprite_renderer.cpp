@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/reflect.h"
+#include "platform/render/image.h"
 
 namespace rw {
 
@@ -22,30 +23,43 @@ const std::vector<std::string>& DefaultLayers() {
     return layers;
 }
 
-}  // namespace
-
 // data/sorting_layers.json: {"format": 1, "layers": ["Background", "Default", ...]}, back to front.
-RW_DATA_LOADER(LoadSortingLayers) {
-    auto layers = std::make_shared<SortingLayers>();
-    const auto it = json.find("layers");
-    if (it == json.end() || !it->is_array() || it->empty()) {
-        errors.Add(file, "/layers", "expected a non-empty list of sorting layer names");
-        return;
-    }
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        const Json& n = (*it)[i];
-        if (!n.is_string()) {
-            errors.Add(file, "/layers/" + std::to_string(i), "expected a string");
-            continue;
-        }
-        layers->names.push_back(n.get<std::string>());
-    }
-    data.Put<SortingLayers>("layers", layers);
+struct SortingLayersFile {
+    std::vector<std::string> layers;
+};
+
+RW_STRUCT(SortingLayersFile) {
+    RW_FIELD(layers).Required("the sorting layer names, back to front");
 }
 
-int SortingLayerIndex(const DataSet& data, const std::string& name) {
+}  // namespace
+
+RW_DATA_LOADER(LoadSortingLayers) {
+    SortingLayersFile f;
+    if (!ReadDataFile(json, f, file, errors)) return;
+    if (f.layers.empty()) {
+        errors.Add(file, "/layers", "expected a non-empty list of sorting layer names, found none");
+        return;
+    }
+    data.Put<SortingLayers>("layers", std::make_shared<SortingLayers>(SortingLayers{std::move(f.layers)}));
+}
+
+const std::vector<std::string>& SortingLayerNames(const DataSet& data) {
     const SortingLayers* custom = data.Get<SortingLayers>("layers");
-    const std::vector<std::string>& names = custom ? custom->names : DefaultLayers();
+    return custom ? custom->names : DefaultLayers();
+}
+
+static bool SortingLayerKnown(const DataSet& data, const std::string& name) {
+    const auto& names = SortingLayerNames(data);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+static std::vector<std::string> SortingLayerList(const DataSet& data) {
+    return SortingLayerNames(data);
+}
+constinit const NameCheck kSortingLayerNames{"sorting layer", &SortingLayerKnown, &SortingLayerList};
+
+int SortingLayerIndex(const DataSet& data, const std::string& name) {
+    const std::vector<std::string>& names = SortingLayerNames(data);
     int fallback = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == name) return static_cast<int>(i);
@@ -103,11 +117,11 @@ void Camera::Update() {
 }
 
 RW_COMPONENT(SpriteRenderer) {
-    RW_FIELD(sprite);
+    RW_FIELD(sprite).NameOf(kSpriteNames);
     RW_FIELD(color);
     RW_FIELD(flipX);
     RW_FIELD(flipY);
-    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingLayerName).NameOf(kSortingLayerNames);
     RW_FIELD(sortingOrder);
     RW_FIELD(flatTint);
     RW_FIELD(outline);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -22,6 +23,10 @@ namespace rw {
 
 // Sorting layer index by name (unknown names sort as "Default").
 int SortingLayerIndex(const class DataSet& data, const std::string& name);
+// The sorting layers back to front: data/sorting_layers.json's, else Background, Default, Foreground.
+const std::vector<std::string>& SortingLayerNames(const class DataSet& data);
+// A field that names a sorting layer (RW_FIELD(sortingLayerName).NameOf(kSortingLayerNames)).
+extern const struct NameCheck kSortingLayerNames;
 
 class SpriteRenderer final : public Component {
   public:

@@ -1,6 +1,7 @@
 #include "platform/render/text_mesh.h"
 
 #include "platform/reflect.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace rw {
 
@@ -11,7 +12,7 @@ RW_COMPONENT(TextMesh) {
     RW_FIELD(anchor);
     RW_FIELD(alignment);
     RW_FIELD(richText);
-    RW_FIELD(sortingLayerName);
+    RW_FIELD(sortingLayerName).NameOf(kSortingLayerNames);
     RW_FIELD(sortingOrder);
 }
 

@@ -100,10 +100,7 @@ class SdlBackend final : public Backend {
             if (error.empty()) error = "the window did not open";
             return false;
         }
-        std::fputs(rendererLine_.c_str(), stderr);
-        LogToFile(LogLevel::Info,
-                  rendererLine_.substr(std::string("realmwave: ").size(),
-                                       rendererLine_.size() - std::string("realmwave: ").size() - 1));
+        LogInfo(rendererLine_);  // on the terminal with --verbose
         engine_ = &engine;
         fixed_ = options.fixedFrameTime;
         fullscreen_ = !options.windowed && (options.fullscreen || engine.device.requestedFullscreen);
@@ -273,6 +270,15 @@ class SdlBackend final : public Backend {
         return place;
     }
 
+    void Tell(const std::string& title, const std::string& text) override {
+        // Over the window while there is one; after the close, on the desktop through a video
+        // subsystem started for it (without one SDL may pick a box this desktop cannot show).
+        const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), window_) != 0)
+            LogWarning("the message box did not open (" + std::string(SDL_GetError()) + "): " + text);
+        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
     void Close() override {
         if (engine_) {
             if (AudioMixer* mixer = engine_->GetSystem<AudioMixer>()) mixer->CloseDevice();
@@ -380,8 +386,8 @@ class SdlBackend final : public Backend {
         }
         rendererKind_ = choice.kind;
         // Told when the window is shown: a start that stops on bad data says only that.
-        rendererLine_ = std::string("realmwave: renderer: ") + RendererKindName(choice.kind) + " (" +
-                        choice.reason + ")\n";
+        rendererLine_ =
+            std::string("renderer: ") + RendererKindName(choice.kind) + " (" + choice.reason + ")";
         return true;
     }
 
@@ -477,6 +483,9 @@ class SdlBackend final : public Backend {
         if (key == Key::None) return;
         keyboard_[static_cast<std::size_t>(key)] = down;
         if (down) engine.input.NotePhysicalKeyDown(key);
+        // Played with the keys: the pointer steps out of the picture until the mouse moves (the
+        // window's own keys, full screen and the screenshot, leave it).
+        if (down && key != Key::F11 && key != Key::F12) ShowCursor(false);
         RefreshKeys(engine);
     }
 

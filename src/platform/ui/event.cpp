@@ -1,6 +1,7 @@
 #include "platform/ui/event.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -114,29 +115,34 @@ static bool ReadArg(const Json& j, ArgKind kind, OpArg& out, DecodeContext& ctx,
     return false;
 }
 
+namespace {
+
+// A call as written; the component, the operation and the constant are checked once read.
+struct EventCallFile {
+    std::string target = ".";
+    std::string component;
+    std::string op;
+    std::optional<JsonValue> arg;
+};
+
+}  // namespace
+
+RW_REFLECT_IMPL(EventCallFile, void, "EventCall") {
+    RW_FIELD(target);
+    RW_FIELD(component).Required("a component name");
+    RW_FIELD(op).Required("an operation of the component");
+    RW_FIELD(arg);
+}
+
 bool Codec<EventCall>::Read(const Json& j, EventCall& out, DecodeContext& ctx, const std::string& path) {
     out = EventCall{};
-    if (!j.is_object()) {
-        ctx.Fail(path, "expected " + Name() + ", found " + std::string(j.type_name()));
-        return false;
-    }
+    static const TypeInfo* const fileType = Registry::Get().Find(std::type_index(typeid(EventCallFile)));
+    EventCallFile f;
+    if (!ExpectObject(j, ctx, path, Name()) || !ReadFields(*fileType, &f, j, ctx, path)) return false;
+    out.target = std::move(f.target);
+    out.component = std::move(f.component);
+    out.op = std::move(f.op);
     bool ok = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        if (k != "target" && k != "component" && k != "op" && k != "arg") {
-            ctx.Fail(path + "/" + k,
-                     UnknownName("entry", k, {"target", "component", "op", "arg"}, "an event call"));
-            ok = false;
-        }
-    }
-    if (j.contains("target") && !Codec<std::string>::Read(j["target"], out.target, ctx, path + "/target"))
-        ok = false;
-    if (!j.contains("component") || !j.contains("op")) {
-        ctx.Fail(path, "an event call needs \"component\" and \"op\"");
-        return false;
-    }
-    if (!Codec<std::string>::Read(j["component"], out.component, ctx, path + "/component")) return false;
-    if (!Codec<std::string>::Read(j["op"], out.op, ctx, path + "/op")) return false;
 
     const TypeInfo* type = Registry::Get().Find(out.component);
     if (!type || !type->isComponent) {
@@ -153,9 +159,7 @@ bool Codec<EventCall>::Read(const Json& j, EventCall& out, DecodeContext& ctx, c
         ctx.Fail(path + "/op", "\"" + out.op + "\" takes arguments an event cannot hold; call it from code");
         return false;
     }
-    if (j.contains("arg") && !j["arg"].is_null()) {
-        if (!ReadArg(j["arg"], op->arg, out.arg, ctx, path + "/arg")) ok = false;
-    }
+    if (f.arg && !ReadArg(*f.arg->value, op->arg, out.arg, ctx, path + "/arg")) ok = false;
 
     // The target must exist where the event lives; resolved now when building so "." and
     // template-relative paths reach the right object.

@@ -20,7 +20,7 @@ RW_COMPONENT(Graphic) {
 RW_COMPONENT_BASE(Backdrop, Graphic) {}
 
 RW_COMPONENT_BASE(Image, Graphic) {
-    RW_FIELD(sprite);
+    RW_FIELD(sprite).NameOf(kSpriteNames);
     RW_FIELD(fillMethod);
     RW_FIELD(fillAmount);
     RW_FIELD(fillOrigin);
