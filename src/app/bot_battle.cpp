@@ -20,7 +20,6 @@ constexpr double kOutsideLimit = 1.0;      // seconds the hero may spend outside
 constexpr double kPanelLimit = 20.0;       // seconds a battle panel may stay up
 constexpr float kReach = 1.6f;             // the sword's reach, as a player learns it
 constexpr float kBowRange = 4.0f;          // farther than this, the bow
-constexpr float kSkillRange = 5.5f;
 constexpr float kHeadHeight = 1.2f;  // a foe higher above the hero's feet than this is in the air
 constexpr float kEdgeMargin = 0.8f;  // how near the edge of the view the bot walks
 constexpr float kLowHealth = 0.35f;
