@@ -362,11 +362,6 @@ void Game::PlayWatched() {
         } else {
             AudioMixer* mixer = engine_->GetSystem<AudioMixer>();
             if (sound && mixer) mixer->OpenDeviceInBackground();
-            LogInfo("watching " + w.path + ": its game made in " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - asked)
-                                       .count()) +
-                    " ms");
             const auto end = w.body.rfind("\nend ");
             const long frames = end == std::string::npos ? 0 : std::atol(w.body.c_str() + end + 5);
             {
@@ -374,6 +369,12 @@ void Game::PlayWatched() {
                 watching_ = &viewer;
                 const ScriptResult r = RunScript(*this, w.path, w.body, &viewer);
                 watching_ = nullptr;
+                if (viewer.firstRunFrame() != std::chrono::steady_clock::time_point{})
+                    LogInfo("watching " + w.path + ": the run's first frame came " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               viewer.firstRunFrame() - asked)
+                                               .count()) +
+                            " ms after Watch");
                 outcome.seconds = viewer.state().seconds;
                 outcome.divergedAt = viewer.state().divergedAt;
                 if (r.divergedAt >= 0 && outcome.divergedAt < 0) outcome.divergedAt = r.divergedAt;
