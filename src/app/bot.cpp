@@ -154,12 +154,13 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
     // What the shop's counters showed last frame, to count what was bought; and the hero's bag
     // and slots in battle, to count what was drunk and cast.
     struct Counts {
+        bool read = false;  // the record is loaded: before that the counters are not the player's
         int potions = 0, mpPotions = 0, bag = 0, slots = 0;
     } shop;
     const auto shopNow = [] {
         Counts c;
-        if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance) {
-            c = {gm->potions, gm->mpPotions, gm->bagLevel, int(gm->s2unlocked) + int(gm->s3unlocked)};
+        if (const GeneralGameManager* gm = GeneralGameManager::gmmInstance; gm && gm->hasLoaded) {
+            c = {true, gm->potions, gm->mpPotions, gm->bagLevel, int(gm->s2unlocked) + int(gm->s3unlocked)};
         }
         return c;
     };
@@ -226,10 +227,12 @@ nlohmann::json PlayCareer(Game& game, const BotConfig& config) {
         }
         if (here == scenes::kVillage) {
             const Counts c = shopNow();
-            career.healthBought += std::max(0, c.potions - shop.potions);
-            career.manaBought += std::max(0, c.mpPotions - shop.mpPotions);
-            career.bagsBought += std::max(0, c.bag - shop.bag);
-            career.slotsBought += std::max(0, c.slots - shop.slots);
+            if (c.read && shop.read) {
+                career.healthBought += std::max(0, c.potions - shop.potions);
+                career.manaBought += std::max(0, c.mpPotions - shop.mpPotions);
+                career.bagsBought += std::max(0, c.bag - shop.bag);
+                career.slotsBought += std::max(0, c.slots - shop.slots);
+            }
             shop = c;
         }
         // Bosses beaten before the career began (a stored save) are not its first kills.

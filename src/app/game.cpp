@@ -21,6 +21,7 @@
 #include "build_config.h"
 #include "core/game_instances.h"
 #include "core/general_game_manager.h"
+#include "core/save_manager.h"
 #include "core/systems.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/log.h"
@@ -204,6 +205,7 @@ int Game::Init(const Options& options) {
         if (options.freshData) {
             std::error_code ignored;  // a missing file is what we want
             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbPath + suffix, ignored);
+            fs::remove(SqliteSettings::PendingPath(dbPath), ignored);  // what a locked quit kept, too
         }
         auto deferred = std::make_unique<DeferredSettings>(dbPath);
         newStore = deferred.get();
@@ -347,6 +349,7 @@ void Game::PlayWatched() {
     if (sound) playerMixer->CloseDevice();
 
     Device::WatchedReplay outcome;
+    const auto asked = std::chrono::steady_clock::now();
     {
         // The replay plays on settings of its own, in memory, as `--replay` does.
         MemorySettings replayStore;
@@ -378,6 +381,12 @@ void Game::PlayWatched() {
                 watching_ = &viewer;
                 const ScriptResult r = RunScript(*this, w.path, w.body, &viewer);
                 watching_ = nullptr;
+                if (viewer.firstRunFrame() != std::chrono::steady_clock::time_point{})
+                    LogInfo("watching " + w.path + ": the run's first frame came " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               viewer.firstRunFrame() - asked)
+                                               .count()) +
+                            " ms after Watch");
                 outcome.seconds = viewer.state().seconds;
                 outcome.divergedAt = viewer.state().divergedAt;
                 if (r.divergedAt >= 0 && outcome.divergedAt < 0) outcome.divergedAt = r.divergedAt;
@@ -474,6 +483,17 @@ bool Game::RemembersWindow(const Options& options) {
     return !options.headless && !options.touch && options.script.empty() && options.screenshot.empty();
 }
 
+void Game::TellHowTheStoreClosed(int language) {
+    // The store closes now, waiting a moment at most for another program's lock; a player who
+    // quit learns in a box over the window when the last changes did not reach it.
+    SqliteSettings* sqlite = dynamic_cast<SqliteSettings*>(store_.get());
+    if (auto* deferred = dynamic_cast<DeferredSettings*>(store_.get())) sqlite = deferred->Wait();
+    if (!sqlite) return;
+    const SqliteSettings::CloseReport report = sqlite->Close();
+    if (report.stored || !quit_ || !backend_ || options_.headless) return;
+    backend_->Tell("Realmwave", SaveManager::ClosingText(language, report.lost == 0));
+}
+
 void Game::Shutdown() {
     if (recorder_) {
         recorder_->Finish();
@@ -489,9 +509,12 @@ void Game::Shutdown() {
                             {kFullScreenSetting, place.fullscreen ? "1" : "0"}});
         }
     }
+    const GeneralGameManager* gm = GeneralGameManager::gmmInstance;
+    const int language = gm ? gm->systemLanguage : 0;
     if (backend_) backend_->Close();
     LogInfo("the game ended");
     engine_.reset();
+    TellHowTheStoreClosed(language);  // after the engine: its last writes are in the close
     backend_.reset();
     store_.reset();
 }

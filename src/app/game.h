@@ -98,6 +98,8 @@ class Game {
     const ReplayViewer* watching_ = nullptr;
     std::function<void(Input&)> watcherHands_;
     void Poll();
+    // Closes the store; when the player quit and it could not take the last changes, says so.
+    void TellHowTheStoreClosed(int language);
     bool quit_ = false;
     bool liveClock_ = false;  // frame times from the clock (quantised, so a replay can write them)
 };

@@ -1,8 +1,7 @@
 #include "audio/audio_manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/data.h"
+#include "platform/reflect.h"
 #include "platform/required_names.h"
 
 namespace rw {
@@ -22,10 +21,15 @@ bool CatalogueSounds(const DataSet& data, const std::string& owner, NameSource& 
     const ObjectDef* def = data.FindTemplate(owner);
     const ComponentDef* manager = def ? FindManager(*def) : nullptr;
     if (!manager) return false;
-    if (const auto sounds = manager->fields->find("sounds");
-        sounds != manager->fields->end() && sounds->is_array())
-        for (const auto& s : *sounds)
-            if (s.is_object() && s.contains("name") && s["name"].is_string()) out.names.push_back(s["name"]);
+    // Read as the catalogue is built; its faults are told where the template itself is checked.
+    AudioManager read;
+    DataErrors quiet;
+    DecodeContext ctx;
+    ctx.errors = &quiet;
+    ctx.file = def->file;
+    ReadFields(*manager->type, FieldTarget(&read), *manager->fields, ctx, manager->jsonPath);
+    for (const Sound& s : read.sounds)
+        if (!s.name.empty()) out.names.push_back(s.name);
     out.file = def->file;
     out.path = manager->jsonPath + "/sounds";
     return true;

@@ -202,6 +202,12 @@ void UIManager::EndTexts() {
     if (endWaveText) endWaveText->text = (pt ? "ONDA: " : "WAVE: ") + std::to_string(waveNumber);
     if (endGoldText) endGoldText->text = (pt ? "OURO: " : "GOLD: ") + gold;
     if (extraGold) extraGold->text = "+" + gold;
+    // Doubling nothing is no offer: a run that found no gold asks for no advertisement.
+    if (Touch()) {
+        const bool offer = playerGold > 0;
+        for (const Ref<GameObject>& o : {doubleGoldTxt, watchGoldAdBtn, dntWatchAdTxt}) Show(o, offer);
+        if (ui::Text* extra = extraGold.get()) extra->gameObject().SetActive(offer);
+    }
     // Dying again in the first wave is no record: the mark waits for a wave cleared past the
     // best the run began with, in the run's own mode.
     const GeneralGameManager* gm = gmManager.get();

@@ -40,6 +40,16 @@ const char* NoticeText(int language, bool unreadable) {
 
 }  // namespace
 
+const char* SaveManager::ClosingText(int language, bool kept) {
+    if (kept)
+        return language == 1
+                   ? "Outro programa está usando os dados salvos. Seu progresso foi guardado à parte "
+                     "e será salvo quando o jogo abrir de novo."
+                   : "Another program is using the saved data. Your progress is kept aside and will "
+                     "be saved when the game starts again.";
+    return language == 1 ? "Não foi possível guardar o progresso." : "Your progress could not be saved.";
+}
+
 void ResetSaveManagerInstance() {
     SaveManager::instance_ = nullptr;
 }

@@ -55,6 +55,10 @@ class SaveManager : public Component {
     // Deletes every stored setting; the record in memory is left as it is.
     void Clear();
 
+    // What the player is told when the game closes and the store could not take the last changes:
+    // kept beside it for the next start, or not saved at all.
+    static const char* ClosingText(int language, bool kept);
+
     // The store could not be read at the start: nothing is written over the record.
     bool storeUnreadable() const { return storeUnreadable_; }
     // Whether the notice is up, and what it says.

@@ -64,6 +64,12 @@ class Backend {
         return false;
     }
     virtual WindowPlace Window() const { return {}; }
+    // Tells the player something in a box of the system's, and returns once they close it (the
+    // game is ending: nothing else is drawn). A back end without a screen does nothing.
+    virtual void Tell(const std::string& title, const std::string& text) {
+        (void)title;
+        (void)text;
+    }
     virtual void Close() {}
 };
 

@@ -278,6 +278,7 @@ SqliteSettings::CloseReport SqliteSettings::Close() {
         std::filesystem::remove(PendingPath(path_), ec);  // everything it held is stored now
     }
     report.waited = clock_->Now() - started;
+    std::lock_guard<std::mutex> lock(mutex_);
     if (writeDb_) sqlite3_close(writeDb_);
     if (db_) sqlite3_close(db_);
     writeDb_ = db_ = nullptr;
@@ -492,6 +493,7 @@ void SqliteSettings::Tie(const std::string& key, const std::string& companion) {
 
 bool SqliteSettings::Submit(Write w) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!db_) return false;  // closed
     w.seq = nextSeq_++;
     if (w.kind == Write::Kind::Set && !ties_.empty()) {
         // A tied companion after its key, so the key's trigger does not delete it.
@@ -619,6 +621,7 @@ ReadStatus SqliteSettings::Read(const std::string& key, std::string& value) cons
         }
         if (clearing_ != 0) return ReadStatus::Missing;
     }
+    if (!db_) return ReadStatus::Failed;  // closed
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
@@ -673,8 +676,9 @@ std::vector<std::pair<std::string, std::string>> SqliteSettings::All() const {
         clearing = clearing_ != 0;
     }
     sqlite3_stmt* st = nullptr;
-    if (!clearing && sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &st,
-                                        nullptr) == SQLITE_OK) {
+    if (!clearing && db_ &&
+        sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &st, nullptr) ==
+            SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) out[Column(st, 0)] = Column(st, 1);
         sqlite3_finalize(st);
     }

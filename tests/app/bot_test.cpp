@@ -89,6 +89,7 @@ TEST(BotTest, VillageKeepsTheFeeOfTheRealmItEntersAndBuysASlotAndManaPotions) {
     EXPECT_EQ(c["realmsEntered"][0].get<int>(), 1) << c.dump(1);
     EXPECT_EQ(c["bought"]["slots"].get<int>(), 1) << c.dump(1);
     EXPECT_GT(c["bought"]["manaPotions"].get<int>(), 0) << c.dump(1);
+    EXPECT_EQ(c["bought"]["healthPotions"].get<int>(), 0) << c.dump(1);  // the bag held five already
     const auto skills = c["levels"]["skills"];
     EXPECT_NE(skills[0].get<int>(), 10) << c.dump(1);
     EXPECT_NE(skills[1].get<int>(), 10) << c.dump(1);

@@ -92,9 +92,13 @@ TEST_F(Ads, DoubleGoldThroughTheAdvertisementEndsTheRunWithTwiceTheGold) {
     o.realms = {Realm{{Foe{0, 1000.0f}}}};
     w = std::make_unique<BattleWorld>(o);
     w->Frames(1);
-    w->ui().playerGold = 1250;
     w->ui().GiveUp();
     w->Seconds(1.2f);
+    for (const char* offer : {"WatchGoldAd", "DoubleGoldText", "ExtraGold"})
+        EXPECT_FALSE(w->Shown(std::string("HUD/EndPanel/Frame/") + offer)) << offer << ": no gold to double";
+    w->ui().playerGold = 1250;
+    w->Frames(1);
+    EXPECT_TRUE(w->Shown("HUD/EndPanel/Frame/ExtraGold"));
     Press("HUD/EndPanel/Frame/WatchGoldAd");
     w->Seconds(5.1f);
     EXPECT_FALSE(w->ui().leave);

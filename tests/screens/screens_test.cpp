@@ -8,14 +8,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "battle/ui_manager.h"
 #include "core/general_game_manager.h"
+#include "core/replay_files.h"
 #include "core/save_helper.h"
 #include "core/save_state.h"
 #include "dialogue/dialogue_manager.h"
@@ -203,6 +207,16 @@ void VillageScreens(Walk& w) {
     w.Click("Comfort Button");
     w.Check("options_comfort");
     w.Show("Canvas/Options Panel/Comfort Panel", false);
+    // Two runs in the list, one kept, so the rows' labels are measured too ("Guardada" is long).
+    // (A folder of this process's own: the four builds are walked side by side.)
+    w.engine().device.dataFolder = TempDir("screens-replays-" + std::to_string(::getpid()));
+    const std::string replays = ReplayFolder(w.engine().device.dataFolder);
+    std::filesystem::create_directories(replays + "/kept");
+    for (const std::string& file :
+         {replays + "/20270104-071528-realm1.rwr", replays + "/kept/20270104-061528-realm1.rwr"})
+        std::ofstream(file)
+            << "replay 1\nabout {\"started\": \"2027-01-04 07:15\", \"realm\": 10, \"waves\": 100, "
+               "\"gold\": 123456, \"seconds\": 3725.4}\n";
     w.Click("Replays Button");
     w.Check("options_replays");
     w.Show("Canvas/Replays Panel", false);

@@ -138,13 +138,27 @@ TEST(Naming, WhatANameMayBe) {
     for (const auto& [typed, kept] : cases) EXPECT_EQ(NameTransfer::CleanName(typed), kept) << typed;
 }
 
+// A record whose hero has no name yet: the story is done, the portal not entered.
+SaveState BeforeThePortal() {
+    SaveState r = test::VillageRecord();
+    r.enteredPortal = false;
+    return r;
+}
+
+// The naming panel opened at once (in play the first visit's talk opens it: NamingAfterTheTalk).
+struct NamingPanel {
+    NamingPanel() : v(BeforeThePortal()) {
+        namer = v.engine().FindObjectOfType<NameTransfer>();
+        if (namer) namer->ShowInputPanel();
+    }
+    test::Village v;
+    NameTransfer* namer = nullptr;
+};
+
 TEST(Naming, ARefusedNameKeepsThePanelOpenAndAGoodOneOpensThePortal) {
-    SaveState record = test::VillageRecord();
-    record.enteredPortal = false;
-    test::Village v(record);
-    NameTransfer* namer = v.engine().FindObjectOfType<NameTransfer>();
-    ASSERT_NE(namer, nullptr);
-    namer->ShowInputPanel();
+    NamingPanel n;
+    test::Village& v = n.v;
+    ASSERT_NE(n.namer, nullptr);
     EXPECT_TRUE(v.Shown("Canvas/Name Panel"));
     EXPECT_FALSE(v.Object("portal (1)")->GetComponent<ui::Button>()->interactable);
     auto* field = v.Object("Name Field")->GetComponent<ui::InputField>();
@@ -169,12 +183,10 @@ TEST(Naming, ARefusedNameKeepsThePanelOpenAndAGoodOneOpensThePortal) {
 }
 
 TEST(Naming, AControllersAOnAnEmptyBoxTakesTheHerosPlainName) {
-    SaveState record = test::VillageRecord();
-    record.enteredPortal = false;
-    test::Village v(record);
-    NameTransfer* namer = v.engine().FindObjectOfType<NameTransfer>();
+    NamingPanel n;
+    test::Village& v = n.v;
+    NameTransfer* namer = n.namer;
     ASSERT_NE(namer, nullptr);
-    namer->ShowInputPanel();
     v.Frames(1);
     // The pad's A as it reaches the OK button: a press of Confirm in the frame of the click.
     v.engine().input.BeginFrame();
@@ -206,15 +218,10 @@ void Type(test::Village& v, const std::string& word) {
 
 // The naming panel as the first visit's talk leaves it: reached by Space, the box has the keys.
 struct NamingAfterTheTalk {
-    NamingAfterTheTalk() : v(Record()) {
+    NamingAfterTheTalk() : v(BeforeThePortal()) {
         v.ui().StartConversation(0);
         for (int i = 0; i < 200 && !v.Shown("Canvas/Name Panel"); ++i) Press(v, Key::Space, " ");
         field = v.Object("Name Field")->GetComponent<ui::InputField>();
-    }
-    static SaveState Record() {
-        SaveState r = test::VillageRecord();
-        r.enteredPortal = false;
-        return r;
     }
     test::Village v;
     ui::InputField* field = nullptr;

@@ -270,6 +270,15 @@ class SdlBackend final : public Backend {
         return place;
     }
 
+    void Tell(const std::string& title, const std::string& text) override {
+        // Over the window while there is one; after the close, on the desktop through a video
+        // subsystem started for it (without one SDL may pick a box this desktop cannot show).
+        const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), window_) != 0)
+            LogWarning("the message box did not open (" + std::string(SDL_GetError()) + "): " + text);
+        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
     void Close() override {
         if (engine_) {
             if (AudioMixer* mixer = engine_->GetSystem<AudioMixer>()) mixer->CloseDevice();
