@@ -97,6 +97,7 @@ class Enemy : public Component {
     float extraForce = 1.0f;
     int realDamage = 0, realHealth = 0;
     int waveNum = 0;
+    int diedInWave = 0;  // the wave (1 to 10) it fell in
     bool moving = false;
     glm::vec3 inicialScale{1.0f};
     float inicialAtkTime = 0.0f;

@@ -33,9 +33,13 @@ constexpr float kLaserRate = 0.1f;  // seconds between two burns
 constexpr float kBurstLife = 1.0f;
 }  // namespace
 
+// The boss's fall ends what is left of its own wave (the minions it called). A boss beaten
+// before lets the run go on, and the next realm's first wave is already coming on when this runs:
+// its foes are left alone (struck down with the boss, or standing up with no health at all).
 void Enemy::KillTheWave() {
     if (died) return;
     for (Enemy* other : engine().FindObjectsOfType<Enemy>()) {
+        if (other != this && other->waveNum != diedInWave) continue;
         other->health = 0;
         other->dead = true;
     }

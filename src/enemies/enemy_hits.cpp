@@ -223,6 +223,7 @@ void Enemy::DeathRoutine() {
     StartRoutine(Fade(ds, 0.0f, kDeathFade));
     gameObject().layer = kDeadLayer;
     dead = true;
+    diedInWave = waveNum;
     deathPos = transform().position();
     dPosSet = true;
     canTakeDamage = false;

@@ -359,6 +359,7 @@ void Player::Update() {
         }
         Landing(dt);
         Grace(dt);
+        FeetFreedAfterSlash();
         if (attacking) moving = false;  // no walking while a blow plays, nor in the lunar wave
         if (AnimInState("LunarWaveMotion") || AnimInState("LunarWaveMotionB")) moving = false;
         defendTime -= dt;
@@ -397,6 +398,17 @@ void Player::Landing(float dt) {
     }
     airTime += dt;
     if (touchingGround && airTime >= kLeastAirTime && rb && rb->velocity.y <= kLandingSpeed) onAir = false;
+}
+
+// The charged slash and the lunar slash hold the hero's feet until their clips free them. A slash
+// cut short frees them as it ends: a quick hero's charged slash ends with his short attack time,
+// before its clip would have, and he stood rooted until a foe struck him.
+void Player::FeetFreedAfterSlash() {
+    bool slashing = false;
+    for (const char* s : {"ChargedSlash", "LunarWaveMotion", "LunarWaveMotionB"})
+        slashing = slashing || AnimInState(s);
+    if (slashing_ && !slashing) canMove = true;
+    slashing_ = slashing;
 }
 
 void Player::Grace(float dt) {

@@ -201,6 +201,7 @@ class Player : public Component {
     void FireArrow();
     void Grace(float dt);
     void Landing(float dt);
+    void FeetFreedAfterSlash();
     void KeepOnTheField(float dt);
 
     void Wound(int damage, glm::vec2 dir);
@@ -226,7 +227,8 @@ class Player : public Component {
 
     Ref<GameObject> ground_;  // the object tagged "Ground", found on the first frame
     float blinkClock_ = 0.0f;
-    Slide slide_;  // off a foe he rests on
+    Slide slide_;            // off a foe he rests on
+    bool slashing_ = false;  // a slash that holds his feet played last frame
     bool blinking_ = false;
 };
 

@@ -393,6 +393,29 @@ TEST(HeroSword, AHeldButtonChargesTheSlashAfterTheFirstSwing) {
     w.Seconds(1.5f);
     EXPECT_FALSE(p.attacking);
 }
+// The charged slash holds the hero's feet until its swing is done, at any agility: a quick hero's
+// slash ends (his attack time is short) before its clip would have freed them, and he stood rooted
+// until a foe struck him, which far-off archers never did.
+TEST(HeroSword, TheChargedSlashGivesTheFeetBackAtAnyAgility) {
+    for (const int agility : {1, 100, 150, 240}) {
+        SCOPED_TRACE(testing::Message() << "agility " << agility);
+        HeroWorld w;
+        Player& p = w.hero();
+        p.stats->speed = agility;
+        w.Frames(1);
+        w.Down(Key::Z);
+        w.Seconds(1.3f);  // a swing, then the charge
+        w.Up(Key::Z);
+        EXPECT_FALSE(p.canMove);  // held while the slash plays
+        w.Seconds(2.5f);          // the slowest slash has ended
+        EXPECT_TRUE(p.canMove);
+        const float x = p.transform().position().x;
+        w.Down(Key::LeftArrow);
+        w.Seconds(0.5f);
+        w.Up(Key::LeftArrow);
+        EXPECT_LT(p.transform().position().x, x - 0.5f) << "he walks again";
+    }
+}
 
 // The charged slash jolts the picture for a moment: only the drawing moves (the camera's transform,
 // the hero and game time run exactly as without it), and the stored setting turns it off.
