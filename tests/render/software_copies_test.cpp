@@ -48,8 +48,8 @@ struct Output {
     std::size_t copies = 0;            // copies the drawer kept after the last frame
 };
 
-// Two frames of `world` on a software renderer drawing into a w x h surface (the first frame
-// `first` instead, when given).
+// Two frames of `world` on a software renderer drawing into a w x h surface (after two of
+// `first`, when given).
 Output Draw(const DrawList& world, int w, int h, bool shortcuts, const DrawList* first = nullptr) {
     Output out;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -64,7 +64,7 @@ Output Draw(const DrawList& world, int w, int h, bool shortcuts, const DrawList*
         SdlDrawer drawer(r);
         drawer.SetShortcuts(shortcuts);
         const DrawList canvas;
-        for (int frame = 0; frame < 2; ++frame) drawer.Draw(frame == 0 && first ? *first : world, canvas);
+        for (int frame = first ? -2 : 0; frame < 2; ++frame) drawer.Draw(frame < 0 ? *first : world, canvas);
         SDL_RenderFlush(r);
         out.copies = drawer.stretchCopyCount();
     }

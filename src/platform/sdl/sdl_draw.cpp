@@ -476,9 +476,12 @@ void SdlDrawer::DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& ban
 
 SDL_Texture* SdlDrawer::Tinted(SDL_Texture* texture, TintedCopy& slot, std::uint32_t rgb, bool& made) {
     if (slot.texture && slot.rgb == rgb) return slot.texture;
-    // A tint that changes every frame (a flash fading) would tint the copy anew each time: a few
-    // a frame, the rest blended as they were.
-    if (newTints_ >= kNewTintsPerFrame) return nullptr;
+    // Only for a tint asked for twice running: a copy drawn once (one size of a growing effect)
+    // or under a tint that changes every frame (a flash fading) is blended as before. And a few
+    // a frame at most.
+    const bool again = slot.asked == rgb;
+    slot.asked = rgb;
+    if (!again || newTints_ >= kNewTintsPerFrame) return nullptr;
     ++newTints_;
     if (!slot.texture) {
         int w = 0, h = 0;
