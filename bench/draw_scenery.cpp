@@ -91,8 +91,9 @@ std::shared_ptr<rw::DataSet> GameData() {
     return data;
 }
 
-// One realm's layers as the battle shows them, from the realm's own template.
-void BM_SceneryDrawRealm(benchmark::State& state) {
+// One realm's layers as the battle shows them, from the realm's own template; tinted as the
+// abyss darkens them when `tint` is given.
+void DrawRealm(benchmark::State& state, const glm::vec4* tint) {
     rw::MemorySettings settings;
     rw::EngineConfig c;
     c.data = GameData();
@@ -108,6 +109,8 @@ void BM_SceneryDrawRealm(benchmark::State& state) {
         state.SkipWithError(("no template " + realm).c_str());
         return;
     }
+    if (tint)
+        for (rw::SpriteRenderer* s : engine.FindObjectsOfType<rw::SpriteRenderer>()) s->color *= *tint;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     rw::SdlDrawer::SetCanvasSize(renderer);
@@ -130,6 +133,16 @@ void BM_SceneryDrawRealm(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+void BM_SceneryDrawRealm(benchmark::State& state) {
+    DrawRealm(state, nullptr);
+}
 BENCHMARK(BM_SceneryDrawRealm)->Arg(1)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The abyss's look of a realm: every layer under the abyss's tint (data/scenes/battle.json).
+void BM_SceneryDrawAbyss(benchmark::State& state) {
+    const glm::vec4 tint(0.6f, 0.45f, 0.8f, 1.0f);
+    DrawRealm(state, &tint);
+}
+BENCHMARK(BM_SceneryDrawAbyss)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +90,17 @@ int Game::Init(const Options& options) {
     options_ = options;
     startedAt_ = stepFrom_ = std::chrono::steady_clock::now();
     OpenLog(options);
+    if (!options.frameStats.empty()) {
+        frameStats_.reset(std::fopen(options.frameStats.c_str(), "w"));
+        if (!frameStats_) {
+            LogError("--frame-stats: cannot write " + options.frameStats + ": " + std::strerror(errno));
+            return 2;
+        }
+        std::fputs("frame,scene", frameStats_.get());
+        for (int i = 0; i < static_cast<int>(FramePhase::Count); ++i)
+            std::fprintf(frameStats_.get(), ",%s", FramePhaseName(static_cast<FramePhase>(i)));
+        std::fputs(",Present,Total\n", frameStats_.get());
+    }
 
     // A store that exists says which renderer to prepare, and the back end can start on that
     // beside the data loading. Making a new store waits on the disk a few times: that is done
@@ -362,11 +374,6 @@ void Game::PlayWatched() {
         } else {
             AudioMixer* mixer = engine_->GetSystem<AudioMixer>();
             if (sound && mixer) mixer->OpenDeviceInBackground();
-            LogInfo("watching " + w.path + ": its game made in " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - asked)
-                                       .count()) +
-                    " ms");
             const auto end = w.body.rfind("\nend ");
             const long frames = end == std::string::npos ? 0 : std::atol(w.body.c_str() + end + 5);
             {
@@ -374,6 +381,12 @@ void Game::PlayWatched() {
                 watching_ = &viewer;
                 const ScriptResult r = RunScript(*this, w.path, w.body, &viewer);
                 watching_ = nullptr;
+                if (viewer.firstRunFrame() != std::chrono::steady_clock::time_point{})
+                    LogInfo("watching " + w.path + ": the run's first frame came " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               viewer.firstRunFrame() - asked)
+                                               .count()) +
+                            " ms after Watch");
                 outcome.seconds = viewer.state().seconds;
                 outcome.divergedAt = viewer.state().divergedAt;
                 if (r.divergedAt >= 0 && outcome.divergedAt < 0) outcome.divergedAt = r.divergedAt;
@@ -415,12 +428,27 @@ bool Game::Frame(const std::function<void(Input&)>& feed, std::optional<float> f
     // The clock's times are kept to the microsecond, which a replay writes in a few digits.
     if (liveClock_ && !frameTime) dt = static_cast<float>(std::round(static_cast<double>(dt) * 1e6) / 1e6);
     if (recorder_) recorder_->BeforeFrame(engine_->input, dt);
+    const auto frameStart = std::chrono::steady_clock::now();
     engine_->Frame(dt);
     if (recorder_) recorder_->AfterFrame();
+    const auto presentStart = std::chrono::steady_clock::now();
     if (present) backend_->Present(*engine_);
+    if (frameStats_) {
+        using Ms = std::chrono::duration<double, std::milli>;
+        const auto end = std::chrono::steady_clock::now();
+        WriteFrameStats(Ms(end - presentStart).count(), Ms(end - frameStart).count());
+    }
     if (engine_->device.quitRequested) quit_ = true;
     if (toWatch_ && !quit_) PlayWatched();
     return !quit_;
+}
+
+void Game::WriteFrameStats(double presentMs, double frameMs) {
+    std::FILE* f = frameStats_.get();
+    std::fprintf(f, "%ld,%s", static_cast<long>(engine_->time.frameCount),
+                 engine_->activeSceneName().c_str());
+    for (double ms : engine_->phaseMilliseconds()) std::fprintf(f, ",%.3f", ms);
+    std::fprintf(f, ",%.3f,%.3f\n", presentMs, frameMs);
 }
 
 void KeepProgressOnClose(Engine& engine) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,12 @@ class Game {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<ReplayRecorder> recorder_;
+    // --frame-stats: one line a frame, the engine's phases, the present and the whole frame.
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> frameStats_;
+    void WriteFrameStats(double presentMs, double frameMs);
     Input* viewerInput_ = nullptr;
     struct Watched {
         std::string path, body;

@@ -39,6 +39,7 @@ Options:
   --replay-to-script FILE  print a replay as a script that plays on any build and data
   --fresh-data           delete the stored settings before starting (tests)
   --log-startup          print how long each start-up step took
+  --frame-stats FILE     write how long each phase of every frame took (milliseconds, CSV)
   --verbose              print the log's information lines to the terminal too
   --log-dir DIR          write the log, realmwave.log, into DIR (default: $XDG_STATE_HOME/realmwave,
                          else ~/.local/state/realmwave; a --headless run writes none unless given)
@@ -189,6 +190,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(o.botReport)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--frame-stats") {
+            if (!value(o.frameStats)) return false;
+            if (o.frameStats.empty()) {
+                error = "--frame-stats needs a file";
+                return false;
+            }
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return false;

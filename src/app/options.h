@@ -41,6 +41,7 @@ struct Options {
     float botReaction = 0.3f;
     std::string botReport;
     bool botTrace = false;
+    std::string frameStats;  // --frame-stats FILE: each frame's phase times, one CSV line a frame
 };
 
 // Parses argv. On a bad option or value returns false with a one-line message in `error`.

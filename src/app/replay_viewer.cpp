@@ -69,7 +69,11 @@ class ReplayBar final : public System {
                            : "Space play \xc2\xb7 \xe2\x86\x92 frame \xc2\xb7 Esc leave")
                      : (pt ? "Espa\xc3\xa7o pausa \xc2\xb7 1 2 4 velocidade \xc2\xb7 Esc sair"
                            : "Space pause \xc2\xb7 1 2 4 speed \xc2\xb7 Esc leave");
-        c.Text({bar.x + 510, bar.y + 19}, hint, 26, kHint);
+        // The hint fills what the bar has left; a longer language's is drawn a little smaller.
+        const float room = bar.w - 510 - 20;
+        float hintSize = 26;
+        while (hintSize > 18 && Canvas::MeasureText(hint, hintSize).x > room) hintSize -= 1;
+        c.Text({bar.x + 510, bar.y + 32 - Canvas::MeasureText(hint, hintSize).y / 2}, hint, hintSize, kHint);
         if (s.paused) {
             const std::string paused = pt ? "PAUSADO" : "PAUSED";
             const glm::vec2 size = Canvas::MeasureText(paused, 64);
@@ -155,6 +159,7 @@ bool ReplayViewer::Shows() {
 }
 
 void ReplayViewer::AfterFrame(float frameTime, long runFrame) {
+    if (runFrame >= 0 && state_.frame < 0) firstRunFrame_ = Clock::now();
     state_.frame = runFrame;
     if (runFrame >= 0) state_.seconds += frameTime;
     played_ += static_cast<double>(frameTime) / state_.speed;

@@ -34,6 +34,8 @@ class ReplayViewer final : public ScriptWatcher {
         double seconds = 0.0;
     };
     const State& state() const { return state_; }
+    // When the run's first frame was played (the village and the restore before it done).
+    std::chrono::steady_clock::time_point firstRunFrame() const { return firstRunFrame_; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -43,6 +45,7 @@ class ReplayViewer final : public ScriptWatcher {
     State state_;
     bool stepping_ = false;
     Clock::time_point started_;
+    Clock::time_point firstRunFrame_{};
     double played_ = 0.0;  // seconds of the run played, over the speed
     int unshown_ = 0;
 };

@@ -544,6 +544,8 @@ void SqliteSettings::Ended(const Write& w, bool stored, const std::string& error
         unsaved_.Add(w);
     } else if (w.kind == Write::Kind::DeleteAll) {
         unsaved_ = {};
+    } else if (unsaved_.cleared) {
+        unsaved_.Add(w);  // the clear still to come must not take this stored value with it
     } else {
         for (const auto& kv : w.values) unsaved_.values.erase(kv.first);
     }

@@ -67,7 +67,12 @@ void NameTransfer::ShowInputPanel() {
     if (inputPanel) inputPanel->SetActive(true);
     if (hintText) hintText->SetText("");
     SetPortalUsable(false);
-    if (ui::InputField* field = TextInput()) field->ActivateInputField();
+    if (ui::InputField* field = TextInput()) {
+        // A hero named before (the game closed between the naming and the first run, so the story
+        // comes again) keeps the name: the box offers it, and Return takes it as it is.
+        if (field->text.empty() && gm && !gm->name.empty()) field->SetText(gm->name);
+        field->ActivateInputField();
+    }
 }
 
 // A name never begins with white space: the Spaces that hurried the story to its end must not

@@ -1,6 +1,7 @@
 // The scenario runner against the real game data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -255,6 +256,44 @@ TEST(GameStartTest, BadGameDataStopsTheStartWithStatusTwo) {
     EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/settings.db")) << "nothing starts on bad data";
 }
 
+// Each frame's phase times go to the stats file as they are played: a header naming every phase,
+// then one line a frame with its number, its scene and a time for each column.
+TEST(FrameStatsTest, OneLineAFrameUnderTheHeader) {
+    const std::string dir = test::TempDir("frame-stats");
+    Options o;
+    o.headless = true;
+    o.dataDir = dir + "/store";
+    o.extraData = {test::FixtureDir("sample")};
+    o.scene = "sample";
+    o.frameStats = dir + "/frames.csv";
+    {
+        Game game;
+        ASSERT_EQ(game.Init(o), 0);
+        EXPECT_EQ(RunScript(game, "t.rws", "frames 5\n").status, 0);
+        game.Shutdown();
+    }
+    std::ifstream in(o.frameStats);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.rfind("frame,scene,pointer,fixed,", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 14), ",Present,Total") << line;
+    const auto columns = std::count(line.begin(), line.end(), ',');
+    int frames = 0;
+    while (std::getline(in, line)) {
+        ++frames;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), columns) << line;
+        EXPECT_EQ(line.rfind(std::to_string(frames) + ",sample,", 0), 0u) << line;
+    }
+    EXPECT_EQ(frames, 5);
+
+    o.frameStats = dir + "/no-such-folder/frames.csv";
+    Game game;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(game.Init(o), 2) << "a stats file that cannot be written stops the start";
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("--frame-stats: cannot write"),
+              std::string::npos);
+}
+
 TEST(OptionsTest, BadValuesGetOneLine) {
     struct Case {
         std::vector<const char*> argv;
@@ -266,6 +305,7 @@ TEST(OptionsTest, BadValuesGetOneLine) {
         {{"rw", "--dt", "1e-45"}, "--dt needs seconds from 0.0001 to 1, got \"1e-45\""},
         {{"rw", "--script", ""}, "--script needs a file"},
         {{"rw", "--dump", ""}, "--dump needs a file"},
+        {{"rw", "--frame-stats", ""}, "--frame-stats needs a file"},
         {{"rw", "--seed", "-3"}, "--seed needs a whole number of 0 or more, got \"-3\""},
         {{"rw", "--data-dir"}, "option --data-dir needs a value"},
         {{"rw", "--bogus"}, "unknown option \"--bogus\" (see --help)"},

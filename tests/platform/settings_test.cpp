@@ -168,6 +168,7 @@ struct LockHolder {
     sqlite3* db = nullptr;
     explicit LockHolder(const std::string& path) {
         sqlite3_open(path.c_str(), &db);
+        sqlite3_busy_timeout(db, 10000);  // past a write of the store's that is under way
         EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~LockHolder() {
@@ -271,9 +272,25 @@ TEST(SettingsTest, TheCloseStoresWhatFailedInPlayButNeverOverANewerValue) {
         ASSERT_TRUE(s->Set("c", "after the clear"));
         EXPECT_EQ(s->Close().kept, 1u);
     }
+    {
+        auto s = SqliteSettings::Open(path, error, true, nullptr, &clock);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->All(), (std::vector<std::pair<std::string, std::string>>{{"c", "after the clear"}}));
+        s->Flush();
+        // A clear that failed, then a value stored after it: the close's clear keeps that value.
+        {
+            LockHolder other(path);
+            ASSERT_TRUE(s->DeleteAll());
+            s->Flush();
+        }
+        ASSERT_TRUE(s->Set("d", "stored after the failed clear"));
+        s->Flush();
+        EXPECT_TRUE(s->Close().stored);
+    }
     auto s = SqliteSettings::Open(path, error);
     ASSERT_TRUE(s) << error;
-    EXPECT_EQ(s->All(), (std::vector<std::pair<std::string, std::string>>{{"c", "after the clear"}}));
+    EXPECT_EQ(s->All(),
+              (std::vector<std::pair<std::string, std::string>>{{"d", "stored after the failed clear"}}));
 }
 
 // A key's tied companion goes when another program (an older build) writes or deletes the key

@@ -48,8 +48,9 @@ struct Output {
     std::size_t copies = 0;            // copies the drawer kept after the last frame
 };
 
-// Two frames of `world` on a software renderer drawing into a w x h surface.
-Output Draw(const DrawList& world, int w, int h, bool shortcuts) {
+// Two frames of `world` on a software renderer drawing into a w x h surface (after two of
+// `first`, when given).
+Output Draw(const DrawList& world, int w, int h, bool shortcuts, const DrawList* first = nullptr) {
     Output out;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -63,7 +64,7 @@ Output Draw(const DrawList& world, int w, int h, bool shortcuts) {
         SdlDrawer drawer(r);
         drawer.SetShortcuts(shortcuts);
         const DrawList canvas;
-        for (int frame = 0; frame < 2; ++frame) drawer.Draw(world, canvas);
+        for (int frame = first ? -2 : 0; frame < 2; ++frame) drawer.Draw(frame < 0 ? *first : world, canvas);
         SDL_RenderFlush(r);
         out.copies = drawer.stretchCopyCount();
     }
@@ -147,6 +148,35 @@ TEST(PrescaledCopies, TrimmedAndOpaqueDrawTheSame) {
     for (const auto& [w, h] :
          std::vector<std::pair<int, int>>{{1088, 612}, {1280, 1024}, {777, 555}, {2000, 800}}) {
         EXPECT_EQ(FirstDifference(Draw(world, w, h, false), Draw(world, w, h, true), w), "")
+            << w << " x " << h;
+    }
+}
+
+// Tinted opaque layers (the abyss's darkened scenery) copy their opaque bands from a tinted
+// copy: the same pixels as blending them under the tint, when the tint changes from one frame to
+// the next, and with a clipped picture drawn after them keeping its clip.
+TEST(TintedCopies, DrawWhatTheTintDraws) {
+    const Image sky = Layer(96, 60, 7, true);
+    const Image hills = Layer(96, 24, 8, false);
+    const Image wall = Layer(24, 24, 9, true);
+    const Image figure = Layer(40, 30, 10, false);
+    auto world = [&](glm::vec4 tint) {
+        DrawList list;
+        list.clearColour = {0.1f, 0.1f, 0.2f, 1.0f};
+        list.clips = {{200.0f, 150.0f, 500.0f, 400.0f}};
+        list.items = {
+            Stretched(sky, {-1956.0f, -1080.0f, 5832.0f, 3240.0f}, tint),
+            Stretched(hills, {-1900.3f, 210.7f, 5832.0f, 1458.0f}, tint),
+            Stretched(wall, {900.5f, 800.5f, 230.0f, 230.0f}, tint),
+            Stretched(figure, {300.2f, 200.9f, 400.0f, 300.0f}),
+        };
+        list.items[3].clip = 0;
+        return list;
+    };
+    const DrawList before = world({0.9f, 0.9f, 0.9f, 1.0f});
+    const DrawList dark = world({0.42f, 0.35f, 0.6f, 1.0f});
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1088, 612}, {1280, 1024}, {777, 555}}) {
+        EXPECT_EQ(FirstDifference(Draw(dark, w, h, false), Draw(dark, w, h, true, &before), w), "")
             << w << " x " << h;
     }
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "battle/ui_manager.h"
 #include "core/general_game_manager.h"
 #include "core/replay_files.h"
@@ -206,7 +208,8 @@ void VillageScreens(Walk& w) {
     w.Check("options_comfort");
     w.Show("Canvas/Options Panel/Comfort Panel", false);
     // Two runs in the list, one kept, so the rows' labels are measured too ("Guardada" is long).
-    w.engine().device.dataFolder = TempDir("screens-replays");
+    // (A folder of this process's own: the four builds are walked side by side.)
+    w.engine().device.dataFolder = TempDir("screens-replays-" + std::to_string(::getpid()));
     const std::string replays = ReplayFolder(w.engine().device.dataFolder);
     std::filesystem::create_directories(replays + "/kept");
     for (const std::string& file :

@@ -142,7 +142,24 @@ TEST(Naming, WhatANameMayBe) {
 SaveState BeforeThePortal() {
     SaveState r = test::VillageRecord();
     r.enteredPortal = false;
+    r.name.reset();  // a new hero has no name yet
     return r;
+}
+
+// The game closed between the naming and the first run: the story comes again, and the box offers
+// the name the hero has, rather than an empty box beside a plate that already shows it.
+TEST(Naming, AHeroNamedBeforeFindsTheNameInTheBox) {
+    SaveState r = BeforeThePortal();
+    r.name = "Beatriz";
+    test::Village v(r);
+    auto* namer = v.engine().FindObjectOfType<NameTransfer>();
+    ASSERT_NE(namer, nullptr);
+    namer->ShowInputPanel();
+    v.Frames(1);
+    EXPECT_EQ(v.Object("Name Field")->GetComponent<ui::InputField>()->text, "Beatriz");
+    ASSERT_TRUE(v.Click("inputBtn"));
+    EXPECT_FALSE(v.Shown("Canvas/Name Panel"));
+    EXPECT_EQ(v.gm().name, "Beatriz");
 }
 
 // The naming panel opened at once (in play the first visit's talk opens it: NamingAfterTheTalk).

@@ -10,11 +10,23 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Texture;
+
 namespace rw {
 
 struct CopyBand {
     int x = 0, y = 0, w = 0, h = 0;  // within the copy
     bool opaque = false;             // every pixel of the band fully covered
+};
+
+// A copy with a tint already on it, for the opaque bands of a tinted picture: a tinted band
+// blended costs the software renderer many times a plain copy, and an opaque pixel tinted lands
+// as its tinted colour whatever is under it. The renderer itself tints it (the copy drawn onto
+// this one with the tint and no blending), so the pixels are the ones a tinted band writes.
+struct TintedCopy {
+    SDL_Texture* texture = nullptr;     // made at the first tinted draw; tinted again when it changes
+    std::uint32_t rgb = 0;              // the tint on it, 0xRRGGBB
+    std::uint32_t asked = 0xffffffffu;  // the tint of the last draw that found none on it
 };
 
 // Copies smaller than this are one band (a few draws more would cost more than they save).

@@ -25,6 +25,7 @@ constexpr std::size_t kScaledBudget = 16u * 1024u * 1024u;
 // changes every size at once), the rest drawn directly until their turn comes.
 constexpr int kMinScaledPixels = 24 * 24;
 constexpr int kNewScaledPerFrame = 64;
+constexpr int kNewTintsPerFrame = 4;
 // Copies made or let go in bulk (a scene's first frames, a new window size) leave the heap holed
 // by their working buffers and old pixels; past this many pixels of them in a frame, the free
 // pages go back to the system.
@@ -96,7 +97,10 @@ SdlDrawer::~SdlDrawer() {
         if (e.normal) SDL_DestroyTexture(e.normal);
         if (e.flat) SDL_DestroyTexture(e.flat);
     }
-    for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : scaled_) {
+        SDL_DestroyTexture(e.texture);
+        if (e.tinted.texture) SDL_DestroyTexture(e.tinted.texture);
+    }
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -113,7 +117,7 @@ SDL_Texture* SdlDrawer::TextureFor(const Image* image, bool flat) {
     return slot ? slot : white_;
 }
 
-const SdlDrawer::Scaled* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle) {
+SdlDrawer::Scaled* SdlDrawer::ScaledFor(const DrawItem& it, int w, int h, int angle) {
     const ScaledKey key{it.image->id,
                         static_cast<int>(it.src.x),
                         static_cast<int>(it.src.y),
@@ -235,8 +239,10 @@ void SdlDrawer::Evict() {
     stretched_.Evict(frame_, idle);
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUsed > idle) {
-            scaledPixels_ -= static_cast<std::size_t>(it->second.size.x) * it->second.size.y;
+            scaledPixels_ -= static_cast<std::size_t>(it->second.size.x) * it->second.size.y *
+                             (it->second.tinted.texture ? 2 : 1);
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.tinted.texture) SDL_DestroyTexture(it->second.tinted.texture);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -324,13 +330,14 @@ void SdlDrawer::DrawList_(const DrawList& list) {
             if (w > 0 && h > 0 && area >= kMinScaledPixels && area <= kMaxScaledPixels) {
                 int angle = static_cast<int>(std::lround(it.rotation)) % 360;
                 if (angle < 0) angle += 360;
-                if (const Scaled* sc = ScaledFor(it, w, h, angle)) {
+                if (Scaled* sc = ScaledFor(it, w, h, angle)) {
                     if (!sc->texture) continue;  // nothing in it is covered
                     if (!sc->bands.empty()) {
                         // Trimmed: as many output pixels in from where the renderer puts the
                         // whole (its position scaled and truncated).
                         DrawBands(sc->texture, sc->bands, static_cast<int>(dst.x * scaleX_) + sc->trim.x,
-                                  static_cast<int>(dst.y * scaleY_) + sc->trim.y, it);
+                                  static_cast<int>(dst.y * scaleY_) + sc->trim.y, it, sc->tinted,
+                                  scaledPixels_);
                         continue;
                     }
                     SDL_SetTextureColorMod(sc->texture, Byte(it.colour.r), Byte(it.colour.g),
@@ -426,27 +433,78 @@ bool SdlDrawer::DrawStretchedPart(const DrawItem& it, const SDL_FRect& dst) {
     const StretchCopies::Key key{
         img.id,           src.x,   src.y,   src.w,      src.h, full.w, full.h, shown.x - full.x,
         shown.y - full.y, shown.w, shown.h, it.flatTint};
-    const StretchCopies::Copy* copy = stretched_.Get(key, img, frame_);
+    StretchCopies::Copy* copy = stretched_.Get(key, img, frame_);
     if (!copy) return false;
     if (!copy->texture) return true;  // nothing in the part shown is covered
-    DrawBands(copy->texture, copy->bands, shown.x + copy->x - output_.vx, shown.y + copy->y - output_.vy, it);
+    std::size_t made = 0;
+    DrawBands(copy->texture, copy->bands, shown.x + copy->x - output_.vx, shown.y + copy->y - output_.vy, it,
+              copy->tinted, made);
+    if (made) stretched_.AddTinted(*copy);
     return true;
 }
 
 void SdlDrawer::DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& bands, int x, int y,
-                          const DrawItem& it) {
+                          const DrawItem& it, TintedCopy& tinted, std::size_t& madePixels) {
     const Uint8 r = Byte(it.colour.r), g = Byte(it.colour.g), b = Byte(it.colour.b), a = Byte(it.colour.a);
+    const bool full = (r & g & b & a) == 255;
+    // A tinted opaque picture (the abyss's darkened scenery): its opaque bands are copied from a
+    // tinted copy instead of being blended under the tint.
+    SDL_Texture* plain = nullptr;
+    if (!full && a == 255 &&
+        std::any_of(bands.begin(), bands.end(), [](const CopyBand& band) { return band.opaque; })) {
+        bool made = false;
+        plain = Tinted(texture, tinted, std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b, made);
+        if (made) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(plain, nullptr, nullptr, &w, &h);
+            madePixels += static_cast<std::size_t>(w) * h;
+        }
+    }
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
-    const bool full = (r & g & b & a) == 255;
     for (const CopyBand& band : bands) {
         // Opaque pixels at full colour blend to exactly themselves: a plain copy writes them.
-        SDL_SetTextureBlendMode(texture, full && band.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_Texture* from = band.opaque && plain ? plain : texture;
+        SDL_SetTextureBlendMode(
+            from, (full || from == plain) && band.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect src{band.x, band.y, band.w, band.h};
         const SDL_FRect at{OnPixel(x + band.x) / scaleX_, OnPixel(y + band.y) / scaleY_,
                            OnPixel(band.w) / scaleX_, OnPixel(band.h) / scaleY_};
-        SDL_RenderCopyF(renderer_, texture, &src, &at);
+        SDL_RenderCopyF(renderer_, from, &src, &at);
     }
+}
+
+SDL_Texture* SdlDrawer::Tinted(SDL_Texture* texture, TintedCopy& slot, std::uint32_t rgb, bool& made) {
+    if (slot.texture && slot.rgb == rgb) return slot.texture;
+    // Only for a tint asked for twice running: a copy drawn once (one size of a growing effect)
+    // or under a tint that changes every frame (a flash fading) is blended as before. And a few
+    // a frame at most.
+    const bool again = slot.asked == rgb;
+    slot.asked = rgb;
+    if (!again || newTints_ >= kNewTintsPerFrame) return nullptr;
+    ++newTints_;
+    if (!slot.texture) {
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+        slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!slot.texture) return nullptr;
+        made = true;
+    }
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, slot.texture) != 0) {
+        slot.rgb = 0xffffffffu;  // no tint: made again next time
+        return nullptr;
+    }
+    SDL_SetTextureColorMod(texture, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                           static_cast<Uint8>(rgb));
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const bool copied = SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, before);
+    slot.rgb = copied ? rgb : 0xffffffffu;
+    SDL_SetTextureColorMod(slot.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(slot.texture, 255);
+    return copied ? slot.texture : nullptr;
 }
 
 bool SdlDrawer::CanvasFillsOutput() const {
@@ -464,6 +522,7 @@ void SdlDrawer::Draw(const DrawList& world, const DrawList& canvas) {
     ++frame_;
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     newScaled_ = 0;
+    newTints_ = 0;
     if (scaledPixels_ + stretched_.pixels() > kScaledBudget) Evict();
     MeasureOutput();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -69,9 +69,10 @@ class SdlDrawer {
         // `trim` within the box) and drawn in bands; other copies are drawn whole.
         glm::ivec2 trim{0}, size{0};
         std::vector<CopyBand> bands;
+        TintedCopy tinted;  // its opaque bands under a tint
     };
     SDL_Texture* TextureFor(const Image* image, bool flat);
-    const Scaled* ScaledFor(const DrawItem& it, int w, int h, int angle);
+    Scaled* ScaledFor(const DrawItem& it, int w, int h, int angle);
     // Smooth pictures (text) get their copies too, made with SDL's own linear filter, where the
     // copy draws exactly what the scaled blit would.
     SDL_Texture* SmoothCopy(const ScaledKey& key, const Image& img);
@@ -81,8 +82,12 @@ class SdlDrawer {
     // shows; false when it is drawn as before.
     bool DrawStretchedPart(const DrawItem& it, const SDL_FRect& dst);
     // A prepared copy's bands with its top left corner on output pixel (x, y) of the viewport.
-    void DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& bands, int x, int y,
-                   const DrawItem& it);
+    // A tint on an opaque picture: its opaque bands come from `tinted` (made or tinted anew when
+    // the tint differs, a few a frame; the pixel count it adds goes to `madePixels`).
+    void DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& bands, int x, int y, const DrawItem& it,
+                   TintedCopy& tinted, std::size_t& madePixels);
+    // `texture` (w x h) drawn onto `slot` with the tint rgb and no blending; null when not made.
+    SDL_Texture* Tinted(SDL_Texture* texture, TintedCopy& slot, std::uint32_t rgb, bool& made);
     // Where the software renderer puts things this frame, worked out as it does.
     void MeasureOutput();
     // Whether the canvas covers the whole output, so no letterbox bar shows.
@@ -103,6 +108,7 @@ class SdlDrawer {
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     std::size_t scaledPixels_ = 0;
     int newScaled_ = 0;
+    int newTints_ = 0;  // tinted copies made or tinted anew this frame
     bool software_ = false;
     bool shortcuts_ = true;
     Output output_;

@@ -49,11 +49,13 @@ std::size_t StretchCopies::KeyHash::operator()(const Key& k) const {
 }
 
 StretchCopies::~StretchCopies() {
-    for (auto& [key, copy] : copies_)
+    for (auto& [key, copy] : copies_) {
         if (copy.texture) SDL_DestroyTexture(copy.texture);
+        if (copy.tinted.texture) SDL_DestroyTexture(copy.tinted.texture);
+    }
 }
 
-const StretchCopies::Copy* StretchCopies::Get(const Key& key, const Image& image, std::int64_t frame) {
+StretchCopies::Copy* StretchCopies::Get(const Key& key, const Image& image, std::int64_t frame) {
     if (auto found = copies_.find(key); found != copies_.end()) {
         found->second.lastUsed = frame;
         return &found->second;
@@ -118,8 +120,10 @@ bool StretchCopies::Make(const Key& key, const Image& image, Copy& out) {
 void StretchCopies::Evict(std::int64_t frame, std::int64_t idle) {
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (frame - it->second.lastUsed > idle) {
-            pixels_ -= static_cast<std::size_t>(it->second.w) * it->second.h;
+            pixels_ -=
+                static_cast<std::size_t>(it->second.w) * it->second.h * (it->second.tinted.texture ? 2 : 1);
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.tinted.texture) SDL_DestroyTexture(it->second.tinted.texture);
             it = copies_.erase(it);
         } else {
             ++it;

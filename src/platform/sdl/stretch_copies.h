@@ -38,6 +38,7 @@ class StretchCopies {
         SDL_Texture* texture = nullptr;  // null when nothing in the part is covered
         int x = 0, y = 0, w = 0, h = 0;  // the trimmed copy, within the part shown
         std::vector<CopyBand> bands;     // how it is drawn
+        TintedCopy tinted;               // its opaque bands under a tint
         std::int64_t lastUsed = 0;
     };
 
@@ -48,7 +49,9 @@ class StretchCopies {
 
     // The copy for `key` of `image`, made when there is none yet; null when it cannot be made
     // (the region outside the picture, or SDL out of memory).
-    const Copy* Get(const Key& key, const Image& image, std::int64_t frame);
+    Copy* Get(const Key& key, const Image& image, std::int64_t frame);
+    // A tinted copy was made of a copy (its pixels count towards the budget until it goes).
+    void AddTinted(const Copy& copy) { pixels_ += static_cast<std::size_t>(copy.w) * copy.h; }
     // Lets go of the copies not used for more than `idle` frames.
     void Evict(std::int64_t frame, std::int64_t idle);
     std::size_t pixels() const { return pixels_; }
