@@ -19,6 +19,7 @@ constexpr double kNoEffectLimit = 3.0;     // seconds an input may go unanswered
 constexpr double kOutsideLimit = 1.0;      // seconds the hero may spend outside the view
 constexpr double kPanelLimit = 20.0;       // seconds a battle panel may stay up
 constexpr float kReach = 1.6f;             // the sword's reach, as a player learns it
+constexpr float kCommonHalfWidth = 0.5f;   // half the width of a foe of the common size
 constexpr float kBowRange = 4.0f;          // farther than this, the bow
 constexpr float kHeadHeight = 1.2f;        // a foe higher above the hero's feet than this is in the air
 constexpr float kEdgeMargin = 0.8f;        // how near the edge of the view the bot walks
@@ -156,7 +157,9 @@ void BattleBrain::Fight(Senses& s, const Sight& p) {
         return;
     }
     const float dx = target->pos.x - p.heroPos.x;
-    const float dist = std::fabs(dx);
+    // A wide foe (a boss) is in reach at its near side, not its middle: a player strikes at what
+    // he sees. Foes of the common width are judged by their middle, as before.
+    const float dist = std::max(0.0f, std::fabs(dx) - std::max(0.0f, target->halfWidth - kCommonHalfWidth));
     const bool facing = (dx >= 0.0f) == p.facingRight;
 
     // Threats: a missile closing in, or a blow begun within reach. What is seen is a reaction

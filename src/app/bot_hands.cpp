@@ -13,6 +13,7 @@
 #include "enemies/missiles.h"
 #include "hero/player.h"
 #include "platform/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
@@ -253,6 +254,8 @@ Sight Look(Engine& engine, double now) {
         f.type = e->type;
         f.attacking = e->attacking;
         f.boss = e->type == Enemy::kBoss;
+        if (const auto* box = e->gameObject().GetComponent<BoxShape>())
+            f.halfWidth = std::fabs(box->size.x * e->transform().lossyScale().x) / 2.0f;
         s.foes.push_back(f);
     }
     for (Projectile* m : engine.FindObjectsOfType<Projectile>())

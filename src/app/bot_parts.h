@@ -78,6 +78,7 @@ struct FoeSeen {
     int type = 0;  // melee, ranged, fast, boss
     bool attacking = false;
     bool boss = false;
+    float halfWidth = 0.0f;  // how wide it stands, half of it
 };
 
 struct MissileSeen {
