@@ -12,9 +12,10 @@ constexpr float kReach = 3.0f;
 constexpr float kChargeReach = 5.0f;
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kCooldown = 1.0f;
-constexpr float kTouching = 0.1f;  // nearer than this it does nothing
-constexpr int kDraws = 5;          // the charge and the blows are drawn from 0 .. 4
-constexpr int kLowDraws = 1;       // draws 0 and 1: the charge, or one blow of the two
+constexpr float kTouching = 0.1f;       // nearer than this it does nothing
+constexpr float kInsideTheView = 1.5f;  // its middle this far inside the view's edge before it strikes
+constexpr int kDraws = 5;               // the charge and the blows are drawn from 0 .. 4
+constexpr int kLowDraws = 1;            // draws 0 and 1: the charge, or one blow of the two
 constexpr float kHalf = 0.5f;
 constexpr float kSpecialShare = 0.3f;
 constexpr int kSpecialDraws = 3;  // the special starts on a draw of 2 from 0 .. 2
@@ -87,7 +88,12 @@ void BossSlime::BehaviourBoss() {
     }
 
     const float share = totalHealth > 0 ? static_cast<float>(health) / static_cast<float>(totalHealth) : 0.0f;
-    if (dis > atkDist) {
+    // Its reach is long: a hero at the edge of the view would be fought from outside it, where none
+    // of his blows reach. It comes in first.
+    const bool outside = OutsideTheView(kInsideTheView);
+    if (outside && dis <= atkDist && !attacking && !attack2 && !mustAttack && !Busy()) {
+        WalkStep(playerAtRight ? 1.0f : -1.0f);
+    } else if (dis > atkDist) {
         if (share <= kSpecialShare && specialCooldown <= 0.0f) {
             if (e.random.Range(0, kSpecialDraws) == kSpecialHit) {
                 specialAttack = true;

@@ -430,6 +430,15 @@ void Enemy::KeepToTheGround(float dt) {
     }
 }
 
+// Whether the foe's middle stands outside the view or within `room` of its edge: a foe that
+// strikes from far would otherwise fight a hero at the edge from out of his sight and reach.
+bool Enemy::OutsideTheView(float room) {
+    if (!ground_) ground_ = engine().FindWithTag("Ground");
+    const FieldBounds f = MeasureField(engine(), ground_.get());
+    const float x = transform().position().x;
+    return f.hasView && (x > f.viewRight - room || x < f.viewLeft + room);
+}
+
 // A blow never drives a foe out past the edge of the view (out of the player's sight and reach,
 // where arrows from off the screen could keep it for good); it still flinches and is lifted.
 glm::vec2 Enemy::NotOutOfView(glm::vec2 push) {

@@ -205,6 +205,7 @@ class Enemy : public Component {
     void FaceRight(bool right);
     void FaceHero() { FaceRight(playerAtRight); }
     void WalkStep(float s);
+    bool OutsideTheView(float room);
     bool WouldWalkUnderHero(float s) const;
     // The ranged pattern: walk in while out of reach or beyond `innerEdge` from the field's middle,
     // then fire when the missile clock allows; `noteSide` keeps the hero's side in `shootRight`.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/field_bounds.h"
 #include "enemies/boss_slime.h"
 #include "enemies/drop.h"
 #include "enemies/missiles.h"
@@ -295,6 +296,30 @@ TEST(SlimeKing, WhenHeDiesEveryOtherFoeDiesInTheSameFrameAndDropsItsGold) {
     EXPECT_EQ(drops, 4);
     // Wave 1 of the first realm: each carries its own gold, nothing on top.
     EXPECT_EQ(gold, king.goldValue + brute.goldValue + slime.goldValue + bat.goldValue);
+}
+
+// The king strikes from far (3 units). Stopping at its reach from a hero who stands at the edge of
+// the view, it stayed outside the view and beat him from where none of his blows reached it: no
+// realm-2 run of the bot ever got past it. It comes into the view to fight, on either side.
+TEST(SlimeKing, ComesIntoTheViewToFightAHeroAtItsEdge) {
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0.0f ? "right edge" : "left edge");
+        EnemyWorld w;
+        const FieldBounds f = MeasureField(w.engine(), w.engine().FindWithTag("Ground"));
+        ASSERT_TRUE(f.hasView);
+        const float edge = side > 0.0f ? f.viewRight : -f.viewLeft;
+        w.PlaceHero(side * (edge - 0.6f));
+        Player& h = w.hero();
+        h.maxHealth = h.curHealth = 1e9f;
+        BossSlime& king = w.Bring<BossSlime>(kSlimeKing, side * (edge + 2.5f));
+        king.RemoveKinematic();
+        float nearest = 1e9f;  // of its middle to the field's, over the fight's first seconds
+        for (int i = 0; i < 6 * 60; ++i) {
+            w.Frames(1);
+            nearest = std::min(nearest, std::fabs(king.transform().position().x));
+        }
+        EXPECT_LT(nearest, edge - 1.0f) << "the king comes inside the view";
+    }
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ struct Output {
     std::size_t copies = 0;            // copies the drawer kept after the last frame
 };
 
-// Two frames of `world` on a software renderer drawing into a w x h surface (the first frame
-// `first` instead, when given).
+// Two frames of `world` on a software renderer drawing into a w x h surface (after two of
+// `first`, when given).
 Output Draw(const DrawList& world, int w, int h, bool shortcuts, const DrawList* first = nullptr) {
     Output out;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -64,7 +64,7 @@ Output Draw(const DrawList& world, int w, int h, bool shortcuts, const DrawList*
         SdlDrawer drawer(r);
         drawer.SetShortcuts(shortcuts);
         const DrawList canvas;
-        for (int frame = 0; frame < 2; ++frame) drawer.Draw(frame == 0 && first ? *first : world, canvas);
+        for (int frame = first ? -2 : 0; frame < 2; ++frame) drawer.Draw(frame < 0 ? *first : world, canvas);
         SDL_RenderFlush(r);
         out.copies = drawer.stretchCopyCount();
     }
@@ -107,6 +107,36 @@ TEST(StretchedLayers, CopiesDrawWhatTheRendererDraws) {
         const Output copied = Draw(world, w, h, true);
         EXPECT_EQ(FirstDifference(plain, copied, w), "") << w << " x " << h;
         EXPECT_GE(copied.copies, world.items.size()) << w << " x " << h << ": the copies were not used";
+    }
+}
+
+// Drifting layers (rain, clouds) move a pixel or so a frame: drawn from the copy made a frame
+// before, the part now shown comes out as the renderer draws it, and no new copy is made for
+// each step of the drift.
+TEST(StretchedLayers, DriftingLayersKeepTheirCopies) {
+    const Image rain = Layer(96, 60, 11, false);
+    const Image clouds = Layer(80, 30, 12, false);
+    auto world = [&](float drift) {
+        DrawList list;
+        list.clearColour = {0.1f, 0.1f, 0.2f, 1.0f};
+        list.items = {
+            Stretched(rain, {-1956.0f + drift, -1080.0f, 5832.0f, 3240.0f}),
+            Stretched(clouds, {-1900.3f - drift, -400.7f, 5832.0f, 1458.0f}, {0.7f, 0.8f, 1.0f, 1.0f}),
+            Stretched(rain, {-33.3f + drift, 700.2f + drift, 4400.9f, 1650.5f}, {1.0f, 1.0f, 1.0f, 0.6f}),
+        };
+        return list;
+    };
+    const DrawList before = world(0.0f);
+    for (float drift : {0.6f, 1.3f, 2.0f, 37.5f}) {
+        const DrawList after = world(drift);
+        for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1088, 612}, {1920, 1080}, {777, 555}}) {
+            const Output copied = Draw(after, w, h, true, &before);
+            EXPECT_EQ(FirstDifference(Draw(after, w, h, false), copied, w), "")
+                << "drift " << drift << ", " << w << " x " << h;
+            if (drift < 3.0f) {
+                EXPECT_LT(copied.copies, 2 * after.items.size()) << "drift " << drift;
+            }
+        }
     }
 }
 

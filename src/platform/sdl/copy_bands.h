@@ -24,8 +24,9 @@ struct CopyBand {
 // as its tinted colour whatever is under it. The renderer itself tints it (the copy drawn onto
 // this one with the tint and no blending), so the pixels are the ones a tinted band writes.
 struct TintedCopy {
-    SDL_Texture* texture = nullptr;  // made at the first tinted draw; tinted again when it changes
-    std::uint32_t rgb = 0;           // the tint on it, 0xRRGGBB
+    SDL_Texture* texture = nullptr;     // made at the first tinted draw; tinted again when it changes
+    std::uint32_t rgb = 0;              // the tint on it, 0xRRGGBB
+    std::uint32_t asked = 0xffffffffu;  // the tint of the last draw that found none on it
 };
 
 // Copies smaller than this are one band (a few draws more would cost more than they save).
