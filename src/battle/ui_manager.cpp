@@ -188,6 +188,9 @@ void UIManager::Controls() {
         if (pauseButton) pauseButton->interactable = false;
         if (watchAdReviveButton) watchAdReviveButton->interactable = false;
     }
+    // A greyed revive says why in place of the offer it cannot keep.
+    Show(reviveOffer, !locked);
+    Show(reviveLockedNote, locked);
 }
 
 void UIManager::Bars() {

@@ -100,6 +100,7 @@ class UIManager : public Component {
     Ref<GameObject> confirmReturnPanel;
     Ref<ui::Button> confirmReturnButton, backReturnButton;
     Ref<ui::Button> watchAdReviveButton;
+    Ref<GameObject> reviveOffer, reviveLockedNote;  // the death panel's line: the offer, or why it is shut
     Ref<ui::Button> returnToMenuButton;
     bool paused = false;
     Ref<GameObject> deathPanel;

@@ -93,6 +93,8 @@ RW_COMPONENT(UIManager) {
     RW_FIELD(confirmReturnButton);
     RW_FIELD(backReturnButton);
     RW_FIELD(watchAdReviveButton);
+    RW_FIELD(reviveOffer);
+    RW_FIELD(reviveLockedNote);
     RW_FIELD(returnToMenuButton);
     RW_FIELD(paused);
     RW_FIELD(deathPanel);

@@ -105,20 +105,38 @@ void SkinFrame::Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) {
     canvas.FillRect(bottom, pressed ? light : shade);
 }
 
+namespace {
+
+// A button's own label greys with it: a bright label on a greyed button reads as usable.
+bool OnUnusableButton(const GameObject& label) {
+    const GameObject* owner = label.parent();
+    const auto* button = owner ? owner->GetComponent<ui::Selectable>() : nullptr;
+    return button && button->state() == ui::Selectable::State::Disabled;
+}
+
+glm::vec4 Unusable(glm::vec4 c) {
+    glm::vec4 g = Grey(c);
+    g.a *= 0.6f;
+    return g;
+}
+
+}  // namespace
+
 void ShadowText::Draw(rw::Canvas& canvas, const ui::UiPlacement& placement) {
     if (text.empty() || DrawColor().a <= 0.0f) return;
     const float off = shadowOffset * std::abs(placement.scale.y);
     const auto& layout = Layout(placement);
+    const bool greyed = OnUnusableButton(gameObject());
     for (const auto& r : layout.runs) {
         if (r.run.text.empty() || r.run.color.a <= 0.0f) continue;
         glm::vec4 shade = shadowColor;
-        shade.a *= r.run.color.a;
+        shade.a *= greyed ? Unusable(r.run.color).a : r.run.color.a;
         const float scaled = off * r.run.size / std::max(1.0f, fontSize * std::abs(placement.scale.y));
         canvas.Text(r.topLeft + glm::vec2(scaled, scaled), r.run.text, r.run.size, shade);
     }
     for (const auto& r : layout.runs)
         if (!r.run.text.empty() && r.run.color.a > 0.0f)
-            canvas.Text(r.topLeft, r.run.text, r.run.size, r.run.color);
+            canvas.Text(r.topLeft, r.run.text, r.run.size, greyed ? Unusable(r.run.color) : r.run.color);
 }
 
 int LocalizedText::Language() const {

@@ -291,6 +291,38 @@ TEST(Hud, ReviveGivesFullHealthAndOnePotionUpToTheBag) {
     }
 }
 
+TEST(Hud, AShutReviveSaysWhyInPlaceOfTheOffer) {
+    // The first run keeps the revive shut: the panel says so (in the player's language) rather than
+    // offering an advertisement its greyed button cannot show.
+    struct Case {
+        bool diedOnce;
+        int language;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{false, 0, "There is no rising again from this first fall"},
+          Case{false, 1, "Desta primeira queda não há como se levantar"}, Case{true, 0, nullptr}}) {
+        SCOPED_TRACE(c.line ? c.line : "revive open");
+        BattleOptions o = Waiting();
+        o.touch = true;
+        o.diedOnce = c.diedOnce;
+        BattleWorld w(o);
+        w.gm->systemLanguage = c.language;
+        w.Frames(1);
+        w.hero().curHealth = 0.0f;
+        w.Frames(2);
+        ASSERT_TRUE(w.Shown("HUD/DeathPanel"));
+        const bool shut = c.line != nullptr;
+        EXPECT_EQ(w.ui().watchAdReviveButton->IsInteractable(), !shut);
+        EXPECT_EQ(w.Shown("HUD/DeathPanel/Frame/Offer"), !shut);
+        ASSERT_EQ(w.Shown("HUD/DeathPanel/Frame/ReviveLocked"), shut);
+        if (shut) {
+            const auto* text = w.Find("HUD/DeathPanel/Frame/ReviveLocked")->GetComponent<ui::Text>();
+            EXPECT_EQ(text->text.rfind(c.line, 0), 0u) << text->text;
+        }
+    }
+}
+
 TEST(Hud, NewRecordMarkOnlyForAWaveClearedPastTheRecord) {
     BattleOptions o;
     o.realms = {Realm{}, Realm{{Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}, {Foe{0, 1000.0f}}}};

@@ -110,6 +110,36 @@ TEST(StretchedLayers, CopiesDrawWhatTheRendererDraws) {
     }
 }
 
+// Drifting layers (rain, clouds) move a pixel or so a frame: drawn from the copy made a frame
+// before, the part now shown comes out as the renderer draws it, and no new copy is made for
+// each step of the drift.
+TEST(StretchedLayers, DriftingLayersKeepTheirCopies) {
+    const Image rain = Layer(96, 60, 11, false);
+    const Image clouds = Layer(80, 30, 12, false);
+    auto world = [&](float drift) {
+        DrawList list;
+        list.clearColour = {0.1f, 0.1f, 0.2f, 1.0f};
+        list.items = {
+            Stretched(rain, {-1956.0f + drift, -1080.0f, 5832.0f, 3240.0f}),
+            Stretched(clouds, {-1900.3f - drift, -400.7f, 5832.0f, 1458.0f}, {0.7f, 0.8f, 1.0f, 1.0f}),
+            Stretched(rain, {-33.3f + drift, 700.2f + drift, 4400.9f, 1650.5f}, {1.0f, 1.0f, 1.0f, 0.6f}),
+        };
+        return list;
+    };
+    const DrawList before = world(0.0f);
+    for (float drift : {0.6f, 1.3f, 2.0f, 37.5f}) {
+        const DrawList after = world(drift);
+        for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1088, 612}, {1920, 1080}, {777, 555}}) {
+            const Output copied = Draw(after, w, h, true, &before);
+            EXPECT_EQ(FirstDifference(Draw(after, w, h, false), copied, w), "")
+                << "drift " << drift << ", " << w << " x " << h;
+            if (drift < 3.0f) {
+                EXPECT_LT(copied.copies, 2 * after.items.size()) << "drift " << drift;
+            }
+        }
+    }
+}
+
 // A layer wholly inside the output, or turned, is no business of these copies.
 TEST(StretchedLayers, OnlyPicturesPastTheEdges) {
     const Image hills = Layer(96, 24, 4, false);

@@ -246,6 +246,12 @@ void BattleScreens(Walk& w) {
     w.Frames(120);
     w.Check("battle_death");
     if (w.build().touch) {
+        // The first run's shut revive: its line stands where the offer was.
+        w.Show("HUD/DeathPanel/Frame/Offer", false);
+        w.Show("HUD/DeathPanel/Frame/ReviveLocked", true);
+        w.Check("battle_death_first_run");
+        w.Show("HUD/DeathPanel/Frame/ReviveLocked", false);
+        w.Show("HUD/DeathPanel/Frame/Offer", true);
         // The advertisement itself, as the local provider shows it.
         ASSERT_NE(w.engine().Instantiate("services/ad_overlay", glm::vec3(0.0f)), nullptr);
         w.Frames(30);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "hero/player_stats.h"
+#include "platform/render/canvas.h"
+#include "platform/render/text.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "skills/skill.h"
 #include "village_world.h"
@@ -76,6 +79,32 @@ TEST(Portal, TheEndsOfTheRealmListAndTheFeeAreRefusedAloud) {
     v.gm().systemLanguage = 1;
     ASSERT_TRUE(v.Click("Lowest Wave"));
     EXPECT_EQ(v.Refusal(), "Este é o primeiro reino.");
+}
+
+TEST(Portal, AnUnusableArrowsLabelGreysWithIt) {
+    std::string error;
+    if (!InitFonts(error)) GTEST_SKIP() << error;
+    SaveState record = test::VillageRecord();
+    record.circles = 1;
+    test::Village v(record);
+    v.ui().OpenEnter();
+    v.Frames(1);
+    ASSERT_EQ(v.ui().waveToEnter, 11);  // the last realm: "Next Wave" is refused, "Previous Wave" is not
+    const auto drawn = [&v](const char* button) {
+        GameObject* label = v.Object(button)->Child(0);
+        auto* text = label->GetComponent<ui::Text>();
+        ui::UiPlacement p;
+        EXPECT_TRUE(ui::PlacementOf(*label, p));
+        Canvas& canvas = CanvasOf(v.engine());
+        text->Draw(canvas, p);
+        return canvas.Current().items.back().colour;  // the label over its shadow
+    };
+    const glm::vec4 usable = drawn("Previous Wave");
+    const glm::vec4 greyed = drawn("Next Wave");
+    EXPECT_EQ(usable, v.Object("Previous Wave")->Child(0)->GetComponent<ui::Text>()->color);
+    EXPECT_FLOAT_EQ(greyed.r, greyed.g);
+    EXPECT_FLOAT_EQ(greyed.g, greyed.b);
+    EXPECT_LT(greyed.a, usable.a);
 }
 
 TEST(Portal, AbyssStartWaveAndLock) {

@@ -32,6 +32,8 @@ constexpr int kNewTintsPerFrame = 4;
 constexpr std::size_t kTrimPixels = 512u * 512u;
 // SDL's scaled blit refuses sizes past this (and then draws nothing).
 constexpr int kMaxStretch = 65535;
+// Copies of a stretched picture's part shown start and end on lines of this grid, a cell past it.
+constexpr int kCopyGrid = 64;
 // Logical and output aspect ratios closer than this count as the same (no letterbox), as the
 // renderer has it.
 constexpr float kSameAspect = 0.0001f;
@@ -430,21 +432,34 @@ bool SdlDrawer::DrawStretchedPart(const DrawItem& it, const SDL_FRect& dst) {
     const SDL_Rect viewport{output_.vx, output_.vy, output_.vw, output_.vh};
     SDL_Rect shown;
     if (!SDL_IntersectRect(&full, &viewport, &shown)) return true;  // none of it shows
-    const StretchCopies::Key key{
-        img.id,           src.x,   src.y,   src.w,      src.h, full.w, full.h, shown.x - full.x,
-        shown.y - full.y, shown.w, shown.h, it.flatTint};
+    // The copy holds a little more than the part shown, from a grid line of the stretched
+    // picture: a drifting layer (rain, clouds) moves a pixel or two a frame and is drawn from the
+    // same copy for many frames, instead of a new one every frame. A pixel of the stretched
+    // picture is the same pixel wherever the part shown lies.
+    const auto region = [](int from, int size, int limit, int& start, int& length) {
+        start = std::max(0, (from / kCopyGrid - 1) * kCopyGrid);
+        length = std::min(limit, ((from + size) / kCopyGrid + 2) * kCopyGrid) - start;
+    };
+    int rx = 0, ry = 0, rw = 0, rh = 0;
+    region(shown.x - full.x, shown.w, full.w, rx, rw);
+    region(shown.y - full.y, shown.h, full.h, ry, rh);
+    const StretchCopies::Key key{img.id, src.x, src.y, src.w, src.h, full.w,
+                                 full.h, rx,    ry,    rw,    rh,    it.flatTint};
     StretchCopies::Copy* copy = stretched_.Get(key, img, frame_);
     if (!copy) return false;
-    if (!copy->texture) return true;  // nothing in the part shown is covered
+    if (!copy->texture) return true;  // nothing in the part held is covered
+    // The copy's top left corner on the output, and the part shown within the copy.
+    const int cx = full.x + rx + copy->x, cy = full.y + ry + copy->y;
+    const SDL_Rect window{shown.x - cx, shown.y - cy, shown.w, shown.h};
     std::size_t made = 0;
-    DrawBands(copy->texture, copy->bands, shown.x + copy->x - output_.vx, shown.y + copy->y - output_.vy, it,
-              copy->tinted, made);
+    DrawBands(copy->texture, copy->bands, cx - output_.vx, cy - output_.vy, it, copy->tinted, made, &window);
     if (made) stretched_.AddTinted(*copy);
     return true;
 }
 
 void SdlDrawer::DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& bands, int x, int y,
-                          const DrawItem& it, TintedCopy& tinted, std::size_t& madePixels) {
+                          const DrawItem& it, TintedCopy& tinted, std::size_t& madePixels,
+                          const SDL_Rect* window) {
     const Uint8 r = Byte(it.colour.r), g = Byte(it.colour.g), b = Byte(it.colour.b), a = Byte(it.colour.a);
     const bool full = (r & g & b & a) == 255;
     // A tinted opaque picture (the abyss's darkened scenery): its opaque bands are copied from a
@@ -467,9 +482,10 @@ void SdlDrawer::DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& ban
         SDL_Texture* from = band.opaque && plain ? plain : texture;
         SDL_SetTextureBlendMode(
             from, (full || from == plain) && band.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect src{band.x, band.y, band.w, band.h};
-        const SDL_FRect at{OnPixel(x + band.x) / scaleX_, OnPixel(y + band.y) / scaleY_,
-                           OnPixel(band.w) / scaleX_, OnPixel(band.h) / scaleY_};
+        SDL_Rect src{band.x, band.y, band.w, band.h};
+        if (window && !SDL_IntersectRect(&src, window, &src)) continue;  // outside the part shown
+        const SDL_FRect at{OnPixel(x + src.x) / scaleX_, OnPixel(y + src.y) / scaleY_,
+                           OnPixel(src.w) / scaleX_, OnPixel(src.h) / scaleY_};
         SDL_RenderCopyF(renderer_, from, &src, &at);
     }
 }

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace rw {
 
@@ -84,8 +85,9 @@ class SdlDrawer {
     // A prepared copy's bands with its top left corner on output pixel (x, y) of the viewport.
     // A tint on an opaque picture: its opaque bands come from `tinted` (made or tinted anew when
     // the tint differs, a few a frame; the pixel count it adds goes to `madePixels`).
+    // Only the part of the copy inside `window` (in the copy's pixels), when given.
     void DrawBands(SDL_Texture* texture, const std::vector<CopyBand>& bands, int x, int y, const DrawItem& it,
-                   TintedCopy& tinted, std::size_t& madePixels);
+                   TintedCopy& tinted, std::size_t& madePixels, const SDL_Rect* window = nullptr);
     // `texture` (w x h) drawn onto `slot` with the tint rgb and no blending; null when not made.
     SDL_Texture* Tinted(SDL_Texture* texture, TintedCopy& slot, std::uint32_t rgb, bool& made);
     // Where the software renderer puts things this frame, worked out as it does.
