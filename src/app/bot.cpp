@@ -106,6 +106,7 @@ nlohmann::json Report(const Career& c, const BotConfig& config, bool touch, doub
     j["realmsEntered"] = entered;
     j["runGold"] = runGold;
     j["feeShort"] = c.feeShort;
+    j["longestAirSeconds"] = c.longestAir;
     if (touch) j["movement"] = gm && gm->controlType == 1 ? "stick" : "buttons";
     const auto& t = c.sceneSeconds;
     j["sceneMinutes"] = {{"start", t[scenes::kStart] / 60.0},

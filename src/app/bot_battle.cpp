@@ -401,11 +401,13 @@ void BattleBrain::Watch(Senses& s, const Sight& c) {
         s.SoftLockMet("outside-view", buf);
         if (s.now - outsideSince_ > 10.0) wantsToLeave = true;
     }
+    if (c.onAir && airSince_ < 0.0) airSince_ = s.now;
     if (!c.onAir) {
         airSince_ = -1.0;
-    } else if (airSince_ < 0.0) {
-        airSince_ = s.now;
-    } else if (s.now - airSince_ > kNoEffectLimit) {
+    } else {
+        s.career.longestAir = std::max(s.career.longestAir, s.now - airSince_);
+    }
+    if (airSince_ >= 0.0 && s.now - airSince_ > kNoEffectLimit) {
         s.SoftLockMet("held-in-air", Where(c) + ": the hero is held in the air for 3 s and no input answers");
     }
     const Hands& h = s.hands;

@@ -159,6 +159,7 @@ struct Career {
     int healthDrunk = 0, manaDrunk = 0, healthFound = 0;
     std::array<int, 10> casts{};  // by skill id
     int feeShort = 0;             // portal visits where the realm it meant to enter could not be paid
+    double longestAir = 0.0;      // game seconds: the longest stretch the hero spent in the air
     int goldEarned = 0;
     std::vector<std::pair<int, double>> firstBossKills;  // realm, game minutes
     std::vector<SoftLock> softLocks;

@@ -38,13 +38,14 @@ class Slide {
         if (dir_ == 0.0f) Start(choose(), x);
         time_ += dt;
         if (time_ >= kTry) {
-            if (std::abs(x - from_) < kLeast)
-                Start(-dir_, x);
-            else
-                Start(dir_, x);
+            const bool stopped = std::abs(x - from_) < kLeast;
+            stops_ = stopped ? stops_ + 1 : 0;
+            Start(stopped ? -dir_ : dir_, x);
         }
         return dir_;
     }
+    // Stopped both ways: it is wedged between bodies taller than what holds it up.
+    bool Wedged() const { return stops_ >= 2; }
 
   private:
     static constexpr float kTry = 0.3f;    // seconds given to one way
@@ -57,6 +58,7 @@ class Slide {
     float dir_ = 0.0f;
     float from_ = 0.0f;
     float time_ = 0.0f;
+    int stops_ = 0;
 };
 
 }  // namespace rw

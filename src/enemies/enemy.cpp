@@ -46,6 +46,7 @@ constexpr float kRestHeight = 0.2f;  // feet this far above the ground line stan
 constexpr float kRestSpeed = 0.5f;
 constexpr float kRestBeforeSlide = 0.1f;
 constexpr float kSlideSpeed = 5.0f;
+constexpr float kWedgedHop = 7.0f;      // m/s up: clears a foe or the hero beside it
 constexpr float kCloseQuarters = 1.0f;  // beyond its reach, still fighting the hero up close
 constexpr float kEdgeRoom = 0.5f;       // a foe this near the view's edge is not pushed out of it
 
@@ -427,6 +428,11 @@ void Enemy::KeepToTheGround(float dt) {
         const float dir =
             slide_.Step(p.x, dt, [&] { return SlideOffDirection(engine(), gameObject(), p.x, p.y, f); });
         transform().Translate(glm::vec3(dir * kSlideSpeed * dt, 0.0f, 0.0f), true);
+        // Wedged on a head between two taller bodies, it hops out over them.
+        if (slide_.Wedged()) {
+            body->velocity.y = kWedgedHop;
+            slide_ = Slide{};
+        }
     }
 }
 

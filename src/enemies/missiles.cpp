@@ -115,7 +115,7 @@ void EnemyArrow::OnTriggerEnter(const Contact& contact) {
     Player* hero = contact.other->GetComponent<Player>();
     if (!hero) return;
     // A raised shield stops arrows from both sides.
-    if (!hero->defending) hero->TakeDamage(dmg, dir);
+    if (!hero->defending) hero->TakeMissileHit(dmg, dir);
     TargetHit();
 }
 

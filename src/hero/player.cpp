@@ -595,6 +595,15 @@ void Player::OnCollisionExit(const Contact& contact) {
 }
 
 void Player::TakeDamage(int damage, glm::vec2 dir) {
+    TakeHit(damage, dir, true);
+}
+
+void Player::TakeMissileHit(int damage, glm::vec2 dir) {
+    TakeHit(damage, dir, !InGrace());
+}
+
+// A hit with its sound and its knock-back; one that lifts him throws him into the air too.
+void Player::TakeHit(int damage, glm::vec2 dir, bool lifts) {
     if (barrier) {
         AbsorbWithBarrier(damage);
         return;
@@ -602,9 +611,11 @@ void Player::TakeDamage(int damage, glm::vec2 dir) {
     if (am) am->PlaySound("pdmg");
     if (ui) ui->ResetCombo();
     Wound(damage, dir);
-    Lift();
+    if (lifts) {
+        Lift();
+        onAir = true;
+    }
     KnockBack(dir);
-    onAir = true;
 }
 
 void Player::Lift() {

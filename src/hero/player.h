@@ -126,6 +126,9 @@ class Player : public Component {
 
     void TakeDamage(int damage, glm::vec2 dir);
     void TakeDamage(int damage, glm::vec2 dir, bool up);
+    // A missile (an arrow, a bolt) always hurts and knocks him back; in the grace of a lifting hit
+    // it does not lift him again, so a row of archers and casters cannot keep him in the air.
+    void TakeMissileHit(int damage, glm::vec2 dir);
     void SendBack(glm::vec2 dir);
     void GainMana();
     int GetAttackValue() const;
@@ -204,6 +207,7 @@ class Player : public Component {
     void FeetFreedAfterSlash();
     void KeepOnTheField(float dt);
 
+    void TakeHit(int damage, glm::vec2 dir, bool lifts);
     void Wound(int damage, glm::vec2 dir);
     void AbsorbWithBarrier(int damage);
     void DamageNumber(int damage, glm::vec2 dir);

@@ -72,7 +72,7 @@ void Player::OnTriggerEnter(const Contact& contact) {
                              ? !defending
                              : (SameVector(p, glm::vec2(1.0f, 0.0f)) && (!defending || facingRight)) ||
                                    (SameVector(p, glm::vec2(-1.0f, 0.0f)) && (!defending || !facingRight));
-        if (hit) TakeDamage(missile->dmg, p);
+        if (hit) TakeMissileHit(missile->dmg, p);
         missile->Hit();
     }
 }

@@ -22,6 +22,7 @@ namespace rw::test {
 struct Foe {
     int side = 0;  // 0 enters at the right
     float waitTime = 0.0f;
+    std::string kind = "brute";  // the enemy's template under enemies/
 };
 using Wave = std::vector<Foe>;
 using Realm = std::vector<Wave>;  // ten waves; fewer leave the rest empty (cleared at once)
@@ -122,9 +123,9 @@ class BattleWorld : public GameWorld {
         files["scenes/battle.json"] = scene.dump();
         return MakeData(files);
     }
-    // A foe of the game's own: the default melee enemy in its holder, entering as told.
+    // A foe of the game's own (the melee brute unless told) in its holder, entering as told.
     static Json Holder(const Foe& f) {
-        return {{"template", "enemies/brute"},
+        return {{"template", "enemies/" + f.kind},
                 {"components",
                  Json::array({{{"type", "EnemyEntry"}, {"side", f.side}, {"waitTime", f.waitTime}}})}};
     }

@@ -53,6 +53,20 @@ TEST(FairField, TwoFoesStrikingTogetherHurtTheHeroButNeverHoldHimInTheAir) {
     }
 }
 
+// Three casters and two archers on both sides, as a late wave brings them: every missile that
+// reaches him hurts, but one that lands while a lift still holds does not lift him again, so he
+// comes down within a second, whatever the bolts hatch around his feet.
+TEST(FairField, MissilesFromACrowdHurtTheHeroButNeverHoldHimInTheAir) {
+    BattleOptions o;
+    o.diedOnce = true;
+    o.realms = {Realm{Wave{Foe{0, 0.0f, "caster"}, Foe{1, 0.3f, "caster"}, Foe{0, 0.6f, "caster"},
+                           Foe{1, 0.0f, "skeleton_archer"}, Foe{0, 0.4f, "skeleton_archer"}}}};
+    BattleWorld w(o);
+    const AirLog log = StandStill(w, 40.0f);
+    EXPECT_GE(log.blows, 10);
+    EXPECT_LE(log.longest, 1.0f);
+}
+
 TEST(FairField, ARevivedHeroHasAMomentBeforeTheFoesAroundHimStrikeAgain) {
     BattleOptions o;
     o.touch = true;
