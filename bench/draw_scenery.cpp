@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game_data.h"
 #include "platform/data.h"
 #include "platform/engine.h"
 #include "platform/render/render_system.h"
@@ -81,15 +82,7 @@ void BM_SceneryReadAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneryReadAndPaint)->Unit(benchmark::kMillisecond);
 
-std::shared_ptr<rw::DataSet> GameData() {
-    static std::shared_ptr<rw::DataSet> data = [] {
-        auto d = std::make_shared<rw::DataSet>();
-        rw::DataErrors errors;
-        d->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
-        return d;
-    }();
-    return data;
-}
+using rw::bench::GameData;
 
 // One realm's layers as the battle shows them, from the realm's own template; tinted as the
 // abyss darkens them when `tint` is given.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "game_data.h"
 #include "platform/data.h"
 #include "platform/engine.h"
 #include "platform/render/effects.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-std::shared_ptr<rw::DataSet> GameData() {
-    static std::shared_ptr<rw::DataSet> data = [] {
-        auto d = std::make_shared<rw::DataSet>();
-        rw::DataErrors errors;
-        d->Load(std::string(RW_SOURCE_DIR) + "/data", errors);
-        return d;
-    }();
-    return data;
-}
+using rw::bench::GameData;
 
 // A frame's worth of things to draw, on an engine of its own.
 struct Field {

@@ -14,6 +14,7 @@
 #include "core/systems.h"
 #include "enemies/arena_director.h"
 #include "enemies/enemy.h"
+#include "game_data.h"
 #include "hero/player.h"
 #include "platform/data.h"
 #include "platform/engine.h"
@@ -23,15 +24,7 @@
 namespace rw {
 
 namespace {
-std::shared_ptr<DataSet> GameData() {
-    static std::shared_ptr<DataSet> data = [] {
-        auto d = std::make_shared<DataSet>();
-        DataErrors errors;
-        d->Load(RW_SOURCE_DIR "/data", errors);
-        return d;
-    }();
-    return data;
-}
+using bench::GameData;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
